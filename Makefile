@@ -1,0 +1,42 @@
+# make          release build
+# make run      install what is missing, build the release build and start the game
+# make test     install what is missing, build the test build (sanitizers) and run every test headless
+# make bench    release build, then the benchmarks
+# make fuzz     build the fuzz targets with clang and run each for a few minutes
+
+JOBS        ?= $(shell nproc)
+RELEASE_DIR := build/release
+TEST_DIR    := build/test
+FUZZ_DIR    := build/fuzz
+FUZZ_SECONDS ?= 180
+
+.PHONY: all deps release run test bench fuzz clean
+
+all: release
+
+deps:
+	@bash scripts/install-deps.sh
+
+release: deps
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+run: release
+	cd $(RELEASE_DIR) && ./tovak
+
+test: deps
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVAK_SANITIZE=ON -DTOVAK_BENCH=OFF
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	bash scripts/run-tests.sh $(TEST_DIR) $(JOBS)
+
+bench: release
+	bash scripts/run-bench.sh $(RELEASE_DIR)
+
+fuzz: deps
+	bash scripts/install-fuzz-deps.sh
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVAK_FUZZ=ON -DTOVAK_BENCH=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	bash scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs each fuzz target for a while; the corpus it grows stays out of the repository.
+set -euo pipefail
+build_dir=$1
+seconds=${2:-180}
+export QT_QPA_PLATFORM=offscreen
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data
+found=0
+for f in "$build_dir"/tests/fuzz/fuzz_*; do
+  [ -x "$f" ] || continue
+  found=1
+  name=$(basename "$f")
+  mkdir -p "fuzz-corpus/$name"
+  echo "== $name for ${seconds}s"
+  "$f" -max_total_time="$seconds" "fuzz-corpus/$name"
+done
+[ $found -eq 1 ] || echo "no fuzz targets built"
