@@ -19,3 +19,10 @@ TEST(UiGlobals, StartAtTheNormalSize)
     EXPECT_EQ(UiSizeLetter, 'n');
     EXPECT_FLOAT_EQ(UiScaleX, 1.0f);
 }
+
+#include <QFile>
+
+TEST(Resources, AreEmbeddedInTheProgram)
+{
+    EXPECT_TRUE(QFile::exists(":/help/contents.html"));
+}
