@@ -1,0 +1,216 @@
+#include "imgutil/FileDialogs.h"
+
+#include <QEvent>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QPalette>
+#include <QStringList>
+
+namespace GrlImgUt {
+
+// Turns what a running QFileDialog reports into calls of the object's virtual operations.
+// It lives on the stack of RunDialog for exactly one modal run.
+class TOpSvHook : public QObject {
+public:
+    TOpSvHook(TOpSvDlg& dlg, QFileDialog& dialog) : Dlg(dlg)
+    {
+        dialog.installEventFilter(this);
+        connect(&dialog, &QFileDialog::currentChanged, this, [this](const QString& path) {
+            Dlg.SelectedItem = path;
+            Dlg.SelChange(DlgSelChange);
+        });
+        connect(&dialog, &QFileDialog::directoryEntered, this, [this](const QString&) {
+            // A new folder starts with nothing selected.
+            Dlg.SelectedItem.clear();
+            Dlg.SelChange(DlgFolderChange);
+        });
+        connect(&dialog, &QFileDialog::filterSelected, this,
+                [this](const QString&) { Dlg.SelChange(DlgTypeChange); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The filter runs before the dialog's own show handling, so a position set by InitDone
+        // is kept rather than replaced by Qt's default placement.
+        if (event->type() == QEvent::Show && !InitDoneSent && watched == Dlg.Dialog) {
+            InitDoneSent = true;
+            Dlg.InitDone();
+        }
+        return false;
+    }
+
+private:
+    TOpSvDlg& Dlg;
+    bool InitDoneSent = false;
+};
+
+namespace {
+
+// Settings shared by the open and the save dialog.
+void Prepare(QFileDialog& dialog, const std::string& title, const std::string& initialFolder,
+             const std::string& filterLabel, const std::string& filterPatterns,
+             const std::string& proposedName)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The filter box shows the caller's label alone; the patterns stay behind it.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setWindowTitle(QString::fromStdString(title));
+    if (!initialFolder.empty())
+        dialog.setDirectory(QString::fromStdString(initialFolder));
+    const QString filter = DialogFilter(filterLabel, filterPatterns);
+    if (!filter.isEmpty())
+        dialog.setNameFilter(filter);
+    // A full path also opens the dialog in that path's folder.
+    if (!proposedName.empty())
+        dialog.selectFile(QString::fromStdString(proposedName));
+}
+
+}  // namespace
+
+QString DialogFilter(const std::string& label, const std::string& patterns)
+{
+    QStringList list;
+    for (const QString& p : QString::fromStdString(patterns).split(';', Qt::SkipEmptyParts)) {
+        const QString t = p.trimmed();
+        if (!t.isEmpty())
+            list << t;
+    }
+    if (list.isEmpty())
+        return {};
+    const QString text = QString::fromStdString(label).trimmed();
+    return (text.isEmpty() ? QString() : text + ' ') + '(' + list.join(' ') + ')';
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TOpSvDlg::TOpSvDlg(int16_t kind, QWidget* owner, TImgSettings* settings)
+    : Kind(kind), Settings(settings), Owner(owner)
+{
+}
+
+bool TOpSvDlg::CtlColor(QPalette&, QWidget*)
+{
+    return false;
+}
+
+bool TOpSvDlg::RunDialog(QFileDialog& dialog, QWidget* panel)
+{
+    if (panel) {
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+            grid->addWidget(panel, grid->rowCount(), 0, 1, grid->columnCount());
+        else
+            panel->setParent(&dialog);
+    }
+    Dialog = &dialog;
+    HookWindow = panel ? panel : static_cast<QWidget*>(&dialog);
+    SelectedItem.clear();
+
+    if (Brush) {
+        QList<QWidget*> controls = HookWindow->findChildren<QWidget*>();
+        controls.prepend(HookWindow);
+        for (QWidget* control : controls) {
+            QPalette palette = control->palette();
+            palette.setColor(control->backgroundRole(), *Brush);
+            if (CtlColor(palette, control)) {
+                control->setPalette(palette);
+                control->setAutoFillBackground(true);
+            }
+        }
+    }
+
+    TOpSvHook hook(*this, dialog);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void TOpSvDlg::CentreOnOwner()
+{
+    if (!Dialog || !HookWindow || !Owner)
+        return;
+    const QRect d = Dialog->frameGeometry();
+    const QRect o = Owner->isWindow() ? Owner->frameGeometry()
+                                      : QRect(Owner->mapToGlobal(QPoint(0, 0)), Owner->size());
+    // May leave the screen when the owner is small or off-screen; the owner's centre wins.
+    Dialog->move(o.left() + (o.width() - d.width()) / 2, o.top() + (o.height() - d.height()) / 2);
+    HookWindow->update();
+}
+
+std::string TOpSvDlg::DialogFilePath() const
+{
+    return Dialog ? SelectedItem.toStdString() : std::string();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TOpFileDlg::TOpFileDlg(QWidget* owner, TImgSettings* settings)
+    : TOpSvDlg(KindOpenFile, owner, settings)
+{
+}
+
+void TOpFileDlg::InitDone()
+{
+    CentreOnOwner();
+}
+
+bool TOpFileDlg::Execute(std::string& result, const std::string& title,
+                         const std::string& initialFolder, const std::string& filterLabel,
+                         const std::string& filterPatterns, bool multi)
+{
+    Multi = multi;
+    QFileDialog dialog(Owner);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // A single name need not exist (the caller finds out when it opens it); several names can
+    // only be picked from the list.
+    dialog.setFileMode(multi ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
+    Prepare(dialog, title, initialFolder, filterLabel, filterPatterns, result);
+    if (!RunDialog(dialog))
+        return false;
+
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty())
+        return false;
+    if (!multi || chosen.size() == 1) {
+        result = chosen.first().toStdString();
+        return true;
+    }
+    // Files keeps what earlier runs on this object added; the result is the last file.
+    for (const QString& path : chosen) {
+        Files.push_back(path.toStdString());
+        result = Files.back();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TSvFileDlg::TSvFileDlg(QWidget* owner, TImgSettings* settings)
+    : TOpSvDlg(KindSaveFile, owner, settings)
+{
+}
+
+void TSvFileDlg::InitDone()
+{
+    CentreOnOwner();
+}
+
+bool TSvFileDlg::Execute(std::string& path, const std::string& title,
+                         const std::string& initialFolder, const std::string& filterLabel,
+                         const std::string& filterPatterns, const std::string& defaultExtension)
+{
+    QFileDialog dialog(Owner);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Appended to a name typed without any extension; the dialog asks before replacing a file.
+    dialog.setDefaultSuffix(QString::fromStdString(defaultExtension));
+    Prepare(dialog, title, initialFolder, filterLabel, filterPatterns, path);
+    if (!RunDialog(dialog))
+        return false;
+
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty())
+        return false;
+    path = chosen.first().toStdString();
+    return true;
+}
+
+}  // namespace GrlImgUt
