@@ -55,7 +55,9 @@ void Prepare(QFileDialog& dialog, const std::string& title, const std::string& i
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The filter box shows the caller's label alone; the patterns stay behind it.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setWindowTitle(QString::fromStdString(title));
+    // Without a title of our own the dialog keeps its own "Open" or "Save As".
+    if (!title.empty())
+        dialog.setWindowTitle(QString::fromStdString(title));
     if (!initialFolder.empty())
         dialog.setDirectory(QString::fromStdString(initialFolder));
     const QString filter = DialogFilter(filterLabel, filterPatterns);

@@ -95,7 +95,7 @@ void TypeAndAccept(QFileDialog& d, const QString& text)
     Press(d, true);
 }
 
-// The names the dialog's list shows (and lets the user pick) once its folder has been read.
+// The names the dialog's list shows once its folder has been read.
 QStringList ListedNames(QFileDialog& d, int atLeast)
 {
     auto* view = d.findChild<QListView*>("listView");
@@ -107,13 +107,28 @@ QStringList ListedNames(QFileDialog& d, int atLeast)
         names.clear();
         const QModelIndex root = view->rootIndex();
         for (int r = 0; r < model->rowCount(root); ++r) {
-            const QModelIndex index = model->index(r, 0, root);
-            if (model->flags(index) & Qt::ItemIsEnabled)
-                names << index.data().toString();
+            names << model->index(r, 0, root).data().toString();
         }
         return names.size() >= atLeast;
     });
     return names;
+}
+
+// Selects the given files of the dialog's folder in its list, as clicks with Ctrl held would,
+// and presses Open.
+void PickAndAccept(QFileDialog& d, const QStringList& names)
+{
+    auto* view = d.findChild<QListView*>("listView");
+    ASSERT_NE(view, nullptr);
+    auto* model = qobject_cast<QFileSystemModel*>(view->model());
+    ASSERT_NE(model, nullptr);
+    view->selectionModel()->clearSelection();
+    for (const QString& name : names) {
+        const QModelIndex index = model->index(d.directory().absoluteFilePath(name));
+        ASSERT_TRUE(index.isValid()) << name.toStdString();
+        view->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    Press(d, true);
 }
 
 void Touch(const QString& path)
@@ -254,7 +269,7 @@ TEST_F(FileDialogs, MultiSelectionCollectsFilesAcrossRuns)
     WhenShown<QFileDialog>([&](QFileDialog& d) {
         EXPECT_EQ(d.fileMode(), QFileDialog::ExistingFiles);
         ListedNames(d, 2);
-        TypeAndAccept(d, "\"a.png\" \"b.png\"");
+        PickAndAccept(d, {"a.png", "b.png"});
     });
     std::string result;
     ASSERT_TRUE(dlg.Execute(result, "Pick", folder, "Pictures", "*.png", true));
@@ -265,7 +280,7 @@ TEST_F(FileDialogs, MultiSelectionCollectsFilesAcrossRuns)
     // One file alone is the result and leaves the list as it was.
     WhenShown<QFileDialog>([&](QFileDialog& d) {
         ListedNames(d, 2);
-        TypeAndAccept(d, "a.png");
+        PickAndAccept(d, {"a.png"});
     });
     ASSERT_TRUE(dlg.Execute(result, "Pick", folder, "Pictures", "*.png", true));
     EXPECT_EQ(result, Path("a.png"));
@@ -418,6 +433,7 @@ class TRecordingDlg : public TOpSvDlg {
 public:
     TRecordingDlg() : TOpSvDlg(KindOpenImage, nullptr, nullptr) {}
     ~TRecordingDlg() = default;
+    using TOpSvDlg::DialogFilePath;
 
     std::vector<std::string> Log;
 
@@ -486,8 +502,10 @@ TEST_F(FileDialogs, HookReportsInitSelectionFolderAndTypeToTheClass)
         ASSERT_NE(combo, nullptr);
         combo->setCurrentIndex(1);
         emit combo->activated(1);
+        emit combo->textActivated(combo->itemText(1));
 
-        d.setDirectory(Dir + "/sub");
+        // A double click on a folder enters it.
+        emit view->activated(model->index(Dir + "/sub"));
         Press(d, false);
     });
     EXPECT_FALSE(dlg.Run(Dir, panel.get()));
