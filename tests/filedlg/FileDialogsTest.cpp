@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -376,7 +377,7 @@ TEST_F(FileDialogs, SaveAsksBeforeReplacingAFile)
     }
 }
 
-TEST_F(FileDialogs, SaveTakesAPathLongerThanTheOldLimitInOneDialog)
+TEST_F(FileDialogs, SaveTakesAVeryLongPathInOneDialog)
 {
     // Three folders of 100 characters: the proposed path is well over 300 bytes.
     const QString deep = Dir + '/' + QString(100, 'a') + '/' + QString(100, 'b') + '/' +
