@@ -316,7 +316,7 @@ QImage DrawToken(int token)
         DrawPlate(p, Hex(0x1c2b5a), Hex(0xc9d1dd));
         TotemToken(p, token);
     } else {
-        DrawPlate(p, Hex(0x1d5c3a), Hex(0xe9c46a));
+        DrawPlate(p, Hex(0x2a8a50), Hex(0xe9c46a));
         EmblemToken(p, token);
     }
     return image;
