@@ -1,0 +1,32 @@
+#pragma once
+// Small drawing helpers shared by the theme's pictures.
+#include <QColor>
+#include <QPainterPath>
+#include <QPointF>
+#include <cstdint>
+
+class QPainter;
+
+namespace ArtKit {
+
+// The cream of the card frame; token cells use it too, so that a token continues the frame.
+inline const QColor Cream{0xf6, 0xee, 0xda};
+constexpr double FrameInset = 12;   // frame width of a card in theme pixels
+
+// A fixed-seed generator: the pictures come out the same on every run.
+class Rng {
+public:
+    explicit Rng(uint32_t seed) : State(seed ? seed : 1) {}
+    double Next();                                   // 0 <= x < 1
+    double Range(double lo, double hi) { return lo + (hi - lo) * Next(); }
+private:
+    uint32_t State;
+};
+
+QPainterPath Star(QPointF centre, double outer, double inner, int points, double turn = -90);
+QPainterPath Cloud(QPointF centre, double size);
+void Snowflake(QPainter& p, QPointF centre, double radius, const QColor& colour);
+void Sparkle(QPainter& p, QPointF centre, double radius, const QColor& colour);
+QColor Mix(const QColor& a, const QColor& b, double t);
+
+}

@@ -1,0 +1,59 @@
+// Draws the default card theme "Themes/Seasons.jpg", the card backs and the table patterns into
+// the data folder, or (with --preview OUT.png) shows the cards as the board will draw them.
+#include "BackArt.h"
+#include "MonthArt.h"
+#include "Preview.h"
+#include "ThemeLayout.h"
+#include "TokenArt.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+
+namespace {
+
+QImage DrawTheme()
+{
+    using namespace ThemeLayout;
+    QImage theme(Width, Height, QImage::Format_RGB32);
+    theme.fill(QColor(0x2b, 0x2b, 0x2b));
+    QPainter p(&theme);
+    for (int m = 1; m <= Months; ++m)
+        p.drawImage(MonthX(m), MonthY(m), DrawMonth(m));
+    for (int t = 1; t <= Tokens; ++t)
+        p.drawImage(TokenX(t), TokenY(t), DrawToken(t));
+    return theme;
+}
+
+bool Save(const QImage& image, const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    // A high quality keeps the thin outlines of the tokens clean after the board shrinks them.
+    if (!image.save(path, "JPG", 94)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("wrote %s (%dx%d)\n", qPrintable(path), image.width(), image.height());
+    return true;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString data = QStringLiteral(TOVAK_RES_DIR) + "/data";
+
+    if (args.size() >= 3 && args[1] == "--preview")
+        return WritePreview(data + "/Themes/Seasons.jpg", data + "/CardBacks", args[2]) ? 0 : 1;
+
+    bool ok = Save(DrawTheme(), data + "/Themes/Seasons.jpg");
+    ok = Save(DrawBackLattice(), data + "/CardBacks/Lattice.jpg") && ok;
+    ok = Save(DrawBackSunburst(), data + "/CardBacks/Sunburst.jpg") && ok;
+    ok = Save(DrawPatternFelt(), data + "/Patterns/Felt.jpg") && ok;
+    ok = Save(DrawPatternWeave(), data + "/Patterns/Weave.jpg") && ok;
+    return ok ? 0 : 1;
+}
