@@ -1,0 +1,136 @@
+#pragma once
+// The program's one settings-and-resources object: seat letters and names, game options,
+// colours, picture paths, data folders, the month, scoring and card tables, the hall of fame,
+// help state and the interface-size block. The main window makes it once and keeps it for the
+// whole run.
+#include "engine/CardTheme.h"
+#include "engine/Cards.h"
+#include "platform/Color.h"
+
+#include <QPointer>
+#include <QTextBrowser>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TTovScr;
+class TGamePrompts;
+class TRandomSource;
+class TSoundPlayer;
+
+constexpr int HeroCount = 10;
+constexpr std::int32_t HeroHuman = 111;
+constexpr std::int32_t HeroMachine = 222;
+
+// The 28-byte interface size and look block, stored as one registry value.
+struct TRegOptions {
+    std::int16_t Version = 0;          // ProgramVersion whenever the block is written
+    std::uint8_t AltButtonLook = 0;    // 0 or 1
+    std::uint8_t Reserved1 = 0;
+    char StyleLetter = 0;              // 'W' normally
+    char SizeLetter = 0;               // n, l, j, h, e, g, c or s
+    std::array<std::uint8_t, 22> Reserved2{};
+};
+static_assert(sizeof(TRegOptions) == 28);
+
+// One hall-of-fame entry, as the three parallel arrays of the context hold it.
+struct THighHandEntry {
+    std::int32_t Amount = 0;   // below 1: empty
+    std::string Name;
+    std::int32_t Kind = 0;     // HeroHuman or HeroMachine
+};
+
+// The program's sounds, each a WAV file of that name.
+inline const std::vector<std::string> WaveNames{
+    "CALLGO", "CARDDOWN", "COLLTRIP", "COMPWON", "CONGRATS",
+    "DRUMROLL", "MADETRIP", "PULLPLNS", "WONHAND"};
+
+class TGameContext {
+public:
+    explicit TGameContext(TTovScr* owner);
+    ~TGameContext();
+    TGameContext(const TGameContext&) = delete;
+    TGameContext& operator=(const TGameContext&) = delete;
+
+    // Sets CommonFolder and UserFolder, each ending in "Tovak/".
+    void FindDataFolders();
+    // The data folder below a system folder: `systemFolder` + "Tovak/", or the program folder +
+    // "Tovak/" when the system folder could not be found (empty).
+    static std::string DataFolderFrom(const std::string& systemFolder);
+
+    // Opens the help at a topic page ("TovGoS.htm", ...); an empty topic opens the contents.
+    // Only one help window is open at a time.
+    void ShowHelpTopic(const std::string& topic);
+
+    // Starts one of the program's sounds (WaveNames) without waiting. Callers test SoundOn first.
+    bool PlayWave(const std::string& name);
+
+    // Entry i of the hall of fame; a missing name counts as empty.
+    THighHandEntry HeroEntry(int i) const;
+
+    TTovScr* Owner = nullptr;
+    std::unique_ptr<TCardTheme> Theme;
+    std::array<char, 14> VersionTag{};
+    std::array<char, SeatCount> SeatLetters{'W', 'Y', 'E'};
+    std::int32_t ClientWidth = 0;
+    std::int32_t ClientHeight = 0;
+    std::int32_t ProgramVersion = 160;
+    std::int32_t FileVersion = 160;
+    std::int32_t BoardWidth = 0;
+    std::int32_t BoardHeight = 0;
+    std::int32_t Intelligence = 1;     // 0 Stupid, 1 Average, 2 Sharp
+    std::int32_t Speed = 1;            // 0 to 4
+    std::int32_t InitialMoney = 30;
+    std::int32_t IntSize = 4;
+    std::int32_t BoolSize = 1;
+    std::int32_t CharSize = 1;
+    std::int32_t ColorSize = 4;
+    std::int32_t CardRecSize = 32;
+    // ImgSettings (the image settings object) is added with the image library.
+    std::string CommonFolder;
+    std::string UserFolder;
+    std::string UserOptionsPath;
+    std::string SharedOptionsPath;
+    std::string GameFolder;
+    std::array<std::string, SeatCount> PlayerNames{"West Opponent", "Me", "East Opponent"};
+    bool InputEnabled = false;         // the main window sets it once it stands
+    bool OptionsDirty = false;
+    bool WaitForKey = false;
+    bool ComputerHeroes = true;
+    bool UseTablePicture = false;
+    bool UsePlayerPicture = false;
+    bool SoundOn = true;
+    COLORREF BorderColor = RGB(153, 0, 0);
+    COLORREF TableColor = RGB(81, 40, 0);
+    COLORREF PlayerColor = RGB(81, 40, 0);
+    COLORREF InkColor = RGB(0, 0, 0);
+    COLORREF TurnPanelColor = RGB(184, 114, 114);
+    COLORREF PanelColor = RGB(153, 153, 153);
+    COLORREF PairMatchColor = RGB(238, 238, 0);
+    COLORREF PairColor = RGB(0, 221, 0);
+    COLORREF TripleColor = RGB(238, 0, 0);
+    COLORREF FourColor = RGB(221, 0, 221);
+    std::string TablePicturePath;
+    std::string PlayerPicturePath;
+    std::string CardBackPath;
+    // Board, TablePicture and PlayerPicture (image surfaces) are added with the image library.
+    std::array<TMonthDef, MonthCount> MonthTable{};
+    std::array<TScoreRule, ScoreRuleCount> ScoreRules{};
+    std::array<TCardInfo, CardCount> Cards{};
+    std::array<std::int32_t, HeroCount> HeroAmounts{};
+    std::array<std::int32_t, HeroCount> HeroKinds{};
+    std::vector<std::string> HeroNames;
+    std::string HelpFile;              // where the help pages live
+    std::uint32_t HelpCookie = 0;      // not 0 once the help is ready
+    QPointer<QTextBrowser> HelpWindow; // the help window opened last; null when closed
+    QPointer<QWidget> HelpOwner;       // owner of help windows; none by default
+    TRegOptions RegOptions;
+
+    // Where the engine's sounds, modal windows and random draws go; tests replace them.
+    std::unique_ptr<TSoundPlayer> Sounds;
+    TGamePrompts* Prompts = nullptr;   // not owned
+    TRandomSource* Rng = nullptr;      // not owned
+};
