@@ -81,6 +81,7 @@ void KpEditNo::SetInk(COLORREF ink, bool noBackground)
     NoBackground = noBackground;
     SetStyle(Style);
     SetNoBackground(noBackground);
+    SetTransparent(true);
 }
 
 void KpEditNo::WantFocus(bool on) { setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus); }
