@@ -147,7 +147,7 @@ void KpDrop::PaintFace(QPainter& p) const
 
     KpPaintFace(p, button, KpFace::Solid(SColorFace(), KpEdge::Raised));
     // A small downward triangle, centred in the button.
-    const int aw = std::max(5, (buttonWidth - 4) / 2) | 1;
+    const int aw = std::max(5, buttonWidth / 2) | 1;
     const int ah = (aw + 1) / 2;
     const int ax = button.left() + (button.width() - aw) / 2;
     const int ay = button.top() + (button.height() - ah) / 2;

@@ -3,6 +3,7 @@
 #include "kit/KpButton.h"
 #include "kit/KpDrop.h"
 #include "kit/KpEdit.h"
+#include "kit/KpImgBox.h"
 #include "kit/KpOpt.h"
 #include "kit/KpPanel.h"
 #include "kit/KpSysColors.h"
@@ -10,10 +11,14 @@
 #include "kit/KpTitleBox.h"
 #include "ui/UiGlobals.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 
 namespace {
+
+// The picture box is a panel of its own kind: the walks leave it alone like any other panel.
+static_assert(std::is_base_of_v<KpPanel, KpImgBox>);
 
 class PanelRescale : public KitTest {
 protected:
@@ -174,6 +179,20 @@ TEST_F(PanelRescale, PaintsItsColourInsideItsFramesOnlyWhenOpaque)
     panel.Opaque = false;
     image = Render(panel);
     EXPECT_EQ(image.pixelColor(20, 15), QColor(Qt::magenta));
+}
+
+class SysColors : public KitTest {};
+
+TEST_F(SysColors, FinishingMirrorsTheTableIntoTheApplicationPalette)
+{
+    SetSColor(KpSysColor::Face, RGB(171, 171, 171));
+    SetSColor(KpSysColor::Highlight, RGB(77, 101, 131));
+    EXPECT_EQ(SColorFace(), RGB(171, 171, 171));
+    ChFinish();
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(171, 171, 171));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), QColor(77, 101, 131));
+    ChReset();
+    EXPECT_NE(SColorFace(), RGB(171, 171, 171));
 }
 
 }
