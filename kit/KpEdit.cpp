@@ -102,11 +102,12 @@ std::optional<qint64> Parse(const QString& text, bool& valid)
     }
     qint64 value = 0;
     for (; i < t.size(); ++i) {
-        if (!t[i].isDigit() || t[i].unicode() > '9') {
+        const char16_t ch = t[i].unicode();
+        if (ch < '0' || ch > '9') {
             valid = false;
             return std::nullopt;
         }
-        value = value * 10 + (t[i].unicode() - '0');
+        value = value * 10 + (ch - '0');
     }
     if (t.startsWith('-'))
         value = -value;
