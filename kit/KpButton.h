@@ -1,0 +1,56 @@
+#pragma once
+// The kit's push button: paints its own face from its look (KpButtonStyle), never takes the
+// keyboard focus and never becomes a default button; a dialog's own key handler decides what
+// Enter does.
+#include "kit/KpButtonStyle.h"
+#include "kit/KpGeometry.h"
+
+#include <QAbstractButton>
+#include <functional>
+
+class KpButton : public QAbstractButton {
+public:
+    explicit KpButton(QWidget* parent = nullptr);
+
+    KpRect BaseRect;
+    int FontDelta = 0;
+    bool FlatFace = false;        // looks use plain face colours instead of "Trans"
+    bool PopImage = false;
+    COLORREF TextColor = RGB(192, 192, 192);
+    COLORREF SecondColor = RGB(0, 0, 0);   // stored only
+    COLORREF FaceColor = RGB(101, 44, 44);
+    COLORREF HotColor = RGB(33, 66, 101);
+    COLORREF AltFaceColor = RGB(188, 56, 56);
+    KpButtonStyle Look;
+    std::function<void()> WhenRightDown;
+
+    void SetBaseRect(int x, int y, int cx, int cy);
+    void Rescale();
+    void SetColors(COLORREF text, COLORREF second, COLORREF face, COLORREF hot);
+
+    void ApplyStyleDefault();
+    void ApplyStyleS();
+    void ApplyStyleC();
+    // The look of the current UiStyleLetter: 'C', 'S' or the default.
+    void ApplyStyle();
+
+    // The style the button paints with (a copy, as the framework button keeps it).
+    void SetStyle(const KpButtonStyle& style);
+    const KpButtonStyle& Style() const { return used; }
+    // A picture drawn centred on the face (left of the label when there is one).
+    void SetImage(const QImage& image);
+    const QImage& Image() const { return image; }
+
+    KpVisualState VisualState() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    KpButtonStyle used;
+    QImage image;
+};

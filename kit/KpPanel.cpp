@@ -1,0 +1,335 @@
+#include "kit/KpPanel.h"
+
+#include "kit/KpArray.h"
+#include "kit/KpButton.h"
+#include "kit/KpCursor.h"
+#include "kit/KpDrop.h"
+#include "kit/KpEdit.h"
+#include "kit/KpOpt.h"
+#include "kit/KpSysColors.h"
+#include "kit/KpText.h"
+#include "ui/UiGlobals.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <memory>
+
+KpKind KpKindOf(const QWidget* c)
+{
+    if (dynamic_cast<const KpButton*>(c))
+        return KpKind::Button;
+    if (dynamic_cast<const KpEditTx*>(c))
+        return KpKind::EditTx;
+    if (dynamic_cast<const KpEditNo*>(c))
+        return KpKind::EditNo;
+    if (dynamic_cast<const KpText*>(c))
+        return KpKind::Text;
+    if (dynamic_cast<const KpOpt*>(c))
+        return KpKind::Opt;
+    if (dynamic_cast<const KpDrop*>(c))
+        return KpKind::Drop;
+    if (dynamic_cast<const KpArray*>(c))
+        return KpKind::Array;
+    return KpKind::None;
+}
+
+namespace {
+
+QList<QWidget*> DirectChildren(QWidget& panel)
+{
+    return panel.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void GiveEditItsStyle(KpEditBase& e)
+{
+    e.SetStyle(e.Style);
+    e.SetNoBackground(e.NoBackground);
+}
+
+void GiveEditSysStyle(KpEditBase& e)
+{
+    e.SetStyle(KpEditStyle::StyleDefault());
+    e.SetNoBackground(false);
+    e.SetTransparent(false);
+}
+
+}
+
+KpPanel::KpPanel(QWidget* parent) : QWidget(parent), KpFramed(static_cast<QWidget&>(*this))
+{
+    // The panel paints every pixel itself; no background is filled for it.
+    setAutoFillBackground(false);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+}
+
+void KpPanel::SetBaseRect(int x, int y, int cx, int cy, bool place)
+{
+    BaseRect = {x, y, cx, cy};
+    if (place)
+        KpPlace(*this, KpUnscaled(BaseRect));
+}
+
+void KpPanel::Rescale(bool self)
+{
+    if (self)
+        KpPlace(*this, KpScaled(BaseRect));
+    const QFont ui = ToQFont(UiFont);
+    for (QWidget* child : DirectChildren(*this)) {
+        switch (KpKindOf(child)) {
+        case KpKind::Button:
+            static_cast<KpButton*>(child)->Rescale();
+            break;
+        case KpKind::EditTx:
+        case KpKind::EditNo: {
+            auto* e = static_cast<KpEditBase*>(child);
+            KpPlace(*e, KpScaled(e->BaseRect));
+            e->setFont(ui);
+            break;
+        }
+        case KpKind::Text:
+            static_cast<KpText*>(child)->Rescale();
+            break;
+        case KpKind::Opt: {
+            auto* o = static_cast<KpOpt*>(child);
+            KpPlace(*o, KpScaled(o->BaseRect));
+            o->setFont(ui);
+            break;
+        }
+        case KpKind::Drop: {
+            auto* d = static_cast<KpDrop*>(child);
+            KpPlace(*d, KpScaled(d->BaseRect));
+            d->ValueDisplay.Font = UiFont;
+            d->ListDisplay.Font = UiFont;
+            d->setFont(ui);
+            d->SetListLineHeight(KpLineHeight(UiFont));
+            break;
+        }
+        case KpKind::Array: {
+            auto* a = static_cast<KpArray*>(child);
+            KpPlace(*a, KpScaled(a->BaseRect));
+            a->CellDisplay.Font = UiFont;
+            a->setFont(ui);
+            a->SetRowHeight(KpLineHeight(UiFont));
+            a->SetHeaderFont(UiFont);
+            break;
+        }
+        case KpKind::None:
+            break;
+        }
+        child->update();
+    }
+    update();
+}
+
+void KpPanel::ResetStyle()
+{
+    PanelColor = DefaultPanelColor;
+    for (QWidget* child : DirectChildren(*this)) {
+        switch (KpKindOf(child)) {
+        case KpKind::Button: {
+            auto* b = static_cast<KpButton*>(child);
+            b->SecondColor = RGB(0, 0, 0);
+            b->FaceColor = RGB(111, 44, 44);
+            b->HotColor = RGB(33, 66, 101);
+            b->ApplyStyle();
+            break;
+        }
+        case KpKind::EditTx:
+        case KpKind::EditNo:
+            GiveEditItsStyle(*static_cast<KpEditBase*>(child));
+            break;
+        case KpKind::Text: {
+            auto* t = static_cast<KpText*>(child);
+            t->SetInk(t->DefaultInk);
+            if (t->HasPaper) {
+                t->Paper = t->DefaultPaper;
+                t->SetTransparent(false);
+            }
+            break;
+        }
+        case KpKind::Opt: {
+            auto* o = static_cast<KpOpt*>(child);
+            o->TextColor = o->DefaultTextColor;
+            o->update();
+            break;
+        }
+        case KpKind::Drop: {
+            auto* d = static_cast<KpDrop*>(child);
+            d->SetFrame(KpFrameKind::Inset);
+            for (KpDisplay* disp : {&d->ValueDisplay, &d->ListDisplay}) {
+                disp->Ink = disp->DefaultInk;
+                disp->Paper = disp->DefaultPaper;
+                disp->OwnColors = true;
+            }
+            break;
+        }
+        case KpKind::Array: {
+            auto* a = static_cast<KpArray*>(child);
+            a->OddRowColor(a->DefaultPaper, a->DefaultInk);
+            a->EvenRowColor(a->DefaultPaper, a->DefaultInk);
+            break;
+        }
+        case KpKind::None:
+            break;
+        }
+    }
+    update();
+}
+
+void KpPanel::SetSysStyle(COLORREF panel)
+{
+    PanelColor = panel;
+    for (QWidget* child : DirectChildren(*this)) {
+        switch (KpKindOf(child)) {
+        case KpKind::Button:
+            static_cast<KpButton*>(child)->ApplyStyleS();
+            break;
+        case KpKind::EditTx:
+        case KpKind::EditNo:
+            GiveEditSysStyle(*static_cast<KpEditBase*>(child));
+            break;
+        case KpKind::Text: {
+            auto* t = static_cast<KpText*>(child);
+            t->SetInk(SColorLabel());
+            if (t->HasPaper) {
+                t->Paper = SColorPaper();
+                t->SetTransparent(false);
+            } else {
+                t->SetTransparent(true);
+            }
+            break;
+        }
+        case KpKind::Opt: {
+            auto* o = static_cast<KpOpt*>(child);
+            o->TextColor = SColorLabel();
+            o->update();
+            break;
+        }
+        case KpKind::Drop: {
+            auto* d = static_cast<KpDrop*>(child);
+            d->SetFrame(KpFrameKind::Inset);
+            d->ValueDisplay.OwnColors = false;
+            d->ListDisplay.OwnColors = false;
+            break;
+        }
+        case KpKind::Array: {
+            auto* a = static_cast<KpArray*>(child);
+            a->OddRowColor(SColorPaper(), SColorText());
+            a->EvenRowColor(SColorPaper(), SColorText());
+            break;
+        }
+        case KpKind::None:
+            break;
+        }
+    }
+    update();
+}
+
+void KpPanel::SetFixedStyle(COLORREF panel)
+{
+    PanelColor = panel;
+    const COLORREF black = RGB(0, 0, 0);
+    const COLORREF grey = RGB(171, 171, 171);
+    for (QWidget* child : DirectChildren(*this)) {
+        switch (KpKindOf(child)) {
+        case KpKind::Button:
+            static_cast<KpButton*>(child)->ApplyStyleC();
+            break;
+        case KpKind::EditTx:
+        case KpKind::EditNo:
+            GiveEditSysStyle(*static_cast<KpEditBase*>(child));
+            break;
+        case KpKind::Text: {
+            auto* t = static_cast<KpText*>(child);
+            t->SetInk(black);
+            if (t->HasPaper) {
+                t->Paper = grey;
+                t->SetTransparent(false);
+            } else {
+                t->SetTransparent(true);
+            }
+            break;
+        }
+        case KpKind::Opt: {
+            auto* o = static_cast<KpOpt*>(child);
+            o->TextColor = black;
+            o->update();
+            break;
+        }
+        case KpKind::Drop: {
+            auto* d = static_cast<KpDrop*>(child);
+            d->SetFrame(KpFrameKind::Inset);
+            for (KpDisplay* disp : {&d->ValueDisplay, &d->ListDisplay}) {
+                disp->Ink = black;
+                disp->Paper = grey;
+                disp->OwnColors = true;
+            }
+            break;
+        }
+        case KpKind::Array: {
+            auto* a = static_cast<KpArray*>(child);
+            a->OddRowColor(grey, black);
+            a->EvenRowColor(grey, black);
+            break;
+        }
+        case KpKind::None:
+            break;
+        }
+    }
+    update();
+}
+
+void KpPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (Opaque)
+        p.fillRect(contentsRect(), KpQColor(PanelColor));
+    PaintFrames(p);
+}
+
+bool KpPanel::ForwardToOwner(QEvent* event)
+{
+    if (!Owner)
+        return false;
+    // The owner sees the point in the panel's own coordinates, as it always has.
+    std::unique_ptr<QEvent> copy(event->clone());
+    QCoreApplication::sendEvent(Owner, copy.get());
+    event->accept();
+    return true;
+}
+
+void KpPanel::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!ForwardToOwner(event)) {
+        KpOverrideCursor(Qt::ArrowCursor);
+        event->accept();
+    }
+}
+
+void KpPanel::wheelEvent(QWheelEvent* event)
+{
+    if (!ForwardToOwner(event))
+        QWidget::wheelEvent(event);
+}
+
+void KpPanel::mousePressEvent(QMouseEvent* event)
+{
+    if (!ForwardToOwner(event))
+        QWidget::mousePressEvent(event);
+}
+
+void KpPanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!ForwardToOwner(event))
+        QWidget::mouseReleaseEvent(event);
+}
+
+void KpPanel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!ForwardToOwner(event))
+        QWidget::mouseDoubleClickEvent(event);
+}
