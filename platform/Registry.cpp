@@ -208,10 +208,13 @@ bool RegKey::Save() const
         Escape(text, std::string_view(reinterpret_cast<const char*>(e.Value.Data.data()), e.Value.Data.size()));
         text += '\n';
     }
+    // Unbuffered, and flushed before the commit: an error of a buffered write surfaces only
+    // while the file closes, where commit() does not see it and renames a short file into place.
     QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())
+        || !file.flush()) {
         file.cancelWriting();
         return false;
     }
