@@ -226,7 +226,8 @@ void TGamePlayer::DrawPanel(const TRect& area, bool toMove)
     // Captured cards in four category columns, runs of one kind fanned out.
     const int colW = Wp / 4 - 8;
     const int fan = colW > CW ? colW - CW : 0;
-    const int lh = dc.GetTextExtentPoint32(std::string_view("00")).cy;
+    // The height of "00": every text of one font is as high as its cell, as the header's is.
+    const int lh = headerSize.cy;
     const int avail = FT - S - lh - 6;
     const Brush labelBrush = CreateSolidBrush(Context->PanelColor);
     const int captured = std::clamp(CapturedCount, 0, CardCount);

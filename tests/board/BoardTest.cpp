@@ -279,3 +279,14 @@ TEST_F(BoardTest, WithoutABoardSurfaceThePointsAreStillCounted)
     engine.Redraw(true);
     EXPECT_EQ(engine.Players[SeatWest].Points, 4);
 }
+
+TEST_F(BoardTest, CardFacesFollowAThemePictureChangedInPlace)
+{
+    // Card faces are scaled once and kept; a picture painted over afterwards is drawn as it is now.
+    EXPECT_EQ(At(Card(44).X + 10, Card(44).Y + 80), MonthColor(12));
+    const COLORREF repainted = RGB(5, 6, 7);
+    ctx.Theme->Picture->DC()->FillRect({400, 120, 480, 240}, CreateSolidBrush(repainted));   // month 12's cell
+    engine.Redraw(true);
+    EXPECT_EQ(At(Card(44).X + 10, Card(44).Y + 80), repainted);
+    EXPECT_EQ(At(Card(40).X + 10, Card(40).Y + 80), MonthColor(11));
+}
