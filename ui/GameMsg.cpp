@@ -88,11 +88,16 @@ void TGameMsg::LeftUp(QPoint, Qt::KeyboardModifiers) { Close(); }
 
 void TGameMsg::Close() { done(0); }
 
-void TGameMsg::paintEvent(QPaintEvent* event)
+void TGameMsg::Paint()
 {
     // The delay counts from the first paint, so a slow start does not eat the reading time.
     if (CloseAfter != 0 && TimerId == 0 && isVisible())
         TimerId = startTimer(CloseAfter);
+}
+
+void TGameMsg::paintEvent(QPaintEvent* event)
+{
+    Paint();
     QDialog::paintEvent(event);
 }
 

@@ -25,6 +25,8 @@ public:
     TGameMsg(const TGameMsg&) = delete;
     TGameMsg& operator=(const TGameMsg&) = delete;
 
+    // Starts the close timer once the window shows; the panel and the lines draw the rest.
+    void Paint();
     bool Key(int key);
     void LeftUp(QPoint point, Qt::KeyboardModifiers flags);
     // Ends the window's modal run.

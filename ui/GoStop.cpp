@@ -107,7 +107,15 @@ bool TGoStop::Key(int key)
     return false;
 }
 
-void TGoStop::Help() { Context->ShowHelpTopic("TovGoS.htm"); }
+void TGoStop::Help()
+{
+    // A window opened during a modal run takes input only when it belongs to the modal window,
+    // so the help page belongs to the prompt while it is open.
+    const QPointer<QWidget> previousOwner = Context->HelpOwner;
+    Context->HelpOwner = this;
+    Context->ShowHelpTopic("TovGoS.htm");
+    Context->HelpOwner = previousOwner;
+}
 
 void TGoStop::keyPressEvent(QKeyEvent* event)
 {

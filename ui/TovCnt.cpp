@@ -149,10 +149,12 @@ void WTovCnt::RefreshImages()
     update();
 }
 
+void WTovCnt::Paint(QPainter& p) { p.fillRect(rect(), KpQColor(PanelColor)); }
+
 void WTovCnt::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), KpQColor(PanelColor));
+    Paint(p);
 }
 
 void WTovCnt::resizeEvent(QResizeEvent* event)

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QPainter;
+
 class WTovCnt : public KpPanel {
 public:
     explicit WTovCnt(QWidget* parent = nullptr);
@@ -14,6 +16,8 @@ public:
 
     // Spreads the five groups over the bar's height.
     void Layout();
+    // Fills the whole bar with its colour.
+    void Paint(QPainter& p);
     // Brings the bar, its groups, fonts and images to the current interface size.
     virtual void RefreshImages();
 

@@ -158,13 +158,26 @@ TEST_F(GoStop, EscapeAndClosingDoNothing)
     }
 }
 
-TEST_F(GoStop, HelpOpensTheGoStopPage)
+TEST_F(GoStop, HelpOpensTheGoStopPageUsableDuringThePrompt)
 {
+    QWidget mainWindow;
+    context.HelpOwner = &mainWindow;
     TGoStop prompt(context, player, true);
-    prompt.HelpButton.click();
-    ASSERT_FALSE(context.HelpWindow.isNull());
-    EXPECT_TRUE(context.HelpWindow->source().toString().endsWith("TovGoS.htm"))
-        << context.HelpWindow->source().toString().toStdString();
+    QWidget* helpParent = nullptr;
+    QString page;
+    const int result = Run(prompt, [&] {
+        prompt.HelpButton.click();
+        if (!context.HelpWindow.isNull()) {
+            helpParent = context.HelpWindow->parentWidget();
+            page = context.HelpWindow->source().toString();
+        }
+        prompt.StopButton.click();
+    });
+    EXPECT_EQ(result, 2);
+    EXPECT_TRUE(page.endsWith("TovGoS.htm")) << page.toStdString();
+    // It belongs to the prompt, so the prompt's modal run does not block it.
+    EXPECT_EQ(helpParent, &prompt);
+    EXPECT_EQ(context.HelpOwner.data(), &mainWindow);
 }
 
 }
