@@ -1,8 +1,49 @@
 #pragma once
-// The card size on the board. The full card theme replaces this file.
+// The card look: the theme picture from which all 48 faces are cut (twelve month cells in two
+// rows of six, the token images below them), the card backs, the sizes at which cards and tokens
+// are drawn on the board, and the card to draw next.
+#include "imgutil/DibImage.h"
+#include "imgutil/ImgSettings.h"
+#include "platform/Color.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/Cards.h"
 
 class TCardTheme {
 public:
-    int CardWidth = 0;
-    int CardHeight = 0;
+    explicit TCardTheme(GrlImgUt::TImgSettings* imgSettings = nullptr);
+    ~TCardTheme();
+    TCardTheme(const TCardTheme&) = delete;
+    TCardTheme& operator=(const TCardTheme&) = delete;
+
+    // Finds the theme picture (its own path, else its file name in the first folder, the second
+    // folder or the program's folder), loads it and sets the cell metrics. False when no usable
+    // picture was read: a dark-blue stand-in then takes its place.
+    bool LoadPicture(const std::string& firstFolder, const std::string& secondFolder);
+    // Draws Card with its top-left corner at (x, y) of the surface.
+    void DrawCard(GrlImgUt::TDibImage* surface, int x, int y);
+
+    GrlImgUt::TImgSettings* ImgSettings = nullptr;   // not owned
+    std::string PicturePath;
+    bool UseBackPicture = false;
+    COLORREF BorderColor = RGB(0, 0, 0);
+    COLORREF BackColor = RGB(0, 119, 153);
+    int CardWidth = 66;
+    int CardHeight = 99;
+    int TokenWidth = 44;
+    int TokenHeight = 33;
+    int Columns = 6;
+    // Cells of the theme picture: 0 until a picture sets them.
+    int CellWidth = 0;
+    int CellHeight = 0;
+    int TokenCellWidth = 0;
+    int TokenCellHeight = 0;
+    std::unique_ptr<GrlImgUt::TDibImage> BackPicture;
+    std::unique_ptr<GrlImgUt::TDibImage> Picture;   // never null after LoadPicture
+    TCardInfo Card;
+
+private:
+    void SetCells();
 };

@@ -1,6 +1,7 @@
 #include "engine/GameContext.h"
 
 #include "engine/GamePrompts.h"
+#include "ui/UiGlobals.h"
 #include "platform/Folders.h"
 #include "platform/HelpWindow.h"
 #include "platform/Random.h"
@@ -16,17 +17,18 @@ const char* const DataFolderName = "Tovak/";
 TGameContext::TGameContext(TTovScr* owner)
     : Owner(owner)
 {
-    // The image settings object (registry subkey "Gorlunde\Tovak") is created here.
+    ImgSettings = std::make_unique<GrlImgUt::TImgSettings>("Gorlunde\\Tovak");
 
     static_assert(sizeof("TovakVer01.60") == 14);
-    std::memcpy(VersionTag.data(), VersionText, VersionTag.size());
+    GrlImgUt::TImgSettings::CopyStr(VersionText, VersionTag.data(), VersionTag.size());
     ProgramVersion = 160;
     FileVersion = 160;
 
-    // The theme is made on the image settings once they exist.
-    Theme = std::make_unique<TCardTheme>();
+    Theme = std::make_unique<TCardTheme>(ImgSettings.get());
 
-    // The board surface is created here, with a black brush and a black 1-pixel pen.
+    Board = std::make_unique<GrlImgUt::TDibImage>();
+    Board->SetBrush(RGB(0, 0, 0));
+    Board->SetPen(RGB(0, 0, 0), 1);
 
     TurnPanelColor = RGB(184, 114, 114);
     PanelColor = RGB(153, 153, 153);
@@ -36,8 +38,10 @@ TGameContext::TGameContext(TTovScr* owner)
     TripleColor = RGB(238, 0, 0);
     FourColor = RGB(221, 0, 221);
 
-    // The board gets its font ("Arial", UiFontHeight, black on RGB(153,153,153), transparent)
-    // and the HALFTONE stretch mode here.
+    Board->SetFont("Arial", static_cast<std::int16_t>(UiFontHeight), 400, 0, 0, RGB(0, 0, 0),
+                   RGB(153, 153, 153), true);
+    if (Board->DC()->GetStretchBltMode() != HALFTONE)
+        Board->DC()->SetStretchBltMode(HALFTONE);
 
     SeatLetters = {'W', 'Y', 'E'};
     PlayerNames = {"West Opponent", "Me", "East Opponent"};
@@ -65,8 +69,7 @@ TGameContext::TGameContext(TTovScr* owner)
 
     FindDataFolders();
     GameFolder = CommonFolder;
-    // The theme's picture path (GameFolder + "Themes/Seasons.jpg") is set here once the theme
-    // holds one.
+    Theme->PicturePath = GameFolder + "Themes/Seasons.jpg";
 
     HeroAmounts.fill(0);
     HeroKinds.fill(0);
@@ -83,8 +86,14 @@ TGameContext::TGameContext(TTovScr* owner)
 
     // LoadOptions runs here: registry values, then the shared and the user options file.
 
-    // The stored pictures (table, player areas, card backs) are loaded here, each only when its
-    // path is not empty.
+    // The loader's answer does not matter here: a picture that cannot be read leaves its slot
+    // empty and the colour is drawn instead.
+    if (!TablePicturePath.empty())
+        ImgSettings->ReadImageFile(TablePicturePath, TablePicture, 0, 0, false);
+    if (!PlayerPicturePath.empty())
+        ImgSettings->ReadImageFile(PlayerPicturePath, PlayerPicture, 0, 0, false);
+    if (!CardBackPath.empty())
+        ImgSettings->ReadImageFile(CardBackPath, Theme->BackPicture, 0, 0, false);
 
     MonthTable = StandardMonths;
     ScoreRules = StandardScoreRules;
@@ -102,9 +111,12 @@ TGameContext::TGameContext(TTovScr* owner)
 
 TGameContext::~TGameContext()
 {
-    // The board surface and the background pictures are released here, then the image settings
-    // after the theme.
+    // The theme and the surfaces go before the image settings, which write their options back.
+    Board.reset();
+    TablePicture.reset();
+    PlayerPicture.reset();
     Theme.reset();
+    ImgSettings.reset();
     if (HelpCookie != 0)
         CloseHelpWindow(HelpWindow);
 }

@@ -89,7 +89,7 @@ public:
     std::int32_t CharSize = 1;
     std::int32_t ColorSize = 4;
     std::int32_t CardRecSize = 32;
-    // ImgSettings (the image settings object) is added with the image library.
+    std::unique_ptr<GrlImgUt::TImgSettings> ImgSettings;
     std::string CommonFolder;
     std::string UserFolder;
     std::string UserOptionsPath;
@@ -116,7 +116,9 @@ public:
     std::string TablePicturePath;
     std::string PlayerPicturePath;
     std::string CardBackPath;
-    // Board, TablePicture and PlayerPicture (image surfaces) are added with the image library.
+    std::unique_ptr<GrlImgUt::TDibImage> Board;
+    std::unique_ptr<GrlImgUt::TDibImage> TablePicture;
+    std::unique_ptr<GrlImgUt::TDibImage> PlayerPicture;
     std::array<TMonthDef, MonthCount> MonthTable{};
     std::array<TScoreRule, ScoreRuleCount> ScoreRules{};
     std::array<TCardInfo, CardCount> Cards{};

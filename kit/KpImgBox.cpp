@@ -34,13 +34,13 @@ void KpImgBox::paintEvent(QPaintEvent*)
     const int bw = BoxSize.width();
     const int bh = BoxSize.height();
     if (Picture && Settings) {
-        GrlImgUt::Dc dc(p);
-        if (Picture->Width() == bw && Picture->Height() == bh) {
-            dc.BitBlt(0, 0, bw, bh, Picture->GetDc(), 0, 0);
+        Dc dc(p, bw, bh);
+        if (Picture->Width == bw && Picture->Height == bh) {
+            dc.BitBlt(0, 0, bw, bh, *Picture->DC(), 0, 0);
         } else {
             // The border fill of DrawImage paints with the selected brush.
-            const COLORREF previous = dc.SelectBrush(RGB(0, 0, 0));
-            GrlImgUt::RECT r{0, 0, bw, bh};
+            const Brush previous = dc.SelectBrush(CreateSolidBrush(RGB(0, 0, 0)));
+            RECT r{0, 0, bw, bh};
             Settings->DrawImage(dc, Picture, r, true, 1, Stretch, true, 0);
             dc.SelectBrush(previous);
         }

@@ -1,0 +1,235 @@
+// The JPEG reader of the image loader.
+#include "imgutil/ImgSettings.h"
+#include "imgutil/JpegError.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace GrlImgUt {
+
+void JpegErrorExit(j_common_ptr cinfo)
+{
+    (*cinfo->err->output_message)(cinfo);
+    // The manager is the first member of TJpegError, so its address is the struct's.
+    std::longjmp(reinterpret_cast<TJpegError*>(cinfo->err)->Jump, 1);
+}
+
+jpeg_error_mgr* InitJpegError(TJpegError& error)
+{
+    jpeg_error_mgr* manager = jpeg_std_error(&error.Manager);
+    manager->error_exit = JpegErrorExit;
+    return manager;
+}
+
+namespace {
+
+constexpr unsigned MaxMarkerLength = 65533;
+constexpr char XmpNamespace[] = "http://ns.adobe.com/xap/1.0/";   // 29 bytes with its NUL
+
+bool IsIccChunk(const jpeg_saved_marker_ptr m, unsigned length)
+{
+    return m->marker == JPEG_APP0 + 2 && length > 14 && std::memcmp(m->data, "ICC_PROFILE", 11) == 0;
+}
+
+// Scale 1/1, 1/2, 1/4 or 1/8: the strongest reduction that still leaves the picture at least as
+// large as the limit.
+unsigned ScaleDenominator(unsigned w, unsigned h, int maxWidth, int maxHeight)
+{
+    if (maxWidth == 0 || maxHeight == 0 || w == 0 || h == 0)
+        return 1;
+    const float imageAspect = static_cast<float>(w) / static_cast<float>(h);
+    const float limitAspect = static_cast<float>(maxWidth) / static_cast<float>(maxHeight);
+    long long m, limit;
+    if (imageAspect >= limitAspect) {
+        m = w;
+        limit = maxWidth;
+    } else {
+        m = h;
+        limit = maxHeight;
+    }
+    if (m / 2 < limit)
+        return 1;
+    if (m / 4 < limit)
+        return 2;
+    if (m / 8 < limit)
+        return 4;
+    return 8;
+}
+
+// The decoding itself, kept free of objects with destructors: a library error jumps straight
+// back into this function.
+bool Decode(TImgSettings& settings, std::FILE* file, int maxWidth, int maxHeight)
+{
+    TDibImage* const image = settings.Target;
+    jpeg_decompress_struct cinfo{};
+    TJpegError error;
+    cinfo.err = InitJpegError(error);
+    if (setjmp(error.Jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, file);
+    if (!settings.NoMetadata) {
+        jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
+        if (settings.KeepComments)
+            jpeg_save_markers(&cinfo, JPEG_COM, 0xFFFF);
+        if (settings.KeepXmp || settings.KeepExif)
+            jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+        if (settings.KeepIptc)
+            jpeg_save_markers(&cinfo, JPEG_APP0 + 13, 0xFFFF);
+    }
+    jpeg_read_header(&cinfo, TRUE);
+    if (!settings.NoMetadata)
+        settings.ReadJpegMarkers(&cinfo);
+    if (settings.InfoOnly) {
+        jpeg_destroy_decompress(&cinfo);
+        return true;
+    }
+    const unsigned w = cinfo.image_width, h = cinfo.image_height;
+    // This library scales by scale_num / scale_denom, so the reduction goes into the denominator.
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = ScaleDenominator(w, h, maxWidth, maxHeight);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_calc_output_dimensions(&cinfo);
+
+    int dpiX, dpiY;
+    if (cinfo.density_unit == 2) {   // dots per centimetre
+        dpiX = static_cast<int>(static_cast<float>(cinfo.X_density) * 2.54f + 0.5f);
+        dpiY = static_cast<int>(static_cast<float>(cinfo.Y_density) * 2.54f + 0.5f);
+    } else {
+        dpiX = cinfo.X_density;
+        dpiY = cinfo.Y_density;
+    }
+    const auto outWidth = static_cast<int>(cinfo.output_width);
+    const auto outHeight = static_cast<int>(cinfo.output_height);
+    if (!image->Create(outWidth, outHeight, dpiX, dpiY)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    image->SourceWidth = static_cast<std::int32_t>(w);
+    image->SourceHeight = static_cast<std::int32_t>(h);
+
+    cinfo.mem->max_memory_to_use = 0;
+    JSAMPARRAY buffer = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                   cinfo.output_width * 3, 1);
+    jpeg_start_decompress(&cinfo);
+    if (!buffer || !buffer[0]) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    // The first row decoded is the top of the picture, which is the last row in memory.
+    for (int i = 0; i < outHeight; ++i) {
+        jpeg_read_scanlines(&cinfo, buffer, 1);
+        const JSAMPLE* s = buffer[0];
+        std::uint8_t* d = image->Row(outHeight - 1 - i);
+        for (int x = 0; x < outWidth; ++x, s += 3, d += 3) {
+            d[0] = s[2];
+            d[1] = s[1];
+            d[2] = s[0];
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+}
+
+bool TImgSettings::ReadJpeg(const std::string& path, int maxWidth, int maxHeight)
+{
+    if (!Target)
+        return false;
+    std::FILE* file = OpenPictureFile(path);
+    if (!file)
+        return false;
+    const bool ok = Decode(*this, file, maxWidth, maxHeight);
+    std::fclose(file);
+    return ok;
+}
+
+void TImgSettings::ReadJpegMarkers(jpeg_decompress_struct* cinfo)
+{
+    TDibImage* const image = Target;
+    if (!image || !cinfo)
+        return;
+    // Each block is taken from the first marker of its kind. An ICC profile comes in numbered
+    // chunks, in any order: their lengths are gathered first, the bytes placed in a second pass.
+    unsigned chunkLength[255] = {};
+    unsigned chunkCount = 0;
+    bool profileValid = false;
+    for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next) {
+        const unsigned length = std::min(m->data_length, MaxMarkerLength);
+        const std::uint8_t* data = m->data;
+        if (m->marker == JPEG_COM) {
+            if (!image->Comment) {
+                image->Comment = NewBlock(length);
+                if (image->Comment) {
+                    std::memcpy(image->Comment.get(), data, length);
+                    image->CommentSize = length;
+                }
+            }
+        } else if (m->marker == JPEG_APP0 + 13) {
+            if (!image->Iptc && length >= 14 && std::memcmp(data, "Photoshop ", 10) == 0) {
+                image->Iptc = NewBlock(length - 14);
+                if (image->Iptc) {
+                    std::memcpy(image->Iptc.get(), data + 14, length - 14);
+                    image->IptcSize = length - 14;
+                }
+            }
+        } else if ((m->marker == JPEG_APP0 + 1 || m->marker == JPEG_APP0 + 2) && length > 4) {
+            if (KeepExif && std::memcmp(data, "Exif", 4) == 0) {
+                if (!image->Exif && length >= 6) {
+                    image->Exif = NewBlock(length - 6);
+                    if (image->Exif) {
+                        std::memcpy(image->Exif.get(), data + 6, length - 6);
+                        image->ExifSize = length - 6;
+                    }
+                }
+            } else if (length > 14) {
+                if (IsIccChunk(m, length)) {
+                    const unsigned seq = data[12], count = data[13];
+                    if (chunkCount == 0) {
+                        profileValid = true;
+                        chunkCount = count;
+                    }
+                    if (count != chunkCount || seq == 0 || seq > count)
+                        profileValid = false;
+                    else
+                        chunkLength[seq - 1] = length - 14;
+                } else if (KeepXmp && length > 29 && !image->Xmp && std::memcmp(data, XmpNamespace, 29) == 0) {
+                    image->Xmp = NewBlock(length - 29);
+                    if (image->Xmp) {
+                        std::memcpy(image->Xmp.get(), data + 29, length - 29);
+                        image->XmpSize = length - 29;
+                    }
+                }
+            }
+        }
+    }
+    if (!profileValid || chunkCount == 0 || image->IccProfile)
+        return;
+    std::size_t total = 0;
+    for (unsigned i = 0; i < chunkCount; ++i)
+        total += chunkLength[i];
+    image->IccProfile = NewBlock(total);
+    if (!image->IccProfile)
+        return;
+    image->IccProfileSize = static_cast<std::uint32_t>(total);
+    for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next) {
+        const unsigned length = std::min(m->data_length, MaxMarkerLength);
+        if (!IsIccChunk(m, length) || m->data[13] != chunkCount)
+            continue;
+        const unsigned seq = m->data[12];
+        if (seq == 0 || seq > chunkCount)
+            continue;
+        std::size_t offset = 0;
+        for (unsigned i = 0; i + 1 < seq; ++i)
+            offset += chunkLength[i];
+        const std::size_t payload = length - 14;
+        if (offset + payload <= total)
+            std::memcpy(image->IccProfile.get() + offset, m->data + 14, payload);
+    }
+}
+
+}

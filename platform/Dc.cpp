@@ -1,0 +1,378 @@
+#include "platform/Dc.h"
+
+#include <QColor>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// Beyond this many pixels a scaled copy is refused rather than allocated.
+constexpr long long MaxScaledPixels = 1LL << 28;
+
+}
+
+Dc::Dc() = default;
+
+Dc::Dc(QPainter& painter, int width, int height)
+    : Painter(&painter), SurfaceWidth(std::max(0, width)), SurfaceHeight(std::max(0, height))
+{
+}
+
+Dc::~Dc() = default;
+
+void Dc::Attach(std::uint8_t* bits, int width, int height, int stride)
+{
+    SurfaceBits = bits;
+    SurfaceWidth = bits ? width : 0;
+    SurfaceHeight = bits ? height : 0;
+    SurfaceStride = bits ? stride : 0;
+}
+
+Brush Dc::SelectBrush(const Brush& brush) { return std::exchange(CurBrush, brush); }
+Pen Dc::SelectPen(const Pen& pen) { return std::exchange(CurPen, pen); }
+TFont Dc::SelectFont(const TFont& font) { return std::exchange(CurFont, font); }
+COLORREF Dc::SetTextColor(COLORREF color) { return std::exchange(TextColor, color); }
+COLORREF Dc::SetBkColor(COLORREF color) { return std::exchange(BkColor, color); }
+int Dc::SetBkMode(int mode) { return std::exchange(BackMode, mode); }
+int Dc::SetStretchBltMode(int mode) { return std::exchange(Stretch, mode); }
+
+void Dc::FillBox(int left, int top, int right, int bottom, COLORREF color)
+{
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, SurfaceWidth);
+    bottom = std::min(bottom, SurfaceHeight);
+    if (left >= right || top >= bottom)
+        return;
+    if (Painter) {
+        Painter->fillRect(QRect(left, top, right - left, bottom - top), ToQColor(color));
+        return;
+    }
+    if (!SurfaceBits)
+        return;
+    const std::uint8_t px[3] = {static_cast<std::uint8_t>(GetBValue(color)),
+                                static_cast<std::uint8_t>(GetGValue(color)),
+                                static_cast<std::uint8_t>(GetRValue(color))};
+    const std::size_t bytes = static_cast<std::size_t>(right - left) * 3;
+    // The first row is filled pixel by pixel, the others are copies of it.
+    std::uint8_t* first = nullptr;
+    for (int y = top; y < bottom; ++y) {
+        std::uint8_t* row = SurfaceBits + static_cast<std::size_t>(SurfaceHeight - 1 - y) * SurfaceStride
+                            + static_cast<std::size_t>(left) * 3;
+        if (!first) {
+            for (int x = left; x < right; ++x, row += 3)
+                std::memcpy(row, px, 3);
+            first = row - bytes;
+        } else {
+            std::memcpy(row, first, bytes);
+        }
+    }
+}
+
+void Dc::ThickPoint(int x, int y, int width, COLORREF color)
+{
+    const int a = width / 2;
+    FillBox(x - a, y - a, x - a + width, y - a + width, color);
+}
+
+void Dc::FillRect(const RECT& rect, const Brush& brush)
+{
+    FillBox(rect.left, rect.top, rect.right, rect.bottom, brush.Color);
+}
+
+bool Dc::PatBlt(int x, int y, int width, int height)
+{
+    if (width < 0) {
+        x += width;
+        width = -width;
+    }
+    if (height < 0) {
+        y += height;
+        height = -height;
+    }
+    FillBox(x, y, x + width, y + height, CurBrush.Color);
+    return true;
+}
+
+bool Dc::Rectangle(int left, int top, int right, int bottom)
+{
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+    if (right == left || bottom == top)
+        return true;
+    FillBox(left, top, right, bottom, CurBrush.Color);
+    const int w = std::max(1, CurPen.Width);
+    const int a = w / 2;
+    const COLORREF c = CurPen.Color;
+    const int r = right - 1, b = bottom - 1;   // the outline runs on the last column and row
+    FillBox(left - a, top - a, r - a + w, top - a + w, c);
+    FillBox(left - a, b - a, r - a + w, b - a + w, c);
+    FillBox(left - a, top - a, left - a + w, b - a + w, c);
+    FillBox(r - a, top - a, r - a + w, b - a + w, c);
+    return true;
+}
+
+void Dc::MoveToEx(int x, int y, POINT* previous)
+{
+    if (previous)
+        *previous = Position;
+    Position = {x, y};
+}
+
+bool Dc::LineTo(int x1, int y1)
+{
+    const int x0 = Position.x, y0 = Position.y;
+    Position = {x1, y1};
+    const int w = std::max(1, CurPen.Width);
+    const COLORREF c = CurPen.Color;
+    if (w == 1) {
+        if (y0 == y1) {
+            if (x0 < x1)
+                FillBox(x0, y0, x1, y0 + 1, c);
+            else if (x0 > x1)
+                FillBox(x1 + 1, y0, x0 + 1, y0 + 1, c);
+            return true;
+        }
+        if (x0 == x1) {
+            if (y0 < y1)
+                FillBox(x0, y0, x0 + 1, y1, c);
+            else
+                FillBox(x0, y1 + 1, x0 + 1, y0 + 1, c);
+            return true;
+        }
+    } else if (y0 == y1 || x0 == x1) {
+        const int a = w / 2;
+        FillBox(std::min(x0, x1) - a, std::min(y0, y1) - a, std::max(x0, x1) - a + w,
+                std::max(y0, y1) - a + w, c);
+        return true;
+    }
+    // A slanted line: point i lies at the rounded fraction i / n of the way, which is what the
+    // classic integer stepping gives. Only the steps near the surface are visited.
+    const long long dx = static_cast<long long>(x1) - x0, dy = static_cast<long long>(y1) - y0;
+    const long long n = std::max(std::llabs(dx), std::llabs(dy));
+    const long long last = w == 1 ? n - 1 : n;   // a 1-pixel line leaves out its end pixel
+    double lo = 0, hi = static_cast<double>(last);
+    const auto clip = [&](double p0, double d, double minV, double maxV) {
+        if (d == 0)
+            return p0 >= minV && p0 <= maxV;
+        double t0 = (minV - p0) / d * n, t1 = (maxV - p0) / d * n;
+        if (t0 > t1)
+            std::swap(t0, t1);
+        lo = std::max(lo, std::floor(t0) - 1);
+        hi = std::min(hi, std::ceil(t1) + 1);
+        return lo <= hi;
+    };
+    const double m = w + 1;
+    if (!clip(x0, static_cast<double>(dx), -m, SurfaceWidth + m)
+        || !clip(y0, static_cast<double>(dy), -m, SurfaceHeight + m))
+        return true;
+    const auto step = [n](long long start, long long d, long long i) {
+        const long long num = 2 * d * i + (d >= 0 ? n : -n);   // rounds half away from zero
+        return static_cast<int>(start + num / (2 * n));
+    };
+    for (long long i = std::max(0LL, static_cast<long long>(lo)); i <= static_cast<long long>(hi); ++i) {
+        const int x = step(x0, dx, i), y = step(y0, dy, i);
+        if (w == 1)
+            FillBox(x, y, x + 1, y + 1, c);
+        else
+            ThickPoint(x, y, w, c);
+    }
+    return true;
+}
+
+SIZE Dc::GetTextExtentPoint32(std::string_view utf8) const
+{
+    const QFontMetrics fm(ToQFont(CurFont));
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return {fm.horizontalAdvance(text), fm.ascent() + fm.descent()};
+}
+
+SIZE Dc::GetTextExtentPoint32(std::u16string_view text) const
+{
+    const QFontMetrics fm(ToQFont(CurFont));
+    const QString s = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    return {fm.horizontalAdvance(s), fm.ascent() + fm.descent()};
+}
+
+bool Dc::TextOut(int x, int y, std::string_view utf8)
+{
+    return DrawText(x, y, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+bool Dc::TextOut(int x, int y, std::u16string_view text)
+{
+    return DrawText(x, y, QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+bool Dc::DrawText(int x, int y, const QString& text)
+{
+    const QFont font = ToQFont(CurFont);
+    const QFontMetrics fm(font);
+    const int advance = fm.horizontalAdvance(text);
+    const int cellHeight = fm.ascent() + fm.descent();
+    if (BackMode == OPAQUE)
+        FillBox(x, y, x + advance, y + cellHeight, BkColor);
+    if (Painter) {
+        Painter->save();
+        Painter->setFont(font);
+        Painter->setPen(ToQColor(TextColor));
+        Painter->drawText(QPoint(x, y + fm.ascent()), text);
+        Painter->restore();
+        return true;
+    }
+    if (!SurfaceBits)
+        return false;
+    // Glyphs may reach a little outside their cell (italics, overhangs): the text is drawn into
+    // an upright copy of the cell and its surroundings, which then goes back into the surface.
+    const int margin = cellHeight / 2 + 2;
+    const int left = std::max(0, x - margin), top = std::max(0, y - margin);
+    const int right = std::min(SurfaceWidth, x + advance + margin);
+    const int bottom = std::min(SurfaceHeight, y + cellHeight + margin);
+    if (left >= right || top >= bottom)
+        return true;
+    QImage area = Region(left, top, right - left, bottom - top);
+    {
+        QPainter p(&area);
+        p.setFont(font);
+        p.setPen(ToQColor(TextColor));
+        p.drawText(QPoint(x - left, y - top + fm.ascent()), text);
+    }
+    PutImage(left, top, area);
+    return true;
+}
+
+QImage Dc::Region(int x, int y, int width, int height) const
+{
+    QImage image(width, height, QImage::Format_BGR888);
+    if (image.isNull())
+        return image;
+    image.fill(0);
+    if (!SurfaceBits)
+        return image;
+    const int cx0 = std::max(x, 0), cx1 = std::min(x + width, SurfaceWidth);
+    if (cx0 >= cx1)
+        return image;
+    const std::size_t bytes = static_cast<std::size_t>(cx1 - cx0) * 3;
+    for (int i = 0; i < height; ++i) {
+        const int py = y + i;
+        if (py < 0 || py >= SurfaceHeight)
+            continue;
+        const std::uint8_t* src = SurfaceBits + static_cast<std::size_t>(SurfaceHeight - 1 - py) * SurfaceStride
+                                  + static_cast<std::size_t>(cx0) * 3;
+        std::memcpy(image.scanLine(i) + static_cast<std::size_t>(cx0 - x) * 3, src, bytes);
+    }
+    return image;
+}
+
+void Dc::PutImage(int x, int y, const QImage& image)
+{
+    const int sx0 = std::max(0, -x), sy0 = std::max(0, -y);
+    const int w = std::min(image.width(), SurfaceWidth - x) - sx0;
+    const int h = std::min(image.height(), SurfaceHeight - y) - sy0;
+    if (w <= 0 || h <= 0)
+        return;
+    if (Painter) {
+        Painter->drawImage(QRect(x + sx0, y + sy0, w, h), image, QRect(sx0, sy0, w, h));
+        return;
+    }
+    if (!SurfaceBits)
+        return;
+    const QImage bgr = image.format() == QImage::Format_BGR888 ? image : image.convertToFormat(QImage::Format_BGR888);
+    for (int i = 0; i < h; ++i) {
+        const int py = y + sy0 + i;
+        std::uint8_t* dst = SurfaceBits + static_cast<std::size_t>(SurfaceHeight - 1 - py) * SurfaceStride
+                            + static_cast<std::size_t>(x + sx0) * 3;
+        std::memcpy(dst, bgr.constScanLine(sy0 + i) + static_cast<std::size_t>(sx0) * 3,
+                    static_cast<std::size_t>(w) * 3);
+    }
+}
+
+bool Dc::BitBlt(int x, int y, int width, int height, const Dc& source, int sx, int sy)
+{
+    if (!source.SurfaceBits)
+        return false;
+    if (width <= 0 || height <= 0)
+        return true;
+    // Clip against the source, then against this Dc, moving both rectangles together.
+    if (sx < 0) { x -= sx; width += sx; sx = 0; }
+    if (sy < 0) { y -= sy; height += sy; sy = 0; }
+    if (x < 0) { sx -= x; width += x; x = 0; }
+    if (y < 0) { sy -= y; height += y; y = 0; }
+    width = std::min({width, source.SurfaceWidth - sx, SurfaceWidth - x});
+    height = std::min({height, source.SurfaceHeight - sy, SurfaceHeight - y});
+    if (width <= 0 || height <= 0)
+        return true;
+    if (Painter) {
+        PutImage(x, y, source.Region(sx, sy, width, height));
+        return true;
+    }
+    if (!SurfaceBits)
+        return false;
+    const std::size_t bytes = static_cast<std::size_t>(width) * 3;
+    const auto copyRow = [&](int i) {
+        const std::uint8_t* src = source.SurfaceBits
+                                  + static_cast<std::size_t>(source.SurfaceHeight - 1 - (sy + i)) * source.SurfaceStride
+                                  + static_cast<std::size_t>(sx) * 3;
+        std::uint8_t* dst = SurfaceBits + static_cast<std::size_t>(SurfaceHeight - 1 - (y + i)) * SurfaceStride
+                            + static_cast<std::size_t>(x) * 3;
+        std::memmove(dst, src, bytes);
+    };
+    // Within one surface, rows are copied in the order that never overwrites a row still to be read.
+    if (SurfaceBits == source.SurfaceBits && y > sy) {
+        for (int i = height - 1; i >= 0; --i)
+            copyRow(i);
+    } else {
+        for (int i = 0; i < height; ++i)
+            copyRow(i);
+    }
+    return true;
+}
+
+bool Dc::StretchBlt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
+                    int sourceWidth, int sourceHeight)
+{
+    if (!source.SurfaceBits)
+        return false;
+    if (width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0)
+        return true;
+    const bool mirrorX = (width < 0) != (sourceWidth < 0);
+    const bool mirrorY = (height < 0) != (sourceHeight < 0);
+    // A negative extent runs backwards from its origin, the origin pixel included.
+    if (width < 0) { x += width + 1; width = -width; }
+    if (height < 0) { y += height + 1; height = -height; }
+    if (sourceWidth < 0) { sx += sourceWidth + 1; sourceWidth = -sourceWidth; }
+    if (sourceHeight < 0) { sy += sourceHeight + 1; sourceHeight = -sourceHeight; }
+    if (width == sourceWidth && height == sourceHeight && !mirrorX && !mirrorY)
+        return BitBlt(x, y, width, height, source, sx, sy);
+    if (static_cast<long long>(width) * height > MaxScaledPixels
+        || static_cast<long long>(sourceWidth) * sourceHeight > MaxScaledPixels)
+        return false;
+    // Nothing of the target visible: nothing to scale.
+    if (x >= SurfaceWidth || y >= SurfaceHeight || x + width <= 0 || y + height <= 0)
+        return true;
+    QImage image = source.Region(sx, sy, sourceWidth, sourceHeight);
+    if (image.isNull())
+        return false;
+    if (width != sourceWidth || height != sourceHeight) {
+        image = image.scaled(width, height, Qt::IgnoreAspectRatio,
+                             Stretch == HALFTONE ? Qt::SmoothTransformation : Qt::FastTransformation);
+        if (image.isNull())
+            return false;
+    }
+    if (mirrorX || mirrorY)
+        image = image.mirrored(mirrorX, mirrorY);
+    PutImage(x, y, image);
+    return true;
+}

@@ -1,0 +1,279 @@
+#include "imgutil/ImgSettings.h"
+#include "platform/FontChooser.h"
+#include "platform/Registry.h"
+
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
+using GrlImgUt::TImgSettings;
+
+namespace {
+
+constexpr const char* Key = "software\\Gorlunde\\Tovak";
+
+class ImgSettings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegKey::SetRootFolder(HKey::CurrentUser, TestSupport::NewTempDir().toStdString());
+        Pictures = TestSupport::HomeDir().toStdString() + "/Pictures";
+        QDir(QString::fromStdString(Pictures)).removeRecursively();
+    }
+    void TearDown() override
+    {
+        RegKey::SetRootFolder(HKey::CurrentUser, "");
+        QDir(QString::fromStdString(Pictures)).removeRecursively();
+    }
+    static std::unique_ptr<RegKey> Write() { return RegKey::Create(HKey::CurrentUser, Key); }
+    static std::unique_ptr<RegKey> Read() { return RegKey::Open(HKey::CurrentUser, Key); }
+    std::string Pictures;
+};
+
+std::vector<std::uint8_t> StoredImgOpts(std::uint8_t version, const char* format)
+{
+    std::vector<std::uint8_t> block(36, 0);
+    std::memcpy(&block[1], format, std::strlen(format));
+    block[7] = version;
+    block[8] = 80;
+    return block;
+}
+
+}
+
+TEST_F(ImgSettings, FilterStringsListEveryExtension)
+{
+    TImgSettings settings("Gorlunde\\Tovak");
+    EXPECT_EQ(settings.ImageFilterLabel, "Image Files (.jpg,.jpeg,.tif,.tiff,.bmp,.png,.ppm,.tga,.j2k,.jp2,.jpc,.ras,.psd,.dng)");
+    const std::string images = "*.jpg;*.jpeg;*.tif;*.tiff;*.bmp;*.png;*.ppm;*.tga;*.j2k;*.jp2;*.jpc;*.ras;*.psd;*.dng";
+    const std::string videos = "*.avi;*.wmv;*.asf;*.qt;*.mov;*.mpg;*.mpeg;*.mp2;*.mp4;*.mts;*.m2ts;*.flv;*.3gp;*.3g2;*.m1v;*.vob";
+    EXPECT_EQ(settings.ImageFilterPatterns, images);
+    EXPECT_EQ(settings.VideoFilterLabel,
+              "Video Files (.avi,.wmv,.asf,.qt,.mov,.mpg,.mpeg,.mp2,.mp4,.mts,.m2ts,.flv,.3gp,.3g2,.m1v,.vob)");
+    EXPECT_EQ(settings.VideoFilterPatterns, videos);
+    EXPECT_EQ(settings.CombinedFilterLabel, "Image and Video Files");
+    EXPECT_EQ(settings.CombinedFilterPatterns, images + ";" + videos);
+    EXPECT_EQ(settings.TypeCodes, (std::vector<int>{2, 2, 3, 3, 1, 4, 5, 6, 7, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(TImgSettings("").RegistrySubkey, "Gorlunde\\Jaxelund");
+}
+
+TEST_F(ImgSettings, NoKeyGivesDefaultsAndTheDestructorWritesThem)
+{
+    QDir().mkpath(QString::fromStdString(Pictures));
+    {
+        TImgSettings settings("Gorlunde\\Tovak");
+        EXPECT_TRUE(settings.OptionsDirty);
+        EXPECT_FALSE(settings.ColorOptionsDirty);
+        EXPECT_EQ(settings.SaveDir, Pictures);
+        EXPECT_EQ(settings.SavePrfx, "Sav");
+        EXPECT_EQ(settings.SaveExtension, "jpg");
+        EXPECT_EQ(GrlImgUt::Get32(&settings.ImgOpts[8], false), 92u);
+        EXPECT_EQ(settings.ImgOpts[12], 1);
+        EXPECT_EQ(GrlImgUt::Get32(&settings.ImgOpts[16], false), 32946u);
+        EXPECT_EQ(GrlImgUt::Get32(&settings.ImgOpts[20], false), 1u);
+        EXPECT_EQ(settings.ImgOpts[24], 1);
+        EXPECT_EQ(settings.ImgOpts[25], 1);
+        EXPECT_EQ(settings.ImgOpts[28], 1);
+        EXPECT_EQ(GrlImgUt::Get16(&settings.ImgOpts[30], false), 72);
+        EXPECT_EQ(settings.ImgOpts[32], 0);
+        EXPECT_EQ(GrlImgUt::Get32(&settings.ColOpts[0], false), 1u);
+        EXPECT_FALSE(settings.NoMetadata || settings.KeepIptc || settings.KeepXmp || settings.KeepExif || settings.KeepComments);
+    }
+    auto key = Read();
+    ASSERT_NE(key, nullptr);
+    const auto opts = key->Query("ImgOpts");
+    ASSERT_TRUE(opts);
+    EXPECT_EQ(opts->Type, REG_BINARY);
+    ASSERT_EQ(opts->Data.size(), 36u);
+    EXPECT_EQ(opts->Data[7], 36);
+    EXPECT_EQ(opts->Data[1], 'j');
+    EXPECT_EQ(key->Query("SaveDir")->Data.size(), Pictures.size() + 1);
+    EXPECT_EQ(key->Query("SavePrfx")->Data, (std::vector<std::uint8_t>{'S', 'a', 'v', 0}));
+    EXPECT_EQ(key->Query("ScrptDir")->Data, (std::vector<std::uint8_t>{0}));
+    EXPECT_FALSE(key->Query("ColOpts"));
+    EXPECT_FALSE(key->Query("SelProf"));
+}
+
+TEST_F(ImgSettings, ImgOptsOfTheWrongSizeCountsAsMissing)
+{
+    const std::string saveDir = TestSupport::NewTempDir().toStdString();
+    for (std::size_t size : {35u, 40u}) {
+        {
+            auto key = Write();
+            std::vector<std::uint8_t> block(size, 0);
+            block[1] = 'p';
+            block[7] = 36;
+            ASSERT_TRUE(key->SetBinary("ImgOpts", block));
+            ASSERT_TRUE(key->SetString("SaveDir", saveDir));
+        }
+        TImgSettings settings("Gorlunde\\Tovak");
+        EXPECT_TRUE(settings.OptionsDirty) << size;
+        EXPECT_EQ(settings.SaveExtension, "jpg");
+        EXPECT_EQ(GrlImgUt::Get32(&settings.ImgOpts[8], false), 92u);
+        settings.OptionsDirty = false;
+    }
+}
+
+TEST_F(ImgSettings, StoredOptionsAreTakenAsTheyAre)
+{
+    const std::string saveDir = TestSupport::NewTempDir().toStdString() + "/";
+    {
+        auto key = Write();
+        ASSERT_TRUE(key->SetBinary("ImgOpts", StoredImgOpts(34, "abcdef")));
+        ASSERT_TRUE(key->SetString("SaveDir", saveDir));   // exists, with its trailing separator
+        ASSERT_TRUE(key->SetString("SavePrfx", "Pic"));
+        ASSERT_TRUE(key->SetString("ScrptDir", "/no/such/folder"));
+        ASSERT_TRUE(key->SetBinary("ColOpts", std::vector<std::uint8_t>(60, 3)));
+        ASSERT_TRUE(key->SetString("SelProf", "/no/such/profile.icc"));
+    }
+    {
+        TImgSettings settings("Gorlunde\\Tovak");
+        EXPECT_FALSE(settings.OptionsDirty);
+        EXPECT_EQ(settings.SaveExtension, "abcd");   // an old block holds four letters
+        EXPECT_EQ(settings.ImgOpts[8], 80);
+        EXPECT_EQ(settings.SaveDir, saveDir);
+        EXPECT_EQ(settings.SavePrfx, "Pic");
+        EXPECT_EQ(settings.ScrptDir, "/no/such/folder");
+        EXPECT_EQ(settings.ColOpts[59], 3);
+        EXPECT_EQ(settings.SelProf, "");
+        settings.ColorOptionsDirty = true;
+    }
+    // ColOpts was written again; the missing profile path was not.
+    auto key = Read();
+    EXPECT_EQ(key->Query("ColOpts")->Data.size(), 60u);
+    EXPECT_EQ(key->Query("SelProf")->Data.size(), std::strlen("/no/such/profile.icc") + 1);
+}
+
+TEST_F(ImgSettings, AMissingSaveFolderIsReplacedByThePicturesFolder)
+{
+    QDir().mkpath(QString::fromStdString(Pictures));
+    {
+        auto key = Write();
+        ASSERT_TRUE(key->SetBinary("ImgOpts", StoredImgOpts(36, "png")));
+        ASSERT_TRUE(key->SetString("SaveDir", "/no/such/folder"));
+    }
+    TImgSettings settings("Gorlunde\\Tovak");
+    EXPECT_EQ(settings.SaveDir, Pictures);
+    EXPECT_TRUE(settings.OptionsDirty);
+    EXPECT_EQ(settings.SaveExtension, "png");
+    QDir(QString::fromStdString(Pictures)).removeRecursively();
+    settings.SaveDir = "x";
+    settings.ReadOptions();
+    EXPECT_EQ(settings.SaveDir, "");   // no pictures folder either
+}
+
+TEST_F(ImgSettings, FlagsAreClearedOnlyAfterTheirValuesWereWritten)
+{
+    TImgSettings settings("Gorlunde\\Tovak");
+    settings.ColorOptionsDirty = true;
+    settings.SelProf = "/some/profile.icc";
+    ASSERT_NE(Write(), nullptr);   // the key exists: only the value writes can fail now
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit tight = old;
+    tight.rlim_cur = 80;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const bool written = settings.WriteOptions();
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(settings.OptionsDirty);
+    EXPECT_TRUE(settings.ColorOptionsDirty);
+
+    EXPECT_TRUE(settings.WriteOptions());
+    EXPECT_FALSE(settings.OptionsDirty);
+    EXPECT_FALSE(settings.ColorOptionsDirty);
+    auto key = Read();
+    EXPECT_EQ(key->Query("ImgOpts")->Data.size(), 36u);
+    EXPECT_EQ(key->Query("SelProf")->Data.size(), std::strlen("/some/profile.icc") + 1);
+}
+
+TEST_F(ImgSettings, TextValuesLoseTheirTerminatorAndOtherTypesKeepEveryByte)
+{
+    const std::string folder = TestSupport::NewTempDir().toStdString();
+    {
+        auto key = Write();
+        ASSERT_TRUE(key->SetBinary("ImgOpts", StoredImgOpts(36, "jpg")));
+        std::vector<std::uint8_t> dir(folder.begin(), folder.end());
+        dir.push_back(0);
+        ASSERT_TRUE(key->SetValue("SaveDir", REG_EXPAND_SZ, dir));
+        const std::string prefix = "Pfx";
+        ASSERT_TRUE(key->SetBinary("SavePrfx", std::vector<std::uint8_t>(prefix.begin(), prefix.end())));
+    }
+    TImgSettings settings("Gorlunde\\Tovak");
+    EXPECT_EQ(settings.SaveDir, folder);
+    EXPECT_EQ(settings.SavePrfx, "Pfx");
+    EXPECT_FALSE(settings.OptionsDirty);
+}
+
+TEST(ImgUtilities, ByteOrder)
+{
+    const std::uint8_t b[] = {1, 2, 3, 4};
+    EXPECT_EQ(GrlImgUt::Get16(b, true), 258);
+    EXPECT_EQ(GrlImgUt::Get16(b, false), 513);
+    EXPECT_EQ(GrlImgUt::Get16BE(b), 258);
+    EXPECT_EQ(GrlImgUt::Get32(b, true), 0x01020304u);
+    EXPECT_EQ(GrlImgUt::Get32(b, false), 0x04030201u);
+    EXPECT_EQ(GrlImgUt::Get32BE(b), 0x01020304u);
+    std::uint8_t out[4] = {};
+    GrlImgUt::Put16(258, out, false);
+    EXPECT_EQ(out[0], 2);
+    EXPECT_EQ(out[1], 1);
+    GrlImgUt::Put32(0x01020304u, out, true);
+    EXPECT_EQ(std::memcmp(out, b, 4), 0);
+}
+
+TEST(ImgUtilities, CheckedCopiesAndFileTests)
+{
+    char buffer[6];
+    EXPECT_EQ(TImgSettings::CopyStr("hello", buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "hello");
+    EXPECT_EQ(TImgSettings::CopyStr("toolong", buffer, sizeof buffer), ERANGE);
+    EXPECT_STREQ(buffer, "");
+    char16_t wide[4];
+    EXPECT_EQ(TImgSettings::CopyWStr(u"abc", wide, 4), 0);
+    EXPECT_EQ(std::u16string(wide), u"abc");
+    EXPECT_EQ(TImgSettings::CopyWStr(u"abcd", wide, 4), ERANGE);
+    EXPECT_EQ(wide[0], 0);
+
+    const std::string folder = TestSupport::NewTempDir().toStdString();
+    EXPECT_TRUE(TImgSettings::IsDirectory(folder));
+    EXPECT_TRUE(TImgSettings::FileExists(folder));   // folders count
+    EXPECT_TRUE(TImgSettings::PathExists(folder));
+    EXPECT_FALSE(TImgSettings::FileExists(folder + "/none"));
+    EXPECT_FALSE(TImgSettings::IsDirectory(""));
+}
+
+TEST(ImgUtilities, FontChooserStartsFromThePointSize)
+{
+    EXPECT_EQ(TImgSettings::FontHeightForPoints(10), -13);
+    int seenPixels = 0;
+    SetFontDialogHook([&](QWidget*, QFont& font) {
+        seenPixels = font.pixelSize();
+        font.setFamily("Liberation Serif");
+        font.setPointSize(14);
+        font.setWeight(QFont::Bold);
+        font.setItalic(true);
+        return true;
+    });
+    std::string face = "Arial";
+    std::int16_t points = 10, weight = 400;
+    std::uint8_t italic = 0, charset = 0;
+    EXPECT_TRUE(TImgSettings::ChooseFontDlg(nullptr, face, points, weight, italic, charset, 0));
+    EXPECT_EQ(seenPixels, 13);
+    EXPECT_EQ(face, "Liberation Serif");
+    EXPECT_EQ(points, 14);
+    EXPECT_EQ(weight, 700);
+    EXPECT_EQ(italic, 1);
+
+    SetFontDialogHook([](QWidget*, QFont&) { return false; });
+    EXPECT_FALSE(TImgSettings::ChooseFontDlg(nullptr, face, points, weight, italic, charset, 0));
+    EXPECT_EQ(points, 14);
+    SetFontDialogHook({});
+}

@@ -1,0 +1,333 @@
+// The loader's dispatch and the JPEG reader, on JPEG files made here.
+#include "JpegFixture.h"
+#include "PixelProbe.h"
+
+#include "imgutil/ImgSettings.h"
+#include "platform/Registry.h"
+
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sys/stat.h>
+
+using GrlImgUt::TDibImage;
+using GrlImgUt::TImgSettings;
+using JpegFixture::TSpec;
+using namespace PixelProbe;
+
+namespace {
+
+class Jpeg : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegKey::SetRootFolder(HKey::CurrentUser, TestSupport::NewTempDir().toStdString());
+        Folder = TestSupport::NewTempDir().toStdString();
+    }
+    void TearDown() override { RegKey::SetRootFolder(HKey::CurrentUser, ""); }
+
+    std::string Make(const std::string& name, const TSpec& spec)
+    {
+        const std::string path = Folder + "/" + name;
+        EXPECT_TRUE(JpegFixture::Write(path, spec));
+        return path;
+    }
+    bool Load(const std::string& path, int maxWidth = 0, int maxHeight = 0, bool infoOnly = false)
+    {
+        return Settings.ReadImageFile(path, Image, maxWidth, maxHeight, infoOnly);
+    }
+
+    std::string Folder;
+    TImgSettings Settings{"Gorlunde\\JpegTest"};
+    std::unique_ptr<TDibImage> Image;
+};
+
+// Four flat quadrants, 8-pixel aligned so that they survive compression nearly unchanged.
+void Quadrants(int x, int y, std::uint8_t* p)
+{
+    const bool right = x >= 16, bottom = y >= 16;
+    const COLORREF c = !bottom ? (right ? RGB(0, 200, 0) : RGB(220, 30, 30)) : (right ? RGB(250, 250, 250) : RGB(20, 40, 210));
+    p[0] = static_cast<std::uint8_t>(GetRValue(c));
+    p[1] = static_cast<std::uint8_t>(GetGValue(c));
+    p[2] = static_cast<std::uint8_t>(GetBValue(c));
+}
+
+}
+
+TEST_F(Jpeg, FullSizeDecodeKeepsTopRowLastInMemory)
+{
+    TSpec spec;
+    spec.Width = 32;
+    spec.Height = 32;
+    spec.Quality = 100;
+    spec.Pixel = Quadrants;
+    ASSERT_TRUE(Load(Make("q.jpg", spec)));
+    ASSERT_EQ(Image->Width, 32);
+    ASSERT_EQ(Image->Height, 32);
+    EXPECT_EQ(Image->SourceWidth, 32);
+    EXPECT_TRUE(Near(Get(*Image, 4, 4), RGB(220, 30, 30), 4));
+    EXPECT_TRUE(Near(Get(*Image, 28, 4), RGB(0, 200, 0), 4));
+    EXPECT_TRUE(Near(Get(*Image, 4, 28), RGB(20, 40, 210), 4));
+    EXPECT_TRUE(Near(Get(*Image, 28, 28), RGB(250, 250, 250), 4));
+    // The top-left quadrant is the start of the last memory row, in B, G, R order.
+    const std::uint8_t* last = Image->Row(31);
+    EXPECT_NEAR(last[0], 30, 4);
+    EXPECT_NEAR(last[2], 220, 4);
+}
+
+TEST_F(Jpeg, ScaleIsTheStrongestReductionNotBelowTheLimit)
+{
+    struct Case {
+        int W, H, MaxW, MaxH;
+        int OutW, OutH;
+    } cases[] = {
+        {4000, 3000, 160, 120, 500, 375},   // 1/8
+        {1000, 1000, 600, 400, 500, 500},   // 1/2: the height limits
+        {300, 200, 160, 120, 300, 200},     // 1/1
+        {640, 480, 100, 100, 160, 120},     // 1/4
+        {640, 480, 0, 0, 640, 480},         // no limits
+        {640, 480, 50, 0, 640, 480},
+        {801, 601, 100, 75, 101, 76},       // sizes round up
+    };
+    for (const Case& c : cases) {
+        TSpec spec;
+        spec.Width = c.W;
+        spec.Height = c.H;
+        spec.Quality = 50;
+        ASSERT_TRUE(Load(Make("s.jpg", spec), c.MaxW, c.MaxH)) << c.W << "x" << c.H;
+        EXPECT_EQ(Image->Width, c.OutW) << c.W << "x" << c.H << " in " << c.MaxW << "x" << c.MaxH;
+        EXPECT_EQ(Image->Height, c.OutH);
+        EXPECT_EQ(Image->SourceWidth, c.W);
+        EXPECT_EQ(Image->SourceHeight, c.H);
+        EXPECT_TRUE(Near(Get(*Image, c.OutW / 2, c.OutH / 2), RGB(128, 128, 128), 3));
+    }
+}
+
+TEST_F(Jpeg, ResolutionComesFromTheDensity)
+{
+    struct Case {
+        bool Jfif;
+        int Unit, X, Y;
+        int DpiX, DpiY;
+    } cases[] = {
+        {true, 2, 118, 59, 300, 150},   // dots per cm: 118 x 2.54 + 0.5 = 300.22
+        {true, 1, 96, 120, 96, 120},
+        {true, 0, 2, 3, 2, 3},          // an aspect ratio only, taken as it is
+        {false, 1, 300, 300, 1, 1},     // no JFIF marker: the library's 1 x 1
+        {true, 1, 0, 0, 72, 72},        // no resolution at all
+    };
+    for (const Case& c : cases) {
+        TSpec spec;
+        spec.Jfif = c.Jfif;
+        spec.DensityUnit = c.Unit;
+        spec.XDensity = c.X;
+        spec.YDensity = c.Y;
+        ASSERT_TRUE(Load(Make("d.jpg", spec)));
+        EXPECT_EQ(Image->DpiX, c.DpiX) << c.Unit << " " << c.X;
+        EXPECT_EQ(Image->DpiY, c.DpiY);
+    }
+}
+
+TEST_F(Jpeg, GreyIsExpandedAndCmykIsRefused)
+{
+    TSpec grey;
+    grey.Space = JCS_GRAYSCALE;
+    grey.Quality = 100;
+    grey.Pixel = [](int x, int, std::uint8_t* p) { p[0] = x < 8 ? 40 : 180; };
+    ASSERT_TRUE(Load(Make("g.jpg", grey)));
+    const std::uint8_t* p = At(*Image, 2, 5);
+    EXPECT_NEAR(p[0], 40, 2);
+    EXPECT_EQ(p[0], p[1]);
+    EXPECT_EQ(p[1], p[2]);
+    EXPECT_NEAR(*At(*Image, 12, 5), 180, 2);
+
+    TSpec cmyk;
+    cmyk.Space = JCS_CMYK;
+    EXPECT_FALSE(Load(Make("c.jpg", cmyk)));
+    ASSERT_NE(Image, nullptr);   // what the reader left stays in the slot
+}
+
+TEST_F(Jpeg, DamagedFilesAnswerFalse)
+{
+    TSpec spec;
+    spec.Width = 64;
+    spec.Height = 64;
+    const std::string good = Make("good.jpg", spec);
+    QFile file(QString::fromStdString(good));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const auto write = [&](const std::string& name, const QByteArray& data) {
+        QFile out(QString::fromStdString(Folder + "/" + name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(data);
+        return Folder + "/" + name;
+    };
+    EXPECT_FALSE(Load(write("text.jpg", "this is no picture")));
+    EXPECT_FALSE(Load(write("empty.jpg", QByteArray())));
+    EXPECT_FALSE(Load(write("header.jpg", bytes.left(20))));
+    QByteArray corrupt = bytes;
+    for (int i = 0; i < 40; ++i)
+        corrupt[160 + i] = static_cast<char>(0xFF);
+    Load(write("corrupt.jpg", corrupt));   // either answer; it must not crash
+    // A file cut short still decodes what it has, padded by the library.
+    EXPECT_TRUE(Load(write("short.jpg", bytes.left(bytes.size() - 60))));
+}
+
+TEST_F(Jpeg, IccProfileIsReassembledFromItsChunksInAnyOrder)
+{
+    const auto load = [&](std::vector<std::pair<int, std::vector<std::uint8_t>>> markers) {
+        TSpec spec;
+        spec.Markers = std::move(markers);
+        EXPECT_TRUE(Load(Make("icc.jpg", spec)));
+    };
+    using JpegFixture::IccChunk;
+    const auto checkThree = [&] {
+        ASSERT_TRUE(Image->IccProfile);
+        ASSERT_EQ(Image->IccProfileSize, 132038u);
+        EXPECT_EQ(Image->IccProfile[0], 0xA1);
+        EXPECT_EQ(Image->IccProfile[65518], 0xA1);
+        EXPECT_EQ(Image->IccProfile[65519], 0xA2);
+        EXPECT_EQ(Image->IccProfile[131037], 0xA2);
+        EXPECT_EQ(Image->IccProfile[131038], 0xA3);
+        EXPECT_EQ(Image->IccProfile[132037], 0xA3);
+    };
+    load({IccChunk(1, 3, 65519, 0xA1), IccChunk(2, 3, 65519, 0xA2), IccChunk(3, 3, 1000, 0xA3)});
+    checkThree();
+    load({IccChunk(2, 3, 65519, 0xA2), IccChunk(1, 3, 65519, 0xA1), IccChunk(3, 3, 1000, 0xA3)});
+    checkThree();
+
+    load({IccChunk(1, 3, 500, 0xB1), IccChunk(3, 3, 100, 0xB3)});   // chunk 2 missing
+    ASSERT_TRUE(Image->IccProfile);
+    EXPECT_EQ(Image->IccProfileSize, 600u);
+    EXPECT_EQ(Image->IccProfile[499], 0xB1);
+    EXPECT_EQ(Image->IccProfile[500], 0xB3);
+
+    load({IccChunk(1, 3, 50, 1), IccChunk(2, 2, 50, 2), IccChunk(3, 3, 50, 3)});
+    EXPECT_FALSE(Image->IccProfile);
+    load({IccChunk(0, 2, 50, 1), IccChunk(1, 2, 50, 2)});
+    EXPECT_FALSE(Image->IccProfile);
+    load({IccChunk(3, 2, 50, 1)});
+    EXPECT_FALSE(Image->IccProfile);
+}
+
+TEST_F(Jpeg, MetadataFollowsTheFlagsAndTheFirstMarkerWins)
+{
+    using JpegFixture::Marker;
+    const std::vector<std::uint8_t> exifBody = {0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0};
+    const std::vector<std::uint8_t> psBody = {'3', '.', '0', 0, '8', 'B', 'I', 'M', 4, 4};
+    TSpec spec;
+    spec.Markers = {
+        Marker(JPEG_COM, "first comment", {}),
+        Marker(JPEG_COM, "second", {}),
+        Marker(JPEG_APP0 + 1, "Exif", exifBody),
+        Marker(JPEG_APP0 + 1, std::string("http://ns.adobe.com/xap/1.0/") + '\0', {'<', 'x', '/', '>'}),
+        Marker(JPEG_APP0 + 13, "Photoshop ", psBody),
+        JpegFixture::IccChunk(1, 1, 20, 7),
+    };
+    const std::string path = Make("meta.jpg", spec);
+
+    struct Case {
+        bool NoMetadata, Iptc, Xmp, Exif, Comments;
+    } cases[] = {
+        {false, false, false, false, false}, {true, true, true, true, true}, {false, true, true, true, true},
+        {false, false, true, false, false},  {false, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        Settings.NoMetadata = c.NoMetadata;
+        Settings.KeepIptc = c.Iptc;
+        Settings.KeepXmp = c.Xmp;
+        Settings.KeepExif = c.Exif;
+        Settings.KeepComments = c.Comments;
+        ASSERT_TRUE(Load(path));
+        const bool any = !c.NoMetadata;
+        EXPECT_EQ(static_cast<bool>(Image->IccProfile), any);
+        EXPECT_EQ(static_cast<bool>(Image->Comment), any && c.Comments);
+        EXPECT_EQ(static_cast<bool>(Image->Exif), any && c.Exif);
+        EXPECT_EQ(static_cast<bool>(Image->Xmp), any && c.Xmp);
+        EXPECT_EQ(static_cast<bool>(Image->Iptc), any && c.Iptc);
+        if (Image->Comment) {
+            ASSERT_EQ(Image->CommentSize, 13u);
+            EXPECT_EQ(std::memcmp(Image->Comment.get(), "first comment", 13), 0);
+        }
+        if (Image->Exif) {
+            ASSERT_EQ(Image->ExifSize, 8u);
+            EXPECT_EQ(Image->Exif[0], 'I');
+        }
+        if (Image->Xmp) {
+            ASSERT_EQ(Image->XmpSize, 4u);
+            EXPECT_EQ(Image->Xmp[0], '<');
+        }
+        if (Image->Iptc) {
+            ASSERT_EQ(Image->IptcSize, 6u);   // after the 14-byte header
+            EXPECT_EQ(Image->Iptc[0], '8');
+        }
+        if (Image->IccProfile) {
+            EXPECT_EQ(Image->IccProfileSize, 20u);
+        }
+    }
+}
+
+TEST_F(Jpeg, InfoOnlyReadsTheMarkersButLeavesTheSurface)
+{
+    TSpec spec;
+    spec.Width = 40;
+    spec.Height = 24;
+    spec.DensityUnit = 1;
+    spec.XDensity = spec.YDensity = 300;
+    spec.Markers = {JpegFixture::IccChunk(1, 1, 30, 9)};
+    ASSERT_TRUE(Load(Make("info.jpg", spec), 0, 0, true));
+    EXPECT_TRUE(Settings.InfoOnly);
+    EXPECT_EQ(Image->Width, 1);
+    EXPECT_EQ(Image->DpiX, 72);
+    EXPECT_EQ(Image->IccProfileSize, 30u);
+}
+
+TEST_F(Jpeg, LoaderChoosesTheReaderByLowerCasedExtension)
+{
+    TSpec spec;
+    spec.Width = 24;
+    spec.Height = 8;
+    const std::string jpg = Make("pic.jpg", spec);
+    QFile source(QString::fromStdString(jpg));
+    struct Case {
+        const char* Name;
+        bool Loads;
+    } cases[] = {
+        {"a.JPG", true}, {"b.jpeg", true}, {"c.JpEg", true}, {"d.jpe", false}, {"e.gif", false},
+        {"f.png", false}, {"g.tif", false}, {"noext", false}, {"dir.v/noext", false},
+    };
+    QDir().mkpath(QString::fromStdString(Folder + "/dir.v"));
+    for (const Case& c : cases) {
+        const std::string path = Folder + "/" + c.Name;
+        ASSERT_TRUE(source.copy(QString::fromStdString(path)));
+        EXPECT_EQ(Load(path), c.Loads) << c.Name;
+        ASSERT_NE(Image, nullptr);
+        EXPECT_EQ(Image->Width, c.Loads ? 24 : 1) << c.Name;
+        EXPECT_EQ(Settings.Target, Image.get());
+    }
+    EXPECT_EQ(Settings.TypeOfPath("x/y.Dng"), GrlImgUt::ImgDng);
+    EXPECT_EQ(Settings.TypeOfPath("x.jpg/y"), 0);
+}
+
+TEST_F(Jpeg, LoaderLeavesTheSlotEmptyForAMissingFileAndRefusesNonFiles)
+{
+    TSpec spec;
+    ASSERT_TRUE(Load(Make("one.jpg", spec)));
+    ASSERT_NE(Image, nullptr);
+    EXPECT_FALSE(Load(Folder + "/missing.jpg"));
+    EXPECT_EQ(Image, nullptr);
+
+    // A folder exists but is no picture; a FIFO must not block the reader.
+    QDir().mkpath(QString::fromStdString(Folder + "/folder.jpg"));
+    EXPECT_FALSE(Load(Folder + "/folder.jpg"));
+    ASSERT_NE(Image, nullptr);
+    EXPECT_EQ(Image->Width, 1);
+    const std::string fifo = Folder + "/pipe.jpg";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(Load(fifo));
+}
