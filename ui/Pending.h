@@ -1,6 +1,5 @@
 #pragma once
-// PENDING: the main window's calls into pieces that are still being built elsewhere (the button
-// bar and the real prompts, the interface scale and board font, options storage, saved games,
+// PENDING: the main window's calls into pieces that are still being built elsewhere (the interface scale and board font, options storage, saved games,
 // the High Hands dialog and the OK prompt). Each call sits here, in one small spot, and goes
 // straight to the real code as soon as it exists; until then it does the least that keeps the
 // game playable.
@@ -13,40 +12,7 @@
 #include <memory>
 #include <string>
 
-#if __has_include("ui/TovCnt.h")
-#include "ui/TovCnt.h"
-#define TOVAK_HAS_BAR 1
-#else
-#include "kit/KpButton.h"
-// Stand-in bar until the real one lands: the same width and hooks, no buttons.
-class WTovCnt : public QWidget {
-public:
-    explicit WTovCnt(QWidget* parent = nullptr) : QWidget(parent) {}
-    virtual void RefreshImages() {}
-    int BaseWidth = 50;
-    int Width = 50;
-    KpButton SoundImageButton;
-    std::function<void()> WhenMinimize, WhenExit, WhenMenu, WhenNew, WhenLoad, WhenSave, WhenThemes, WhenOptions,
-        WhenSound, WhenHighHands, WhenHelp, WhenAbout;
-};
-#define TOVAK_HAS_BAR 0
-#endif
-
-#if __has_include("ui/WindowPrompts.h")
-#include "ui/WindowPrompts.h"
-#endif
-
 namespace Pending {
-
-// The message windows and GO/STOP prompt that the engine opens, owned by the main window.
-inline std::unique_ptr<TGamePrompts> MakeWindowPrompts([[maybe_unused]] QWidget* owner)
-{
-#if __has_include("ui/WindowPrompts.h")
-    return std::make_unique<TWindowPrompts>(owner);
-#else
-    return nullptr;
-#endif
-}
 
 template <class C> void SetUiScale(C& c, char style, char size, bool look)
 {

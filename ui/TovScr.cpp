@@ -4,6 +4,7 @@
 #include "ui/AppMain.h"
 #include "ui/GrlPix.h"
 #include "ui/UiGlobals.h"
+#include "ui/WindowPrompts.h"
 
 #include <QCloseEvent>
 #include <QIcon>
@@ -35,9 +36,8 @@ TTovScr::TTovScr(std::unique_ptr<TGameClock> clock)
 
     Context = std::make_unique<TGameContext>(this);
     Engine.reset();
-    WindowPrompts = Pending::MakeWindowPrompts(this);
-    if (WindowPrompts)
-        Context->Prompts = WindowPrompts.get();
+    WindowPrompts = std::make_unique<TWindowPrompts>(this);
+    Context->Prompts = WindowPrompts.get();
 
     MainMenu(*Menu);
     Menu->setFont(ToQFont(UiFont));
@@ -124,9 +124,7 @@ void TTovScr::Layout()
     if (Menu && !Menu->isHidden())
         Menu->setGeometry(0, 0, width(), top);
     Bar.setGeometry(width() - Bar.Width, top, Bar.Width, Context->ClientHeight);
-#if TOVAK_HAS_BAR
     Bar.Layout();
-#endif
 }
 
 void TTovScr::Paint(QPainter& painter)
@@ -243,9 +241,7 @@ void TTovScr::ApplyScale(bool refresh)
     if (!refresh)
         return;
     Bar.RefreshImages();
-#if TOVAK_HAS_BAR
     Bar.SoundImageButton.SetSizedImage(Context->SoundOn ? "onred" : "off", 'W');
-#endif
     Pending::SelectBoardFont(*Context, UiFontHeight, Context->InkColor, false, true, Context->PanelColor);
     int size = 32;
     switch (UiSizeLetter) {

@@ -6,6 +6,7 @@
 #include "engine/GameEngine.h"
 #include "ui/GameClock.h"
 #include "ui/Pending.h"
+#include "ui/TovCnt.h"
 
 #include <QImage>
 #include <QWidget>
