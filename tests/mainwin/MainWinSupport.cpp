@@ -63,6 +63,8 @@ void MainWindowTest::SetUp()
     Context->Sounds = std::move(sounds);
     Context->Prompts = &Prompts;
     Context->Rng = &Random;
+    // Nobody enters the hall of fame unless a test asks for it.
+    Context->HeroAmounts.fill(1000000000);
 }
 
 void MainWindowTest::TearDown()
