@@ -1,8 +1,7 @@
 #include "engine/CardTheme.h"
 
+#include "platform/Folders.h"
 #include "ui/UiGlobals.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -48,8 +47,7 @@ bool TCardTheme::LoadPicture(const std::string& firstFolder, const std::string& 
     // A bare file name is never taken from the current folder: it is looked up in the folders.
     if (!(TImgSettings::FileExists(PicturePath) && HasSeparator(PicturePath))) {
         const std::string name = FileName(PicturePath);
-        const std::string programFolder = QCoreApplication::applicationDirPath().toStdString() + "/";
-        for (const std::string& folder : {firstFolder, secondFolder, programFolder}) {
+        for (const std::string& folder : {firstFolder, secondFolder, ProgramFolder()}) {
             if (TImgSettings::FileExists(folder + name)) {
                 PicturePath = folder + name;
                 break;

@@ -76,6 +76,9 @@ TGameMsg::~TGameMsg()
         killTimer(TimerId);
         TimerId = 0;
     }
+    // The close timer reaches its window through this pointer; it must not outlive the window.
+    if (CurrentGameMsg == this)
+        CurrentGameMsg = nullptr;
 }
 
 bool TGameMsg::Key(int)

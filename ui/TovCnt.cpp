@@ -13,10 +13,9 @@ const COLORREF BarColor = RGB(33, 33, 33);
 const COLORREF FaceColor = RGB(111, 44, 44);
 const COLORREF HotFaceColor = RGB(33, 66, 101);
 
-QFont BoldUiFont(int height)
-{
-    return ToQFont(UiFont.WithBold().WithHeight(height));
-}
+QFont BoldUiFont() { return ToQFont(UiFont.WithBold()); }
+
+QFont BoldUiFont(int height) { return ToQFont(UiFont.WithBold().WithHeight(height)); }
 
 }
 
@@ -82,7 +81,7 @@ void WTovCnt::AddLabelButton(KpPanel& group, KpButton& button, KpRect rect, cons
     button.setParent(&group);
     button.SetBaseRect(rect.X, rect.Y, rect.Cx, rect.Cy);
     button.setText(QString::fromUtf8(label));
-    button.setFont(BoldUiFont(UiFontHeight));
+    button.setFont(BoldUiFont());
     button.SetColors(text, RGB(0, 0, 0), FaceColor, HotFaceColor);
     QObject::connect(&button, &QAbstractButton::clicked, this, [&action] {
         if (action)
@@ -120,7 +119,7 @@ void WTovCnt::RefreshImages()
         resize(Width, height());
     }
 
-    const QFont bold = BoldUiFont(UiFontHeight);
+    const QFont bold = BoldUiFont();
 
     WindowGroup.Rescale(true);
     MenuButton.setFont(bold);

@@ -98,6 +98,19 @@ TEST_F(GameMsg, SetsTheCurrentMessageAndTheDelay)
     EXPECT_EQ(waiting.CloseAfter, 0);
 }
 
+TEST_F(GameMsg, TheCurrentMessageDoesNotOutliveItsWindow)
+{
+    TGameMsg outer(context, "outer", 0);
+    {
+        TGameMsg inner(context, "inner", 0);
+        EXPECT_EQ(CurrentGameMsg, &inner);
+    }
+    EXPECT_EQ(CurrentGameMsg, nullptr);
+    // A close timer that fires now finds no window (and touches no freed one).
+    GameMsgTimerProc();
+    EXPECT_EQ(CurrentGameMsg, nullptr);
+}
+
 TEST_F(GameMsg, DrawsYellowTextOnDarkBlueInsideFrames)
 {
     TGameMsg msg(context, "WWWWWWWW", 2);
