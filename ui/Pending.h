@@ -1,6 +1,7 @@
 #pragma once
-// PENDING: the main window's calls into pieces that are still being built elsewhere (the interface scale and board font, options storage, saved games,
-// the High Hands dialog and the OK prompt). Each call sits here, in one small spot, and goes
+// PENDING: the main window's calls into pieces that are still being built elsewhere (the
+// interface scale and board font, options storage, saved games, the High Hands dialog and the OK
+// prompt). Each call sits here, in one small spot, and goes
 // straight to the real code as soon as it exists; until then it does the least that keeps the
 // game playable.
 #include "engine/GameContext.h"

@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 TTovScr::TTovScr(std::unique_ptr<TGameClock> clock)
@@ -262,7 +264,11 @@ void TTovScr::ApplyScale(bool refresh)
 void TTovScr::ToggleFullScreen()
 {
     WindowedWithMenu = !WindowedWithMenu;
-    // Before the window first shows, only its state is recorded; show() applies it.
+    // Before the window first shows, only its state is recorded; show() applies it. The geometry
+    // is set as well: without a window manager the state alone does not size the window.
+    const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (where)
+        setGeometry(WindowedWithMenu ? where->availableGeometry() : where->geometry());
     if (WindowedWithMenu) {
         Menu->show();
         if (isVisible())
