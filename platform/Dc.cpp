@@ -255,23 +255,26 @@ bool Dc::DrawText(int x, int y, const QString& text)
 
 QImage Dc::Region(int x, int y, int width, int height) const
 {
-    QImage image(width, height, QImage::Format_BGR888);
+    // RGB32 is Qt's own format: scaling, painting and drawing it into a window take the fast paths
+    // (for 24-bit images Qt 6.4 falls back to slow generic code).
+    QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
         return image;
-    image.fill(0);
+    image.fill(0xff000000u);
     if (!SurfaceBits)
         return image;
     const int cx0 = std::max(x, 0), cx1 = std::min(x + width, SurfaceWidth);
     if (cx0 >= cx1)
         return image;
-    const std::size_t bytes = static_cast<std::size_t>(cx1 - cx0) * 3;
     for (int i = 0; i < height; ++i) {
         const int py = y + i;
         if (py < 0 || py >= SurfaceHeight)
             continue;
         const std::uint8_t* src = SurfaceBits + static_cast<std::size_t>(SurfaceHeight - 1 - py) * SurfaceStride
                                   + static_cast<std::size_t>(cx0) * 3;
-        std::memcpy(image.scanLine(i) + static_cast<std::size_t>(cx0 - x) * 3, src, bytes);
+        auto* dst = reinterpret_cast<QRgb*>(image.scanLine(i)) + (cx0 - x);
+        for (int px = cx0; px < cx1; ++px, src += 3)
+            *dst++ = qRgb(src[2], src[1], src[0]);
     }
     return image;
 }
@@ -289,13 +292,17 @@ void Dc::PutImage(int x, int y, const QImage& image)
     }
     if (!SurfaceBits)
         return;
-    const QImage bgr = image.format() == QImage::Format_BGR888 ? image : image.convertToFormat(QImage::Format_BGR888);
+    const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
     for (int i = 0; i < h; ++i) {
         const int py = y + sy0 + i;
         std::uint8_t* dst = SurfaceBits + static_cast<std::size_t>(SurfaceHeight - 1 - py) * SurfaceStride
                             + static_cast<std::size_t>(x + sx0) * 3;
-        std::memcpy(dst, bgr.constScanLine(sy0 + i) + static_cast<std::size_t>(sx0) * 3,
-                    static_cast<std::size_t>(w) * 3);
+        const auto* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(sy0 + i)) + sx0;
+        for (int px = 0; px < w; ++px, dst += 3) {
+            dst[0] = static_cast<std::uint8_t>(qBlue(src[px]));
+            dst[1] = static_cast<std::uint8_t>(qGreen(src[px]));
+            dst[2] = static_cast<std::uint8_t>(qRed(src[px]));
+        }
     }
 }
 

@@ -1,8 +1,10 @@
+#include "ui/AppMain.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setStyle("Fusion");
-    return 0;
+    return AppMain(QApplication::arguments());
 }

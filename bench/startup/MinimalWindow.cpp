@@ -1,0 +1,39 @@
+// The reference: a plain full-screen Qt window that reports its first painted frame and quits.
+#include <QApplication>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+namespace {
+
+class Window : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), Qt::black);
+        if (reported)
+            return;
+        reported = true;
+        QTimer::singleShot(0, [] {
+            std::puts("first frame");
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+    }
+
+private:
+    bool reported = false;
+};
+
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle("Fusion");
+    Window window;
+    window.setWindowTitle("Reference");
+    window.showFullScreen();
+    return QApplication::exec();
+}

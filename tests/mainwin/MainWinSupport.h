@@ -1,0 +1,80 @@
+#pragma once
+// A main window wired to seams: a clock whose ticks the test fires, scripted prompts, a sound
+// recorder and seeded random draws.
+#include "engine/GameContext.h"
+#include "engine/GameEngine.h"
+#include "engine/GamePrompts.h"
+#include "platform/Random.h"
+#include "platform/Sound.h"
+#include "ui/GameClock.h"
+#include "ui/TovScr.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TTestClock final : public TGameClock {
+public:
+    int Start(int periodMs, std::function<void()> tick) override;
+    void Stop(int id) override;
+    bool Running() const { return RunningId != 0; }
+    // One tick of the running timer; false when none runs.
+    bool Fire();
+
+    int RunningId = 0;
+    int Period = 0;
+    int Starts = 0;
+    int NextId = 1;
+    std::function<void()> Tick;
+};
+
+class TRecordedSounds final : public TSoundPlayer {
+public:
+    bool Play(const std::string& name) override
+    {
+        Played.push_back(name);
+        return true;
+    }
+    std::vector<std::string> Played;
+};
+
+class TTestPrompts final : public TGamePrompts {
+public:
+    void ShowMessage(TGameEngine& engine, const std::string& text, int seconds) override;
+    int AskGoStop(TGameContext& context, TGamePlayer& player, bool goAllowed) override;
+
+    std::vector<std::string> Messages;
+    std::vector<int> Seconds;
+    std::deque<int> Answers;            // scripted answers first
+    TSeededRandom* RandomAnswers = nullptr;   // then random ones, else STOP
+    int Questions = 0;
+    bool InputStayedOff = true;         // InputEnabled was clear during every prompt
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Shows the window at a fixed size (framed, with the menu) and paints it once.
+    void ShowAt(int width, int height);
+    // Gives the context a board surface of this size without a window.
+    void MakeBoard(int width, int height);
+    // The widget point of a board point.
+    QPoint WidgetPoint(QPoint board) const;
+
+    TTestClock* Clock = nullptr;   // owned by the window
+    TRecordedSounds* Sounds = nullptr;   // owned by the context
+    TTestPrompts Prompts;
+    TSeededRandom Random{7};
+    std::vector<std::string> OkPrompts;
+    std::unique_ptr<TTovScr> Window;
+    TGameContext* Context = nullptr;
+};
+
+// Every card in exactly one place: the pile (records 0 to PileTop), a hand, the table or a
+// captured pile.
+::testing::AssertionResult EveryCardOnce(const TGameEngine& engine);

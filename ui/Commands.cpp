@@ -1,0 +1,221 @@
+// The main window's commands, menus, keys and mouse.
+#include "kit/KpOpt.h"
+#include "platform/HelpWindow.h"
+#include "ui/GrlPix.h"
+#include "ui/TovScr.h"
+#include "ui/UiGlobals.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+
+#if __has_include("ui/HighHands.h")
+#include "ui/HighHands.h"
+#endif
+
+namespace {
+
+constexpr int CaptureCursor = 1;   // "TovIcon"
+constexpr int NoCaptureCursor = 41;   // "MoveNot"
+constexpr int SoundOnImage = 20;   // "onred"
+constexpr int SoundOffImage = 26;   // "off"
+
+QImage ArrowImage()
+{
+    static const QImage arrow(":/pix/Arrow.png");
+    return arrow;
+}
+
+}
+
+bool TTovScr::Key(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (!Context || !Context->InputEnabled)
+        return false;
+
+    // A help window closed meanwhile is forgotten, not trusted.
+    QPointer<QTextBrowser>& help = Context->HelpWindow;
+    if (help && !help->isVisible())
+        CloseHelpWindow(help);
+    if (IsHelpWindowOpen(help)) {
+        const Qt::WindowStates state = windowState();
+        if (!(state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+            return false;
+        CloseHelpWindow(help);
+    }
+
+    if (modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier))
+        return false;
+    switch (key) {
+    case Qt::Key_N: NewGame(); return true;
+    case Qt::Key_O: Options(); return true;
+    case Qt::Key_T: Themes(); return true;
+    case Qt::Key_H: Help(); return true;
+    case Qt::Key_X: close(); return true;
+    case Qt::Key_M:
+    case Qt::Key_W: ToggleFullScreen(); return true;
+    default: return false;
+    }
+}
+
+void TTovScr::LeftUp(QPoint point)
+{
+    if (!Context || !Context->InputEnabled)
+        return;
+    if (!Engine) {
+        FlipRequest = true;
+        PaintStartScreen();
+        return;
+    }
+    if (Engine->PlayCardAt(point.x(), point.y())) {
+        RepaintNow();
+        RestartTimer();
+    }
+}
+
+void TTovScr::MouseMove(QPoint point)
+{
+    int image = -1;   // the arrow
+    if (Engine && Context) {
+        const TGamePlayer& human = Engine->Players[SeatHuman];
+        const TCardTheme& theme = *Context->Theme;
+        for (int i = 0; i < human.HandCount && i < HandLimit; ++i) {
+            const int card = human.Hand[i];
+            if (!IsCardIndex(card))
+                continue;
+            const TCardInfo& info = Context->Cards[card];
+            if (point.x() < info.X || point.x() >= info.X + theme.CardWidth || point.y() < info.Y
+                || point.y() >= info.Y + theme.CardHeight)
+                continue;
+            image = NoCaptureCursor;
+            for (int t = 0; t < Engine->TableCount && t < CardCount; ++t)
+                if (IsCardIndex(Engine->Table[t]) && Context->Cards[Engine->Table[t]].Month == info.Month)
+                    image = CaptureCursor;
+            break;
+        }
+    }
+
+    const QImage picture = image < 0 ? ArrowImage() : GrlPix::Get(image);
+    const QPoint hot = image < 0 ? QPoint(0, 0) : GrlPix::HotSpot(image);
+    Cursor = picture;
+    if (CursorWidth <= 32 || picture.isNull()) {
+        ShowCursorImage(picture, hot);
+        return;
+    }
+    const float s = picture.width() > 0 ? static_cast<float>(CursorWidth) / static_cast<float>(picture.width()) : 1.0f;
+    const QImage scaled = KpOpt::Sharpen(
+        picture.scaled(CursorWidth, CursorHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 100);
+    Cursor = scaled;
+    ShowCursorImage(scaled, QPoint(static_cast<int>(static_cast<float>(hot.x()) * s + 0.5f),
+                                   static_cast<int>(static_cast<float>(hot.y()) * s + 0.5f)));
+}
+
+void TTovScr::ShowCursorImage(const QImage& image, QPoint hotSpot)
+{
+    if (image.isNull()) {
+        unsetCursor();
+        return;
+    }
+    setCursor(QCursor(QPixmap::fromImage(image), hotSpot.x(), hotSpot.y()));
+}
+
+void TTovScr::RightDown(QPoint)
+{
+    if (!Context || !Context->InputEnabled)
+        return;
+    QMenu menu(this);
+    ContextMenu(menu);
+    menu.exec(QCursor::pos());
+}
+
+void TTovScr::MainMenu(QMenuBar& bar)
+{
+    GameMenu(*bar.addMenu("Game"));
+    HelpMenu(*bar.addMenu("Help"));
+}
+
+void TTovScr::GameMenu(QMenu& menu)
+{
+    menu.addAction("New Game  [N]", this, [this] { NewGame(); });
+    menu.addAction("Load Game...", this, [this] { LoadGame(); });
+    menu.addAction("Save Game...", this, [this] { SaveGame(); });
+    menu.addSeparator();
+    menu.addAction("Themes...  [T]", this, [this] { Themes(); });
+    menu.addAction("Options...  [O]", this, [this] { Options(); });
+    menu.addSeparator();
+    menu.addAction("Quit  [X]", this, [this] { close(); });
+}
+
+void TTovScr::HelpMenu(QMenu& menu)
+{
+    menu.addAction("Tovak Help  [H]", this, [this] { Help(); });
+    menu.addSeparator();
+    menu.addAction("About Tovak", this, [this] { About(); });
+}
+
+void TTovScr::ContextMenu(QMenu& menu)
+{
+    GameMenu(menu);
+    // Qt menus have no column break: the help items follow below a separator.
+    menu.addSeparator();
+    HelpMenu(menu);
+}
+
+void TTovScr::NewGame()
+{
+    KillGameTimer();
+    StartScreen = false;
+    Pending::SelectBoardFont(*Context, UiFontHeight, Context->InkColor, false, true, Context->PanelColor);
+    Engine.reset();
+    Engine = std::make_unique<TGameEngine>(Context.get());
+    LayoutBoard();
+    Engine->NewDeal();
+    RepaintNow();
+    TimerPeriod = GamePeriodFor(Context->Speed);
+    RestartTimer();
+}
+
+void TTovScr::ToggleSound()
+{
+    Context->SoundOn = !Context->SoundOn;
+    Bar.SoundImageButton.SetImage(GrlPix::Get(Context->SoundOn ? SoundOnImage : SoundOffImage));
+}
+
+void TTovScr::Paused(const std::function<void()>& dialog)
+{
+    const bool wasRunning = TimerId != 0;
+    KillGameTimer();
+    Context->InputEnabled = false;
+    dialog();
+    setFocus();
+    Context->InputEnabled = true;
+    if (wasRunning)
+        RestartTimer();
+}
+
+// The Themes, Options and About dialogs come later; until then these commands do nothing.
+void TTovScr::Themes() {}
+void TTovScr::Options() {}
+void TTovScr::About() {}
+
+void TTovScr::HighHands()
+{
+#if __has_include("ui/HighHands.h")
+    // PENDING: the High Hands dialog in view mode, as it lands.
+    Paused([this] {
+        THighHands dialog(Context.get(), 0);
+        dialog.setWindowFlag(Qt::Tool);
+        dialog.exec();
+    });
+#endif
+}
+
+void TTovScr::Help()
+{
+    Context->ShowHelpTopic("");
+}
+
+// PENDING: Load Game and Save Game with the saved-game code, as it lands.
+void TTovScr::LoadGame() {}
+void TTovScr::SaveGame() {}

@@ -1,0 +1,131 @@
+#pragma once
+// The program's one top-level window: the board (an off-screen surface copied to the window on
+// every paint), the button bar down its right edge, the menu bar at its top, the game timer and
+// the commands. It owns the game context for the whole run and the current game, if any.
+#include "engine/GameContext.h"
+#include "engine/GameEngine.h"
+#include "ui/GameClock.h"
+#include "ui/Pending.h"
+#include "ui/TovCnt.h"
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QMenuBar;
+
+// The game timer's procedure: one tick of the game, reaching the window through MainScreen.
+void GameTimerProc();
+
+// The start screen's title colour after one step: red + 12, green + 16, blue + 8, each wrapping
+// by 255 past 255.
+COLORREF StepTitleColor(COLORREF color);
+
+// The game timer's period in a game: 750 ms at speed 0 down to 150 ms at speed 4. Speeds outside
+// 0 to 4 (from a damaged options file) count as the nearest of them.
+int GamePeriodFor(int speed);
+
+class TTovScr : public QWidget {
+public:
+    // `clock` runs the game timer; null for the real one.
+    explicit TTovScr(std::unique_ptr<TGameClock> clock = nullptr);
+    ~TTovScr() override;
+    TTovScr(const TTovScr&) = delete;
+    TTovScr& operator=(const TTovScr&) = delete;
+
+    // Handlers, called by Qt's events. Points are board points (the client area below the menu).
+    void Paint(QPainter& painter);
+    void Layout();
+    bool Key(int key, Qt::KeyboardModifiers modifiers);
+    void LeftUp(QPoint point);
+    void MouseMove(QPoint point);
+    void RightDown(QPoint point);
+
+    // Board and window size.
+    void RebuildBoard();
+    void LayoutBoard();
+    void ResizeBoard();
+    void ApplyScale(bool refresh);
+    void ToggleFullScreen();
+    void MinimizeWindow();
+
+    // Game loop.
+    void RestartTimer();
+    void KillGameTimer();
+    void EndHand();
+
+    // Start screen.
+    void PaintStartScreen();
+
+    // Commands.
+    void NewGame();
+    void LoadGame();
+    void SaveGame();
+    void ToggleSound();
+    void Themes();
+    void Options();
+    void HighHands();
+    void Help();
+    void About();
+
+    // Menu builders.
+    void MainMenu(QMenuBar& bar);
+    void GameMenu(QMenu& menu);
+    void HelpMenu(QMenu& menu);
+    void ContextMenu(QMenu& menu);
+
+    // Repaints the window at once; inside a paint the paint itself shows the board.
+    void RepaintNow();
+    // Top of the board in the window: below the menu bar when it shows.
+    int ClientTop() const;
+    // True when the board surface exists at the board size, so there is something to draw into.
+    bool BoardReady() const;
+
+    std::unique_ptr<TGameContext> Context;
+    std::unique_ptr<TGameEngine> Engine;
+    WTovCnt Bar;
+    QMenuBar* Menu = nullptr;   // a child of this window
+    bool BoardDirty = true;
+    bool WindowedWithMenu = false;
+    bool ThemeOk = false;
+    bool StartScreen = true;
+    bool StartRelayout = true;
+    bool FlipRequest = false;
+    bool CardsFaceUp = true;
+    int TitleHeight = 66;
+    int SubtitleHeight = 11;
+    int CardVariant = 0;
+    COLORREF TitleColor = RGB(0, 104, 255);
+    int TimerPeriod = 100;
+    int CursorWidth = 32;
+    int CursorHeight = 32;
+    QImage Cursor;
+    int TimerId = 0;
+
+    std::unique_ptr<TGameClock> Clock;
+    std::unique_ptr<TGamePrompts> WindowPrompts;   // installed as Context->Prompts
+    // Called once, after the first paint that showed the board.
+    std::function<void()> WhenFirstPainted;
+    // Called when the window has been closed.
+    std::function<void()> WhenClosed;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void PromptMissingTheme();
+    void ShowCursorImage(const QImage& image, QPoint hotSpot);
+    // The pause around a modal dialog: stops the timer and input, runs `dialog`, restores both.
+    void Paused(const std::function<void()>& dialog);
+
+    bool InPaint = false;
+    bool FirstPaintDone = false;
+};
