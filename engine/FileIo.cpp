@@ -106,7 +106,7 @@ bool WriteChar(QIODevice& file, char value)
 
 bool IsRegularFile(const std::string& path)
 {
-    if (path.empty())
+    if (path.empty() || path.find('\0') != std::string::npos)
         return false;
     const QFileInfo info(QString::fromStdString(path));
     return info.isFile();

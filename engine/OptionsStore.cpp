@@ -34,10 +34,16 @@ std::string ReadPathValue(const RegKey& key, const char* name)
     return std::string(data.begin(), data.end());
 }
 
+// A file or folder of that path exists. A zero byte inside a path would cut it short.
+bool Exists(const std::string& path)
+{
+    return path.find('\0') == std::string::npos && TImgSettings::PathExists(path);
+}
+
 std::string FirstExisting(std::initializer_list<std::string> paths)
 {
     for (const std::string& path : paths)
-        if (TImgSettings::PathExists(path))
+        if (Exists(path))
             return path;
     return {};
 }
@@ -105,13 +111,13 @@ void TGameContext::LoadOptions()
 
     if (const std::unique_ptr<RegKey> key = RegKey::Open(HKey::LocalMachine, OptionsKeyPath)) {
         SharedOptionsPath = ReadPathValue(*key, SharedPathValue);
-        if (!TImgSettings::PathExists(SharedOptionsPath))
+        if (!Exists(SharedOptionsPath))
             SharedOptionsPath.clear();
     }
 
     if (const std::unique_ptr<RegKey> key = RegKey::Open(HKey::CurrentUser, OptionsKeyPath)) {
         UserOptionsPath = ReadPathValue(*key, UserPathValue);
-        if (!TImgSettings::PathExists(UserOptionsPath))
+        if (!Exists(UserOptionsPath))
             UserOptionsPath.clear();
         std::uint32_t size = 1;
         std::uint8_t flag = 0;
