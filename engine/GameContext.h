@@ -82,6 +82,8 @@ public:
     // Stores RegOptions in the registry.
     void WriteRegOptions();
     bool ReadOptionsFile(const std::string& path, bool user);
+    // The tag, then the fields, from an open file.
+    bool ReadOptionsFrom(QIODevice& file, bool user);
     bool ReadOptionFields(QIODevice& file, bool user);
     bool ReadString(std::string& target, QIODevice& file);
     // Writes the tag and every field; false when any write was incomplete.

@@ -177,13 +177,20 @@ bool TGameContext::ReadOptionsFile(const std::string& path, bool user)
     const std::unique_ptr<QFile> file = OpenRegularFile(path);
     if (!file)
         return false;
+    return ReadOptionsFrom(*file, user);
+}
+
+bool TGameContext::ReadOptionsFrom(QIODevice& file, bool user)
+{
+    FileVersion = 0;
     char tag[OptionsTagSize];
-    if (!ReadBytes(*file, tag, OptionsTagSize))
+    if (!ReadBytes(file, tag, OptionsTagSize))
         return false;
+    // Only the digits of bytes 8 to 12 count: "TovakVer01.60" is version 160.
     for (int i = 8; i <= 12; ++i)
         if (tag[i] >= '0' && tag[i] <= '9')
             FileVersion = FileVersion * 10 + (tag[i] - '0');
-    return ReadOptionFields(*file, user);
+    return ReadOptionFields(file, user);
 }
 
 bool TGameContext::ReadOptionFields(QIODevice& file, bool user)

@@ -13,7 +13,10 @@ for f in "$build_dir"/tests/fuzz/fuzz_*; do
   found=1
   name=$(basename "$f")
   mkdir -p "fuzz-corpus/$name"
+  # Hand-made valid files to start from; libFuzzer writes only into the first folder.
+  seeds=()
+  [ -d "tests/fuzz/seeds/$name" ] && seeds=("tests/fuzz/seeds/$name")
   echo "== $name for ${seconds}s"
-  "$f" -max_total_time="$seconds" "fuzz-corpus/$name"
+  "$f" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 "fuzz-corpus/$name" "${seeds[@]}"
 done
 [ $found -eq 1 ] || echo "no fuzz targets built"
