@@ -8,7 +8,12 @@
 #include "support/TestSupport.h"
 #include "ui/GameFileCommands.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
@@ -310,4 +315,68 @@ TEST_F(GameCommands, AFailedLoadKeepsThePreviousGame)
     EXPECT_FALSE(none);
     EXPECT_TRUE(w.StartScreen);
     EXPECT_TRUE(w.TimerRunning);
+}
+
+namespace {
+
+// Works the first visible file dialog from a short repeating timer: notes its title and proposed
+// name, types a name and accepts.
+void AnswerFileDialog(const QString& name, QString& title, QString& proposed)
+{
+    auto* timer = new QTimer;
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, name, &title, &proposed] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            if (!d || !d->isVisible())
+                continue;
+            timer->stop();
+            timer->deleteLater();
+            title = d->windowTitle();
+            auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(edit, nullptr);
+            proposed = edit->text();
+            edit->setText(name);
+            QMetaObject::invokeMethod(d, &QDialog::accept, Qt::QueuedConnection);
+            return;
+        }
+        if (clock->elapsed() > 15000) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "no file dialog was shown";
+        }
+    });
+    timer->start();
+}
+
+}
+
+TEST_F(GameCommands, TheRealFileDialogsSaveAndLoad)
+{
+    TTestTable t;
+    PlayIntoAHand(t, 10);
+    t.Context->GameFolder = Folder;
+    TWindowRecord w;
+    TGameFileHooks hooks = w.Hooks(*t.Context);
+    hooks.ChooseLoadPath = nullptr;
+    hooks.ChooseSavePath = nullptr;
+
+    QString title, proposed;
+    AnswerFileDialog("kept", title, proposed);
+    SaveGameCommand(*t.Context, t.Engine, nullptr, hooks);
+    EXPECT_EQ(title, "Save Tovak Game File");
+    EXPECT_EQ(proposed, "Tov20240203090705.tkg");
+    const QByteArray saved = Read(Folder + "kept.tkg");
+    EXPECT_EQ(saved, TSaveImage::Of(*t.Engine, t.Context->Cards).Bytes());
+
+    TTestTable u;
+    u.Context->GameFolder = Folder;
+    std::unique_ptr<TGameEngine> engine;
+    AnswerFileDialog("kept.tkg", title, proposed);
+    LoadGameCommand(*u.Context, engine, nullptr, hooks);
+    EXPECT_EQ(title, "Load Tovak Saved Game");
+    ASSERT_TRUE(engine);
+    EXPECT_THAT(Prompts, IsEmpty());
 }
