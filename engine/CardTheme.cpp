@@ -1,8 +1,7 @@
 #include "engine/CardTheme.h"
 
+#include "platform/Folders.h"
 #include "ui/UiGlobals.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -21,6 +20,22 @@ bool Inside(const GrlImgUt::TDibImage& picture, int x, int y, int w, int h)
 {
     return x >= 0 && y >= 0 && x + w <= picture.Width && y + h <= picture.Height;
 }
+
+// A hash of 5 x 5 pixels spread over a part of a picture that lies inside it.
+std::uint64_t PrintOf(const GrlImgUt::TDibImage& picture, int x, int y, int w, int h)
+{
+    std::uint64_t hash = 1469598103934665603ull;
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i) {
+            const int px = x + (w - 1) * i / 4, py = y + (h - 1) * j / 4;
+            const std::uint8_t* p = picture.Row(picture.Height - 1 - py) + 3 * px;
+            for (int k = 0; k < 3; ++k)
+                hash = (hash ^ p[k]) * 1099511628211ull;
+        }
+    return hash;
+}
+
+constexpr std::size_t ScaledLimit = 96;
 
 }
 
@@ -48,14 +63,14 @@ bool TCardTheme::LoadPicture(const std::string& firstFolder, const std::string& 
     // A bare file name is never taken from the current folder: it is looked up in the folders.
     if (!(TImgSettings::FileExists(PicturePath) && HasSeparator(PicturePath))) {
         const std::string name = FileName(PicturePath);
-        const std::string programFolder = QCoreApplication::applicationDirPath().toStdString() + "/";
-        for (const std::string& folder : {firstFolder, secondFolder, programFolder}) {
+        for (const std::string& folder : {firstFolder, secondFolder, ProgramFolder()}) {
             if (TImgSettings::FileExists(folder + name)) {
                 PicturePath = folder + name;
                 break;
             }
         }
     }
+    Scaled.clear();
     bool loaded = ImgSettings && ImgSettings->ReadImageFile(PicturePath, Picture, 0, 0, false);
     if (loaded) {
         SetCells();
@@ -81,22 +96,22 @@ void TCardTheme::DrawCard(GrlImgUt::TDibImage* surface, int x, int y)
     const int cw = CardWidth, ch = CardHeight;
     if (!Card.FaceUp) {
         if (BackPicture && UseBackPicture && BackPicture->DC())
-            dc.StretchBlt(x, y, cw, ch, *BackPicture->DC(), 0, 0, BackPicture->Width, BackPicture->Height);
+            StretchPart(dc, x, y, cw, ch, *BackPicture, 0, 0, BackPicture->Width, BackPicture->Height);
         else
             dc.FillRect({x, y, x + cw, y + ch}, CreateSolidBrush(BackColor));
     } else if (Picture && Picture->DC() && Card.Month >= 1) {
         const int month = Card.Month - 1;
         const int cellX = (month % Columns) * CellWidth, cellY = (month / Columns) * CellHeight;
         if (Inside(*Picture, cellX, cellY, CellWidth, CellHeight))
-            dc.StretchBlt(x, y, cw, ch, *Picture->DC(), cellX, cellY, CellWidth, CellHeight);
+            StretchPart(dc, x, y, cw, ch, *Picture, cellX, cellY, CellWidth, CellHeight);
         if (Card.Image >= 1) {
             // Tokens lie below the two month rows, at the month cells' column pitch.
             const int token = Card.Image - 1;
             const int tokenX = (token % Columns) * CellWidth;
             const int tokenY = 2 * CellHeight + (token / Columns) * TokenCellHeight;
             if (Inside(*Picture, tokenX, tokenY, TokenCellWidth, TokenCellHeight))
-                dc.StretchBlt(x + cw - TokenWidth, y, TokenWidth, TokenHeight, *Picture->DC(), tokenX, tokenY,
-                              TokenCellWidth, TokenCellHeight);
+                StretchPart(dc, x + cw - TokenWidth, y, TokenWidth, TokenHeight, *Picture, tokenX, tokenY,
+                            TokenCellWidth, TokenCellHeight);
         }
     }
     surface->SetPen(BorderColor, BorderColor == RGB(0, 0, 0) ? UiLineWidth : 2 * UiLineWidth);
@@ -105,4 +120,38 @@ void TCardTheme::DrawCard(GrlImgUt::TDibImage* surface, int x, int y)
     dc.LineTo(x + cw, y + ch);
     dc.LineTo(x, y + ch);
     dc.LineTo(x, y);
+}
+
+void TCardTheme::StretchPart(Dc& dc, int x, int y, int width, int height, const GrlImgUt::TDibImage& source,
+                             int sx, int sy, int sourceWidth, int sourceHeight)
+{
+    // Only plain downward or upward scaling of a part inside the picture is kept; anything else
+    // goes straight through.
+    if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0 || !source.Bits
+        || !Inside(source, sx, sy, sourceWidth, sourceHeight) || dc.GetStretchBltMode() != HALFTONE) {
+        dc.StretchBlt(x, y, width, height, *source.DC(), sx, sy, sourceWidth, sourceHeight);
+        return;
+    }
+    const std::uint64_t print = PrintOf(source, sx, sy, sourceWidth, sourceHeight);
+    for (const TScaledPart& part : Scaled) {
+        if (part.Source == &source && part.Bits == source.Bits && part.SourceWidth == source.Width
+            && part.SourceHeight == source.Height && part.X == sx && part.Y == sy && part.Width == sourceWidth
+            && part.Height == sourceHeight && part.ToWidth == width && part.ToHeight == height
+            && part.Print == print) {
+            dc.BitBlt(x, y, width, height, *part.Image->DC(), 0, 0);
+            return;
+        }
+    }
+    auto image = std::make_unique<GrlImgUt::TDibImage>();
+    if (!image->Create(width, height, 0, 0) || !image->DC()) {
+        dc.StretchBlt(x, y, width, height, *source.DC(), sx, sy, sourceWidth, sourceHeight);
+        return;
+    }
+    image->DC()->SetStretchBltMode(HALFTONE);
+    image->DC()->StretchBlt(0, 0, width, height, *source.DC(), sx, sy, sourceWidth, sourceHeight);
+    dc.BitBlt(x, y, width, height, *image->DC(), 0, 0);
+    if (Scaled.size() >= ScaledLimit)
+        Scaled.clear();
+    Scaled.push_back({&source, source.Bits, source.Width, source.Height, sx, sy, sourceWidth, sourceHeight, width,
+                      height, print, std::move(image)});
 }

@@ -6,8 +6,10 @@
 #include "imgutil/ImgSettings.h"
 #include "platform/Color.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Cards.h"
 
@@ -46,4 +48,18 @@ public:
 
 private:
     void SetCells();
+    // Stretches part of a picture onto the surface as Dc::StretchBlt in HALFTONE mode does,
+    // through a kept scaled copy: every card of a board draws one of a few such parts.
+    void StretchPart(Dc& dc, int x, int y, int width, int height, const GrlImgUt::TDibImage& source, int sx,
+                     int sy, int sourceWidth, int sourceHeight);
+
+    struct TScaledPart {
+        const GrlImgUt::TDibImage* Source = nullptr;
+        const std::uint8_t* Bits = nullptr;
+        int SourceWidth = 0, SourceHeight = 0;
+        int X = 0, Y = 0, Width = 0, Height = 0, ToWidth = 0, ToHeight = 0;
+        std::uint64_t Print = 0;   // sampled pixels of the part: a replaced picture differs
+        std::unique_ptr<GrlImgUt::TDibImage> Image;
+    };
+    std::vector<TScaledPart> Scaled;
 };

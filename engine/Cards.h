@@ -28,6 +28,10 @@ constexpr int CategoryTotem = 2;
 constexpr int CategoryEmblem = 3;
 constexpr int CategoryPlain = 4;
 
+// What the card-type boxes call each category (index 0 unused).
+inline constexpr std::array<const char*, 5> CategoryNames{
+    "", "Special Cards", "Totem Cards", "Emblem Cards", "Plain Cards"};
+
 constexpr int KindBonusTokens = 11;
 constexpr int KindBonusTotems = 12;
 constexpr int KindPlain = 40;

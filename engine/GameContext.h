@@ -6,12 +6,14 @@
 #include "engine/CardTheme.h"
 #include "engine/Cards.h"
 #include "platform/Color.h"
+#include "platform/Font.h"
 
 #include <QPointer>
 #include <QTextBrowser>
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +75,21 @@ public:
 
     // Entry i of the hall of fame; a missing name counts as empty.
     THighHandEntry HeroEntry(int i) const;
+
+    // Interface scale, fonts and text utilities.
+    // Applies an interface size (n, l, j, h, e, g, c or s; any other letter sizes as n) and a
+    // look to the interface globals, the application font and the standard colours.
+    void SetUiScale(char styleLetter, char sizeLetter, bool altButtonLook);
+    // The card width for a board size; with apply, the theme's card and token sizes too.
+    int FitCardSize(int boardWidth, int boardHeight, bool apply);
+    // Selects the "Arial" board font into Board.
+    void SelectBoardFont(int points, COLORREF textColor, bool bold, bool transparent, COLORREF backColor);
+    // The text shortened to fit `maxWidth` pixels in `font`: its first three characters, "..."
+    // and the longest end that fits.
+    static std::string ShortenText(const std::string& text, int maxWidth, const TFont& font);
+    // Local date and time as 14 digits, yyyymmddhhmmss.
+    static std::string MakeTimeStamp();
+    static std::string MakeTimeStamp(const std::tm& at);
 
     // ---- Options storage and saved-game files (OptionsStore.cpp, SavedGame.cpp) ----
     // Reads the registry values and the options files; the constructor runs it once.

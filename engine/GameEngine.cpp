@@ -142,7 +142,8 @@ void TGameEngine::NewDeal()
 
     DrawTable();
     for (int seat = 0; seat < SeatCount; ++seat) {
-        PaintArea(PlayerRects[seat], Context->PlayerColor, nullptr, Context->UsePlayerPicture);
+        PaintArea(PlayerRects[seat], Context->PlayerColor, Context->PlayerPicture.get(),
+                  Context->UsePlayerPicture);
         Players[seat].DrawPanel(PlayerRects[seat], false);
         Dirty[seat] = false;
     }

@@ -93,13 +93,17 @@ void TGameEngine::ComputerPlay()
             chosen = Draw(player.HandCount);
     } else {
         const bool sharp = Context->Intelligence >= 2;
-        // The first card of the highest score wins. (Starting from the first card rather than
-        // from a fixed floor keeps a hand of very low scores from playing nothing.)
-        long long best = 0;
+        // The first card of the highest score above the floor wins; a hand whose every card
+        // scores at or below the floor plays its first card rather than nothing.
+        constexpr long long Floor = -999;
+        long long best = Floor;
+        int first = -1;
         for (int i = 0; i < player.HandCount; ++i) {
             const int h = player.Hand[i];
             if (!IsCardIndex(h))
                 continue;
+            if (first < 0)
+                first = i;
             const int handKind = cards[h].Kind;
             long long score = 0;
             for (int j = 0; j < TableCount; ++j) {
@@ -124,11 +128,13 @@ void TGameEngine::ComputerPlay()
                         score += 50 - tableKind;
                 }
             }
-            if (chosen < 0 || score > best) {
+            if (score > best) {
                 best = score;
                 chosen = i;
             }
         }
+        if (chosen < 0)
+            chosen = first;
     }
 
     if (chosen < 0) {

@@ -174,17 +174,22 @@ bool TImgSettings::WriteOptions()
     if (!key)
         return false;
     bool ok = true;
+    // Every value of a group is written even after one failed: what can be kept is kept.
     if (OptionsDirty) {
         ImgOpts[7] = OptionsVersion;
-        const bool written = key->SetBinary("ImgOpts", ImgOpts) && key->SetString("SaveDir", SaveDir)
-                             && key->SetString("SavePrfx", SavePrfx) && key->SetString("ScrptDir", ScrptDir);
+        bool written = key->SetBinary("ImgOpts", ImgOpts);
+        written = key->SetString("SaveDir", SaveDir) && written;
+        written = key->SetString("SavePrfx", SavePrfx) && written;
+        written = key->SetString("ScrptDir", ScrptDir) && written;
         if (written)
             OptionsDirty = false;
         ok = ok && written;
     }
     if (ColorOptionsDirty) {
+        bool written = key->SetBinary("ColOpts", ColOpts);
         // An empty profile path leaves the stored one as it was.
-        const bool written = key->SetBinary("ColOpts", ColOpts) && (SelProf.empty() || key->SetString("SelProf", SelProf));
+        if (!SelProf.empty())
+            written = key->SetString("SelProf", SelProf) && written;
         if (written)
             ColorOptionsDirty = false;
         ok = ok && written;
@@ -206,6 +211,9 @@ bool TImgSettings::PathExists(const std::string& path)
 
 bool TImgSettings::FileExists(const std::string& path)
 {
+    // A name is looked for, not a folder's contents: a path ending in a separator names no entry.
+    if (!path.empty() && (path.back() == '/' || path.back() == '\\'))
+        return false;
     return PathExists(path);
 }
 
@@ -262,7 +270,9 @@ bool TImgSettings::ChooseFontDlg(QWidget* owner, std::string& face, std::int16_t
     if (!RunFontDialog(owner, font))
         return false;
     face = font.family().toStdString();
-    const int chosen = font.pointSize() > 0 ? font.pointSize() : font.pixelSize() * 72 / Dc::LogPixelsY;
+    // Whole points, the fraction dropped (pointSize() would round 10.5 up).
+    const int chosen = font.pointSizeF() > 0 ? static_cast<int>(font.pointSizeF())
+                                             : font.pixelSize() * 72 / Dc::LogPixelsY;
     points = static_cast<std::int16_t>(chosen);
     weight = static_cast<std::int16_t>(font.weight());
     italic = font.italic() ? 1 : 0;

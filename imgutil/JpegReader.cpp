@@ -57,12 +57,12 @@ unsigned ScaleDenominator(unsigned w, unsigned h, int maxWidth, int maxHeight)
 }
 
 // The decoding itself, kept free of objects with destructors: a library error jumps straight
-// back into this function.
-bool Decode(TImgSettings& settings, std::FILE* file, int maxWidth, int maxHeight)
+// back into this function. The library's objects live in the caller's frame, since locals of this
+// function that change after setjmp would be indeterminate once the jump has come back.
+bool Decode(TImgSettings& settings, jpeg_decompress_struct& cinfo, TJpegError& error, std::FILE* file,
+            int maxWidth, int maxHeight)
 {
     TDibImage* const image = settings.Target;
-    jpeg_decompress_struct cinfo{};
-    TJpegError error;
     cinfo.err = InitJpegError(error);
     if (setjmp(error.Jump)) {
         jpeg_destroy_decompress(&cinfo);
@@ -143,7 +143,9 @@ bool TImgSettings::ReadJpeg(const std::string& path, int maxWidth, int maxHeight
     std::FILE* file = OpenPictureFile(path);
     if (!file)
         return false;
-    const bool ok = Decode(*this, file, maxWidth, maxHeight);
+    jpeg_decompress_struct cinfo{};
+    TJpegError error{};
+    const bool ok = Decode(*this, cinfo, error, file, maxWidth, maxHeight);
     std::fclose(file);
     return ok;
 }

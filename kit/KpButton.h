@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <functional>
+#include <string>
 
 class KpButton : public QAbstractButton {
 public:
@@ -40,6 +41,11 @@ public:
     // A picture drawn centred on the face (left of the label when there is one).
     void SetImage(const QImage& image);
     const QImage& Image() const { return image; }
+    // A picture drawn in the button's normal text colour through the picture's alpha.
+    void SetMonoImage(const QImage& image);
+    // The image-list picture `base` in its variant for the interface size; mode 'W' sets it as
+    // the image, any other mode as the monochrome image. Keeps the image when none is found.
+    void SetSizedImage(const std::string& base, char mode);
 
     KpVisualState VisualState() const;
 

@@ -146,11 +146,13 @@ void KpOpt::paintEvent(QPaintEvent*)
     p.setPen(KpQColor(isEnabled() ? TextColor : SColorDisabled()));
     p.drawText(QRect(iw + 4, ty, std::max(0, width() - iw - 4), ts.height()), Qt::AlignLeft | Qt::AlignTop, label);
     if (hasFocus()) {
-        const QRect focus(QPoint(iw + 2, ty - 1), QPoint(iw + 2 + ts.width() + 3, ty - 1 + ts.height() + 2));
+        // Right and bottom edges are exclusive; a 1-pixel outline is drawn one pixel right of and
+        // below its QRect, hence the width and height less one.
+        const QRect focus(iw + 2, ty - 1, ts.width() + 3 - 1, ts.height() + 2 - 1);
         p.setClipRect(rect());
         p.setPen(QPen(KpQColor(SColorText()), 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(focus.adjusted(0, 0, -1, -1));
+        p.drawRect(focus);
     }
 }
 

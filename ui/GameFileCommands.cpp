@@ -6,8 +6,8 @@
 #include "engine/SavedGame.h"
 #include "imgutil/FileDialogs.h"
 #include "platform/Prompt.h"
+#include "ui/UiGlobals.h"
 
-#include <QDateTime>
 #include <QFile>
 
 namespace {
@@ -25,7 +25,7 @@ std::string TimeStampOf(const TGameFileHooks& hooks)
 {
     if (hooks.TimeStamp)
         return hooks.TimeStamp();
-    return QDateTime::currentDateTime().toString("yyyyMMddhhmmss").toStdString();
+    return TGameContext::MakeTimeStamp();
 }
 
 bool ChooseLoad(TGameContext& context, QWidget* owner, const TGameFileHooks& hooks, std::string& path,
@@ -100,7 +100,7 @@ void LoadGameCommand(TGameContext& context, std::unique_ptr<TGameEngine>& engine
 
     Call(hooks.StopTimer);
     Call(hooks.EndStartScreen);
-    Call(hooks.SelectBoardFont);
+    context.SelectBoardFont(UiFontHeight, context.InkColor, false, true, context.PanelColor);
     engine = std::move(loaded);
     context.Cards = cards;
     engine->GoStopPending = false;

@@ -1,8 +1,10 @@
 #include "GrlPix.h"
 
-#include <QHash>
+#include <QGuiApplication>
 #include <QString>
 #include <array>
+#include <map>
+#include <mutex>
 
 namespace GrlPix {
 namespace {
@@ -47,33 +49,104 @@ QImage Load(int index)
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
+bool InRange(int index) { return index >= 0 && index < Count; }
+
 }
 
-const TPixInfo& Info(int index) { return Table.at(static_cast<size_t>(index)); }
+const TPixInfo& TImageList::Info(int index) const { return Table.at(static_cast<size_t>(index)); }
 
-int Find(std::string_view name)
+int TImageList::Find(std::string_view name) const
 {
-    for (int i = 0; i < Count; ++i)
+    for (int i = 0; i < Count(); ++i)
         if (name == Table[i].Name)
             return i;
     return -1;
 }
 
-QImage Get(int index)
+QImage TImageList::Get(int index) const
 {
-    if (index < 0 || index >= Count)
+    if (!InRange(index) || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return {};
-    static std::array<QImage, Count> cache;
+    static std::array<QImage, GrlPix::Count> cache;
     if (cache[index].isNull())
         cache[index] = Load(index);
     return cache[index];
 }
 
-QPoint HotSpot(int index)
+QPoint TImageList::HotSpot(int index) const
 {
-    if (index < 0 || index >= Count)
+    if (!InRange(index))
         return {};
     return {Table[index].HotX, Table[index].HotY};
 }
 
+TImageList& Iml()
+{
+    static TImageList list;
+    return list;
+}
+
+const TPixInfo& Info(int index) { return Iml().Info(index); }
+int Find(std::string_view name) { return Iml().Find(name); }
+QImage Get(int index) { return Iml().Get(index); }
+QPoint HotSpot(int index) { return Iml().HotSpot(index); }
+
+std::string_view SizeSuffix(char sizeLetter)
+{
+    switch (sizeLetter) {
+    case 'l': return "L";
+    case 'j': return "J";
+    case 'h': return "H";
+    case 'e': return "E";
+    case 'g':
+    case 'c':
+    case 's': return "G";
+    default: return {};
+    }
+}
+
+int FindSized(std::string_view base, char sizeLetter)
+{
+    const std::string_view suffix = SizeSuffix(sizeLetter);
+    if (!suffix.empty()) {
+        const int sized = Find(std::string(base) + std::string(suffix));
+        if (sized >= 0)
+            return sized;
+    }
+    return Find(base);
+}
+
+}
+
+namespace {
+
+struct TListRegistry {
+    std::mutex Lock;
+    std::map<std::string, GrlPix::TImageList*, std::less<>> Lists;
+};
+
+TListRegistry& Registry()
+{
+    static TListRegistry registry;
+    return registry;
+}
+
+// The image list is registered during static initialisation, before the program's start-up.
+[[maybe_unused]] const bool grlPixRegistered = (RegisterGrlPix(), true);
+
+}
+
+void RegisterGrlPix()
+{
+    TListRegistry& registry = Registry();
+    const std::lock_guard<std::mutex> guard(registry.Lock);
+    registry.Lists["GrlPix"] = &GrlPix::Iml();
+}
+
+GrlPix::TImageList* FindImageList(std::string_view name)
+{
+    TListRegistry& registry = Registry();
+    const std::lock_guard<std::mutex> guard(registry.Lock);
+    const auto it = registry.Lists.find(name);
+    return it == registry.Lists.end() ? nullptr : it->second;
 }

@@ -135,6 +135,13 @@ TEST_F(CardTheme, AMissingOrTooSmallPictureGivesTheDarkBlueStandIn)
         EXPECT_EQ(theme.TokenCellWidth, 66);
         EXPECT_EQ(theme.TokenCellHeight, 50);
     }
+    // No file name to look up: the folders themselves are not taken for the picture.
+    for (const char* path : {"", "/gone/Themes/"}) {
+        TCardTheme theme(&Settings);
+        theme.PicturePath = path;
+        EXPECT_FALSE(theme.LoadPicture(First, Second)) << path;
+        EXPECT_EQ(theme.PicturePath, path);
+    }
     TCardTheme noSettings;
     EXPECT_FALSE(noSettings.LoadPicture(First, Second));
     EXPECT_NE(noSettings.Picture, nullptr);

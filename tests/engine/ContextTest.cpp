@@ -1,4 +1,6 @@
 #include "EngineTestSupport.h"
+#include "imgutil/DibImage.h"
+#include "platform/Dc.h"
 #include "platform/Folders.h"
 #include "platform/HelpWindow.h"
 
@@ -64,6 +66,26 @@ TEST(Context, StartsWithEveryDefault)
     EXPECT_TRUE(c.HelpWindow.isNull());
     EXPECT_EQ(c.RegOptions.Version, 160);
     EXPECT_EQ(c.RegOptions.StyleLetter, 'W');
+
+    // The theme picture sits below the common folder; stored pictures with no path stay unloaded.
+    EXPECT_EQ(c.Theme->PicturePath, c.CommonFolder + "Themes/Seasons.jpg");
+    EXPECT_EQ(c.TablePicture, nullptr);
+    EXPECT_EQ(c.PlayerPicture, nullptr);
+    EXPECT_EQ(c.Theme->BackPicture, nullptr);
+
+    // The board surface draws black, with black text on the panel colour, transparent, halftone.
+    ASSERT_NE(c.Board, nullptr);
+    const Dc* dc = c.Board->DC();
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(dc->CurrentBrush().Color, RGB(0, 0, 0));
+    EXPECT_EQ(dc->CurrentPen(), (Pen{RGB(0, 0, 0), 1}));
+    EXPECT_EQ(dc->CurrentFont().Face, "Arial");
+    EXPECT_FALSE(dc->CurrentFont().Bold);
+    EXPECT_FALSE(dc->CurrentFont().Italic);
+    EXPECT_EQ(dc->GetTextColor(), RGB(0, 0, 0));
+    EXPECT_EQ(dc->GetBkColor(), RGB(153, 153, 153));
+    EXPECT_EQ(dc->GetBkMode(), TRANSPARENT);
+    EXPECT_EQ(dc->GetStretchBltMode(), HALFTONE);
 }
 
 TEST(Context, HallOfFameEntriesReadTheParallelArrays)

@@ -26,6 +26,7 @@ TEST(Deal, ShuffleBuildsTheWholeDeckFromFortyEightDraws)
 {
     TTestTable t;
     t.Random = TScriptedRandom(77);
+    t.Context->Board.reset();   // drawing the deal would set the positions of the cards it shows
     t.Engine->NewDeal();
 
     std::vector<int> bounds(48);

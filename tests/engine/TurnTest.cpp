@@ -299,6 +299,11 @@ TEST(ComputerPlay, ChoosesByIntelligence)
         {"average: equal scores go to the first card", 1, {C(4, 3), C(12, 2)}, {C(4, 0), C(12, 0)}, {C(12, 3)}, {}, C(4, 3), {}},
         {"sharp counts its own captured cards of the month", 2, {C(4, 3), C(12, 2)}, {C(4, 0), C(12, 0)}, {C(12, 3)}, {}, C(12, 2), {}},
         {"any intelligence above sharp plays sharp", 3, {C(4, 3), C(12, 2)}, {C(4, 0), C(12, 0)}, {C(12, 3)}, {}, C(12, 2), {}},
+        // A captured card of the table card's kind (not the hand card's) adds 50 - kind(table):
+        // the token scores 10 at Average and 20 at Sharp against the plain card's 19 or 27.
+        {"average: the plain card's match outscores the token", 1, {C(1, 2), C(12, 0)}, {C(1, 1), C(12, 2)}, {C(12, 3)}, {}, C(1, 2), {}},
+        {"sharp: the captured plain card lifts the token", 2, {C(1, 2), C(12, 0)}, {C(1, 1), C(12, 2)}, {C(12, 3)}, {}, C(12, 0), {}},
+        {"sharp: the lift is by the table card's kind", 2, {C(1, 2), C(12, 0)}, {C(1, 0), C(12, 2)}, {C(12, 3)}, {}, C(1, 2), {}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -342,7 +347,38 @@ TEST(ComputerPlay, AlwaysPlaysACardWhileItHoldsOne)
     t.Engine->ComputerPlay();
     EXPECT_EQ(t.Engine->PlayedCard, C(4, 0));
 
+    // Every card at or below -999: the first card, not the least bad one. Against 27 cards of
+    // other months the token scores -1053 and the Bonus Totem -1026.
+    t.ClearBoard();
+    t.ToHand(0, {C(4, 0), C(2, 0)});
+    laid = 0;
+    for (int card = 0; card < CardCount && laid < 27; ++card) {
+        const int month = t.Context->Cards[card].Month;
+        if (month != 4 && month != 2) {
+            t.Engine->AppendToTable(card);
+            ++laid;
+        }
+    }
+    t.Engine->PlayedCard = -1;
+    t.Engine->ComputerPlay();
+    EXPECT_EQ(t.Engine->PlayedCard, C(4, 0));
+    // One card above the floor wins even when it comes second.
+    t.ClearBoard();
+    t.ToHand(0, {C(4, 0), C(2, 0)});
+    laid = 0;
+    for (int card = 0; card < CardCount && laid < 26; ++card) {
+        const int month = t.Context->Cards[card].Month;
+        if (month != 4 && month != 2) {
+            t.Engine->AppendToTable(card);
+            ++laid;
+        }
+    }
+    t.Engine->PlayedCard = -1;
+    t.Engine->ComputerPlay();
+    EXPECT_EQ(t.Engine->PlayedCard, C(2, 0));   // -988 against -1014
+
     // With no card at all, nothing is played and nothing sounds.
+    t.ClearBoard();
     t.Sounds->Played.clear();
     t.Engine->PlayedCard = -1;
     t.Engine->ComputerPlay();

@@ -248,6 +248,11 @@ TEST(ImgUtilities, CheckedCopiesAndFileTests)
     EXPECT_TRUE(TImgSettings::PathExists(folder));
     EXPECT_FALSE(TImgSettings::FileExists(folder + "/none"));
     EXPECT_FALSE(TImgSettings::IsDirectory(""));
+    // A path ending in a separator names no entry, though the folder it ends in exists.
+    EXPECT_FALSE(TImgSettings::FileExists(folder + "/"));
+    EXPECT_FALSE(TImgSettings::FileExists(folder + "\\"));
+    EXPECT_FALSE(TImgSettings::FileExists(""));
+    EXPECT_TRUE(TImgSettings::IsDirectory(folder + "/"));
 }
 
 TEST(ImgUtilities, FontChooserStartsFromThePointSize)
@@ -271,6 +276,15 @@ TEST(ImgUtilities, FontChooserStartsFromThePointSize)
     EXPECT_EQ(points, 14);
     EXPECT_EQ(weight, 700);
     EXPECT_EQ(italic, 1);
+
+    // A fractional size keeps its whole points.
+    SetFontDialogHook([](QWidget*, QFont& font) {
+        font.setPointSizeF(10.5);
+        return true;
+    });
+    EXPECT_TRUE(TImgSettings::ChooseFontDlg(nullptr, face, points, weight, italic, charset, 0));
+    EXPECT_EQ(points, 10);
+    points = 14;
 
     SetFontDialogHook([](QWidget*, QFont&) { return false; });
     EXPECT_FALSE(TImgSettings::ChooseFontDlg(nullptr, face, points, weight, italic, charset, 0));

@@ -272,6 +272,45 @@ TEST_F(Jpeg, MetadataFollowsTheFlagsAndTheFirstMarkerWins)
     }
 }
 
+TEST_F(Jpeg, MarkersAreReadOnlyWithinTheirLength)
+{
+    // Each marker is just long enough, or one byte short, for the header that it claims.
+    using JpegFixture::Marker;
+    const std::string xmp = std::string("http://ns.adobe.com/xap/1.0/") + '\0';
+    struct Case {
+        std::pair<int, std::vector<std::uint8_t>> Data;
+        int Block;      // 0 none, 1 IPTC, 2 EXIF, 3 XMP, 4 ICC
+        int Size;       // the block's size when there is one
+    } cases[] = {
+        {Marker(JPEG_APP0 + 13, "Photoshop ", {'3', '.', '0'}), 0, 0},
+        {Marker(JPEG_APP0 + 13, "Photoshop ", {'3', '.', '0', 0}), 1, 0},
+        {Marker(JPEG_APP0 + 13, "Photoshop ", {'3', '.', '0', 0, 'x'}), 1, 1},
+        {Marker(JPEG_APP0 + 1, "Exif", {}), 0, 0},
+        {Marker(JPEG_APP0 + 1, "Exif", {0}), 0, 0},
+        {Marker(JPEG_APP0 + 1, "Exif", {0, 0}), 2, 0},
+        {Marker(JPEG_APP0 + 1, "Exif", {0, 0, 'I'}), 2, 1},
+        {Marker(JPEG_APP0 + 1, xmp, {}), 0, 0},
+        {Marker(JPEG_APP0 + 1, xmp, {'<'}), 3, 1},
+        {JpegFixture::IccChunk(1, 1, 0, 0), 0, 0},
+        {JpegFixture::IccChunk(1, 1, 1, 0), 4, 1},
+    };
+    Settings.KeepIptc = Settings.KeepXmp = Settings.KeepExif = Settings.KeepComments = true;
+    for (const Case& c : cases) {
+        TSpec spec;
+        spec.Markers = {c.Data};
+        ASSERT_TRUE(Load(Make("short.jpg", spec)));
+        const std::size_t length = c.Data.second.size();
+        EXPECT_EQ(static_cast<bool>(Image->Iptc), c.Block == 1) << length;
+        EXPECT_EQ(static_cast<bool>(Image->Exif), c.Block == 2) << length;
+        EXPECT_EQ(static_cast<bool>(Image->Xmp), c.Block == 3) << length;
+        EXPECT_EQ(static_cast<bool>(Image->IccProfile), c.Block == 4) << length;
+        const std::uint32_t sizes[] = {0, Image->IptcSize, Image->ExifSize, Image->XmpSize, Image->IccProfileSize};
+        if (c.Block) {
+            EXPECT_EQ(sizes[c.Block], static_cast<std::uint32_t>(c.Size)) << length;
+        }
+    }
+}
+
 TEST_F(Jpeg, InfoOnlyReadsTheMarkersButLeavesTheSurface)
 {
     TSpec spec;

@@ -1,6 +1,10 @@
 #include "KitFixture.h"
 #include "kit/KpOpt.h"
+#include "kit/KpSysColors.h"
 #include "ui/UiGlobals.h"
+
+#include <QApplication>
+#include <QFontMetrics>
 
 namespace {
 
@@ -74,6 +78,50 @@ TEST_F(Opt, ImageDiffersByValue)
     EXPECT_NE(opt.CheckImage(), off);
     opt.setCheckState(Qt::PartiallyChecked);
     EXPECT_NE(opt.CheckImage(), off);
+}
+
+TEST_F(Opt, FocusRectangleEndsThreePixelsRightOfTheLabel)
+{
+    // Left image width + 2, top ty - 1, right image width + 2 + text width + 3, bottom
+    // ty - 1 + text height + 2, both edges exclusive.
+    KpOpt opt("Sounds");
+    opt.setFont(ToQFont(UiFont));
+    opt.NoFill = false;
+    opt.Background = RGB(36, 36, 36);
+    opt.setFocusPolicy(Qt::StrongFocus);
+    opt.resize(120, 21);
+    opt.show();
+    QApplication::setActiveWindow(&opt);
+    opt.setFocus();
+    if (!opt.hasFocus())
+        GTEST_SKIP() << "no keyboard focus on this platform";
+
+    const QSize ts = QFontMetrics(opt.font()).size(0, opt.text());
+    const int iw = opt.CheckImage().width();
+    const int ty = (opt.height() - ts.height()) / 2;
+    const QImage image = Render(opt);
+    const QColor ink = KpQColor(SColorText());
+    const auto columnHasInk = [&](int x) {
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(x, y) == ink)
+                return true;
+        return false;
+    };
+    const auto rowHasInk = [&](int y) {
+        for (int x = iw + 2; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == ink)
+                return true;
+        return false;
+    };
+    const int right = iw + 2 + ts.width() + 3;   // exclusive
+    const int bottom = ty - 1 + ts.height() + 2;  // exclusive
+    EXPECT_TRUE(columnHasInk(iw + 2));
+    EXPECT_TRUE(columnHasInk(right - 1));
+    EXPECT_FALSE(columnHasInk(right));
+    EXPECT_TRUE(rowHasInk(ty - 1));
+    EXPECT_TRUE(rowHasInk(bottom - 1));
+    EXPECT_FALSE(rowHasInk(bottom));
+    opt.hide();
 }
 
 }

@@ -39,7 +39,6 @@ struct TWindowRecord {
         h.RestartTimer = [this] { Calls.push_back("restart"); TimerRunning = true; };
         h.SetTimerPeriod = [this](int ms) { Period = ms; };
         h.EndStartScreen = [this] { Calls.push_back("end start"); StartScreen = false; };
-        h.SelectBoardFont = [this] { Calls.push_back("font"); };
         h.LayoutBoard = [this] { Calls.push_back("layout"); };
         h.RepaintNow = [this] { Calls.push_back("repaint"); };
         h.FocusWindow = [this] { Calls.push_back("focus"); };
@@ -186,7 +185,7 @@ TEST_F(GameCommands, ALoadShowsWhoPlaysNextAndGoesOn)
     ASSERT_FALSE(t.Prompts.Messages.empty());
     EXPECT_EQ(t.Prompts.Messages[0].Text, t.Context->PlayerNames[source.Engine->Seat] + "~gets to play next");
     EXPECT_EQ(t.Prompts.Messages[0].Seconds, 2);
-    EXPECT_THAT(w.Calls, ElementsAre("focus", "stop", "end start", "font", "layout", "repaint", "repaint", "restart"));
+    EXPECT_THAT(w.Calls, ElementsAre("focus", "stop", "end start", "layout", "repaint", "repaint", "restart"));
     // One step was made from the saved state.
     source.Engine->Step();
     EXPECT_EQ(engine->Seat, source.Engine->Seat);
@@ -266,7 +265,7 @@ TEST_F(GameCommands, AGameSavedAfterItsEndStaysOver)
     EXPECT_THAT(t.Prompts.Messages, IsEmpty());
     EXPECT_EQ(TSaveImage::Of(*engine, t.Context->Cards).Bytes(), image.Bytes());
     EXPECT_FALSE(w.TimerRunning);
-    EXPECT_THAT(w.Calls, ElementsAre("focus", "stop", "end start", "font", "layout", "repaint", "repaint"));
+    EXPECT_THAT(w.Calls, ElementsAre("focus", "stop", "end start", "layout", "repaint", "repaint"));
 }
 
 // A file that cannot be loaded leaves the running game, its cards and its timer as they were.

@@ -1,0 +1,44 @@
+#include "ui/WindowPrompts.h"
+
+#include "engine/GameEngine.h"
+#include "ui/GameMsg.h"
+#include "ui/GoStop.h"
+
+TWindowPrompts::TWindowPrompts(QWidget* owner) : Owner(owner) {}
+
+void TWindowPrompts::ShowMessage(TGameEngine& engine, const std::string& text, int seconds)
+{
+    if (!engine.Context)
+        return;
+    {
+        TGameMsg message(*engine.Context, text, seconds, Owner.data());
+        // Board positions are the main window's client positions.
+        const TPoint at = engine.MessagePosition(message.width(), message.height());
+        QPoint place(at.X, at.Y);
+        if (Owner)
+            place = Owner->mapToGlobal(place);
+        message.move(place);
+        message.exec();
+    }
+    FocusOwner();
+}
+
+int TWindowPrompts::AskGoStop(TGameContext& context, TGamePlayer& player, bool goAllowed)
+{
+    int answer = GoStopAnswerStop;
+    {
+        TGoStop prompt(context, player, goAllowed, Owner.data());
+        prompt.setWindowFlags(prompt.windowFlags() | Qt::Tool);
+        answer = prompt.exec();
+    }
+    FocusOwner();
+    return answer;
+}
+
+void TWindowPrompts::FocusOwner()
+{
+    if (!Owner)
+        return;
+    Owner->activateWindow();
+    Owner->setFocus();
+}
