@@ -91,9 +91,12 @@ void PlayIntoAHand(TTestTable& t, int actions)
     t.Random = TScriptedRandom(11);
     t.Engine->NewDeal();
     for (int i = 0; i < actions && !t.Engine->HandOver; ++i) {
-        // Hand cards all lie at (0, 0) while nothing is drawn: a click there plays the first.
-        if (t.Engine->Seat == SeatHuman && t.Engine->PlayedCard == NotYet)
-            t.Engine->PlayCardAt(1, 1);
+        // The human clicks the first hand card where it was last drawn.
+        const TGamePlayer& human = t.Engine->Players[SeatHuman];
+        if (t.Engine->Seat == SeatHuman && t.Engine->PlayedCard == NotYet && human.HandCount > 0) {
+            const TCardInfo& card = t.Context->Cards[human.Hand[0]];
+            t.Engine->PlayCardAt(card.X + 1, card.Y + 1);
+        }
         else
             t.Engine->Step();
     }
