@@ -7,6 +7,8 @@ export QT_QPA_PLATFORM=offscreen
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data
+# Font and glyph caches that Qt keeps for the whole run are not leaks of one input.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0}
 found=0
 for f in "$build_dir"/tests/fuzz/fuzz_*; do
   [ -f "$f" ] && [ -x "$f" ] || continue

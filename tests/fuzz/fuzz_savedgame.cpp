@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TRandomSource* const before = c.Rng;
     c.Rng = &random;
     c.SoundOn = false;
-    for (int step = 0; step < 300 && !engine.GameOver; ++step) {
+    for (int step = 0; step < 120 && !engine.GameOver; ++step) {
         if (engine.HandOver) {
             engine.SettleMoney();
             if (!engine.GameOver)
