@@ -19,6 +19,6 @@ for f in "$build_dir"/tests/fuzz/fuzz_*; do
   seeds=()
   [ -d "tests/fuzz/seeds/$name" ] && seeds=("tests/fuzz/seeds/$name")
   echo "== $name for ${seconds}s"
-  "$f" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 "fuzz-corpus/$name" "${seeds[@]}"
+  "$f" -max_total_time="$seconds" -timeout=10 -artifact_prefix="$build_dir/" -rss_limit_mb=4096 "fuzz-corpus/$name" "${seeds[@]}"
 done
 [ $found -eq 1 ] || echo "no fuzz targets built"
