@@ -84,7 +84,8 @@ TGameContext::TGameContext(TTovScr* owner)
     RegOptions.StyleLetter = 'W';
     RegOptions.SizeLetter = 'n';
 
-    // LoadOptions runs here: registry values, then the shared and the user options file.
+    // Registry values, then the shared and the user options file.
+    LoadOptions();
 
     // The loader's answer does not matter here: a picture that cannot be read leaves its slot
     // empty and the colour is drawn instead.

@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+class QFile;
+class QIODevice;
+class TSafeFile;
 class TTovScr;
 class TGamePrompts;
 class TRandomSource;
@@ -87,6 +90,32 @@ public:
     // Local date and time as 14 digits, yyyymmddhhmmss.
     static std::string MakeTimeStamp();
     static std::string MakeTimeStamp(const std::tm& at);
+
+    // ---- Options storage and saved-game files (OptionsStore.cpp, SavedGame.cpp) ----
+    // Reads the registry values and the options files; the constructor runs it once.
+    void LoadOptions();
+    // Writes the user options file and records it in the registry; says so when it cannot.
+    void SaveOptions();
+    // Stores RegOptions in the registry.
+    void WriteRegOptions();
+    bool ReadOptionsFile(const std::string& path, bool user);
+    // The tag, then the fields, from an open file.
+    bool ReadOptionsFrom(QIODevice& file, bool user);
+    bool ReadOptionFields(QIODevice& file, bool user);
+    bool ReadString(std::string& target, QIODevice& file);
+    // Writes the tag and every field; false when any write was incomplete.
+    bool WriteOptionFields(QIODevice& file);
+    bool WriteString(const std::string& text, QIODevice& file);
+    // True when the path is empty or names a picture file, possibly after moving it into
+    // subFolder ("Themes/") of a data folder.
+    bool ResolvePicturePath(std::string& path, const std::string& subFolder);
+    // The saved-game header: a new file to write the body into, or an open file read past it.
+    std::unique_ptr<TSafeFile> CreateGameFile(const std::string& path);
+    std::unique_ptr<QFile> OpenGameFile(const std::string& path);
+    // The user options file could not be read at start-up: it is not written over unseen, and the
+    // next save keeps it as "<name>.bad".
+    bool UserOptionsUnreadable = false;
+    // ---- end of options storage and saved-game files ----
 
     TTovScr* Owner = nullptr;
     std::unique_ptr<TCardTheme> Theme;

@@ -11,6 +11,7 @@
 #include <string>
 
 class TGameContext;
+class QIODevice;
 namespace GrlImgUt {
 class TDibImage;
 }
@@ -51,6 +52,12 @@ public:
     bool AppendToTable(int card);
     // Takes the table card at a position off the table (later cards move down).
     void RemoveFromTable(int position);
+
+    // Saved games (SavedGame.cpp): the body after the header. WriteGame answers whether every
+    // write was complete; ReadGame reads into this engine and the given card table and answers
+    // true only for a complete, playable game.
+    bool WriteGame(QIODevice& file) const;
+    bool ReadGame(QIODevice& file, std::array<TCardInfo, CardCount>& cards);
 
     TGameContext* Context = nullptr;
     bool HandOver = false;

@@ -7,13 +7,18 @@ export QT_QPA_PLATFORM=offscreen
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data
+# Font and glyph caches that Qt keeps for the whole run are not leaks of one input.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0}
 found=0
 for f in "$build_dir"/tests/fuzz/fuzz_*; do
-  [ -x "$f" ] || continue
+  [ -f "$f" ] && [ -x "$f" ] || continue
   found=1
   name=$(basename "$f")
   mkdir -p "fuzz-corpus/$name"
+  # Hand-made valid files to start from; libFuzzer writes only into the first folder.
+  seeds=()
+  [ -d "tests/fuzz/seeds/$name" ] && seeds=("tests/fuzz/seeds/$name")
   echo "== $name for ${seconds}s"
-  "$f" -max_total_time="$seconds" "fuzz-corpus/$name"
+  "$f" -max_total_time="$seconds" -timeout=10 -artifact_prefix="$build_dir/" -rss_limit_mb=4096 "fuzz-corpus/$name" "${seeds[@]}"
 done
 [ $found -eq 1 ] || echo "no fuzz targets built"
