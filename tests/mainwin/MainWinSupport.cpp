@@ -1,5 +1,7 @@
 #include "MainWinSupport.h"
 
+#include "platform/Prompt.h"
+
 #include <QApplication>
 #include <array>
 
@@ -53,7 +55,7 @@ int TTestPrompts::AskGoStop(TGameContext& context, TGamePlayer&, bool)
 
 void MainWindowTest::SetUp()
 {
-    Pending::OkPromptHook = [this](const std::string& text) { OkPrompts.push_back(text); };
+    SetPromptHook([this](const std::string& text) { OkPrompts.push_back(text); });
     auto clock = std::make_unique<TTestClock>();
     Clock = clock.get();
     Window = std::make_unique<TTovScr>(std::move(clock));
@@ -70,7 +72,7 @@ void MainWindowTest::SetUp()
 void MainWindowTest::TearDown()
 {
     Window.reset();
-    Pending::OkPromptHook = nullptr;
+    SetPromptHook(nullptr);
 }
 
 void MainWindowTest::ShowAt(int width, int height)

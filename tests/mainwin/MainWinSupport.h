@@ -70,7 +70,7 @@ protected:
     TRecordedSounds* Sounds = nullptr;   // owned by the context
     TTestPrompts Prompts;
     TSeededRandom Random{7};
-    std::vector<std::string> OkPrompts;
+    std::vector<std::string> OkPrompts;   // plain text, lines joined by "\n"
     std::unique_ptr<TTovScr> Window;
     TGameContext* Context = nullptr;
 };
