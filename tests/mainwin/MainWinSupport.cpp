@@ -56,6 +56,12 @@ int TTestPrompts::AskGoStop(TGameContext& context, TGamePlayer&, bool)
 void MainWindowTest::SetUp()
 {
     SetPromptHook([this](const std::string& text) { OkPrompts.push_back(text); });
+    OpenWindow();
+}
+
+void MainWindowTest::OpenWindow()
+{
+    Window.reset();
     auto clock = std::make_unique<TTestClock>();
     Clock = clock.get();
     Window = std::make_unique<TTovScr>(std::move(clock));

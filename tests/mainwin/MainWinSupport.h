@@ -59,6 +59,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A new main window with a new context (the old one goes first), wired as above: a restart.
+    void OpenWindow();
     // Shows the window at a fixed size (framed, with the menu) and paints it once.
     void ShowAt(int width, int height);
     // Gives the context a board surface of this size without a window.
