@@ -102,7 +102,7 @@ TEST_F(GameFiles, AGameSavedMidHandLoadsBackIntoTheStartScreenAndOverAnotherGame
     ShowAt(800, 600);
     OkPrompts.clear();
     ASSERT_TRUE(Window->StartScreen);
-    Context->Speed = 4;
+    Context->Speed = 9;   // a damaged speed counts as the fastest
     Prompts.Messages.clear();
     Load(path);
     ASSERT_TRUE(Window->Engine);

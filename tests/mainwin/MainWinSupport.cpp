@@ -1,8 +1,11 @@
 #include "MainWinSupport.h"
 
+#include "engine/OptionsStore.h"
 #include "platform/Prompt.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QFile>
 #include <array>
 
 int TTestClock::Start(int periodMs, std::function<void()> tick)
@@ -78,7 +81,15 @@ void MainWindowTest::OpenWindow()
 void MainWindowTest::TearDown()
 {
     Window.reset();
+    if (!PrivateOptionsPath.empty())
+        QFile::remove(QString::fromStdString(PrivateOptionsPath));
     SetPromptHook(nullptr);
+}
+
+void MainWindowTest::PrivateOptions()
+{
+    PrivateOptionsPath = TestSupport::NewTempDir().toStdString() + "/" + UserOptionsName;
+    Context->UserOptionsPath = PrivateOptionsPath;
 }
 
 void MainWindowTest::ShowAt(int width, int height)

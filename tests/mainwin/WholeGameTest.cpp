@@ -2,7 +2,6 @@
 // scripted GO/STOP answers and messages that close at once, to the end of the game.
 #include "MainWinSupport.h"
 
-#include "support/TestSupport.h"
 #include "ui/HighHands.h"
 #include "ui/UiGlobals.h"
 
@@ -143,8 +142,7 @@ using HallOfFame = GamePlay;
 
 TEST_F(HallOfFame, TheHumansQualifyingHandIsEnteredAndKept)
 {
-    // Options of this test go to a file of its own; a new context finds it through the registry.
-    Context->UserOptionsPath = TestSupport::NewTempDir().toStdString() + "/TovOpts.tov";
+    PrivateOptions();
     Context->HeroAmounts.fill(0);
     Context->InitialMoney = 10;
     const std::string name = "Tester " + std::to_string(QDateTime::currentMSecsSinceEpoch() % 100000);
