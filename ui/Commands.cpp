@@ -1,7 +1,9 @@
 // The main window's commands, menus, keys and mouse.
 #include "kit/KpOpt.h"
 #include "platform/HelpWindow.h"
+#include "ui/GameFileCommands.h"
 #include "ui/GrlPix.h"
+#include "ui/HighHands.h"
 #include "ui/TovScr.h"
 #include "ui/UiGlobals.h"
 
@@ -9,10 +11,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
-
-#if __has_include("ui/HighHands.h")
-#include "ui/HighHands.h"
-#endif
 
 namespace {
 
@@ -166,7 +164,7 @@ void TTovScr::NewGame()
 {
     KillGameTimer();
     StartScreen = false;
-    Pending::SelectBoardFont(*Context, UiFontHeight, Context->InkColor, false, true, Context->PanelColor);
+    Context->SelectBoardFont(UiFontHeight, Context->InkColor, false, true, Context->PanelColor);
     Engine.reset();
     Engine = std::make_unique<TGameEngine>(Context.get());
     LayoutBoard();
@@ -201,14 +199,7 @@ void TTovScr::About() {}
 
 void TTovScr::HighHands()
 {
-#if __has_include("ui/HighHands.h")
-    // PENDING: the High Hands dialog in view mode, as it lands.
-    Paused([this] {
-        THighHands dialog(Context.get(), 0);
-        dialog.setWindowFlag(Qt::Tool);
-        dialog.exec();
-    });
-#endif
+    Paused([this] { RunHighHands(*Context, 0, this); });
 }
 
 void TTovScr::Help()
@@ -216,6 +207,27 @@ void TTovScr::Help()
     Context->ShowHelpTopic("");
 }
 
-// PENDING: Load Game and Save Game with the saved-game code, as it lands.
-void TTovScr::LoadGame() {}
-void TTovScr::SaveGame() {}
+TGameFileHooks TTovScr::FileHooks()
+{
+    TGameFileHooks hooks;
+    hooks.StopTimer = [this] { KillGameTimer(); };
+    hooks.SetTimerPeriod = [this](int period) { TimerPeriod = period; };
+    hooks.RestartTimer = [this] { RestartTimer(); };
+    hooks.EndStartScreen = [this] { StartScreen = false; };
+    hooks.LayoutBoard = [this] { LayoutBoard(); };
+    hooks.RepaintNow = [this] { RepaintNow(); };
+    hooks.FocusWindow = [this] { setFocus(); };
+    hooks.ChooseLoadPath = ChooseLoadPath;
+    hooks.ChooseSavePath = ChooseSavePath;
+    return hooks;
+}
+
+void TTovScr::LoadGame()
+{
+    LoadGameCommand(*Context, Engine, this, FileHooks());
+}
+
+void TTovScr::SaveGame()
+{
+    SaveGameCommand(*Context, Engine, this, FileHooks());
+}

@@ -9,6 +9,7 @@
 #include "ui/UiGlobals.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace {
 
@@ -48,7 +49,8 @@ bool ChooseSave(TGameContext& context, QWidget* owner, const TGameFileHooks& hoo
 
 }
 
-int GameTimerPeriod(int speed) { return 750 - 150 * speed; }
+// A speed outside 0 to 4 counts as the nearest of them, as at New Game: the period stays positive.
+int GameTimerPeriod(int speed) { return 750 - 150 * std::clamp(speed, 0, 4); }
 
 void SaveGameCommand(TGameContext& context, const std::unique_ptr<TGameEngine>& engine, QWidget* owner,
                      const TGameFileHooks& hooks)

@@ -35,5 +35,5 @@ void LoadGameCommand(TGameContext& context, std::unique_ptr<TGameEngine>& engine
 void SaveGameCommand(TGameContext& context, const std::unique_ptr<TGameEngine>& engine, QWidget* owner,
                      const TGameFileHooks& hooks);
 
-// The timer period of a game at a speed: 750 - 150 x speed milliseconds.
+// The timer period of a game at a speed: 750 - 150 x speed milliseconds, the speed taken as 0 to 4.
 int GameTimerPeriod(int speed);

@@ -1,14 +1,11 @@
 // The game timer and the end of a hand.
 #include "engine/GamePrompts.h"
+#include "ui/HighHands.h"
 #include "ui/TovScr.h"
 #include "ui/UiGlobals.h"
 
 #include <algorithm>
 #include <string>
-
-#if __has_include("ui/HighHands.h")
-#include "ui/HighHands.h"
-#endif
 
 int GamePeriodFor(int speed)
 {
@@ -125,7 +122,7 @@ void TTovScr::EndHand()
                 c.HeroNames.resize(static_cast<std::size_t>(chosen) + 1);
             c.HeroNames[chosen] = name;
             c.HeroKinds[chosen] = HeroMachine;
-            Pending::SaveOptions(c);
+            c.SaveOptions();
         }
         play("DRUMROLL");
     }
@@ -134,16 +131,8 @@ void TTovScr::EndHand()
 
     if (humanHero) {
         play("DRUMROLL");
-        c.InputEnabled = false;
-#if __has_include("ui/HighHands.h")
-        {
-            // PENDING: the High Hands dialog's constructor as it lands.
-            THighHands dialog(&c, gain);
-            dialog.exec();
-        }
-#endif
-        c.InputEnabled = true;
-        setFocus();
+        // Input stays off while the dialog runs; the focus comes back here afterwards.
+        RunHighHands(c, gain, this);
     }
 
     if (e.GameOver) {

@@ -95,22 +95,22 @@ void TTovScr::PaintStartScreen()
     dc.PatBlt((W - w) / 2, (H - h) / 2, w, h);
 
     const std::string title = "Tovak!";
-    Pending::SelectBoardFont(c, TitleHeight, TitleColor, false, true, c.PanelColor);
+    c.SelectBoardFont(TitleHeight, TitleColor, false, true, c.PanelColor);
     SIZE t = dc.GetTextExtentPoint32(title);
     for (int tries = 0; (t.cx > w || t.cy > h) && tries < 8; ++tries) {
         TitleHeight -= 4;
-        Pending::SelectBoardFont(c, TitleHeight, TitleColor, false, true, c.PanelColor);
+        c.SelectBoardFont(TitleHeight, TitleColor, false, true, c.PanelColor);
         t = dc.GetTextExtentPoint32(title);
     }
     const int titleTop = (H - t.cy) / 2 - 16;
     dc.TextOut((W - t.cx) / 2, titleTop, title);
 
     const std::string subtitle = "Press New to begin a game";
-    Pending::SelectBoardFont(c, SubtitleHeight, TitleColor, false, true, c.PanelColor);
+    c.SelectBoardFont(SubtitleHeight, TitleColor, false, true, c.PanelColor);
     SIZE s = dc.GetTextExtentPoint32(subtitle);
     for (int tries = 0; s.cx > w && tries < 8; ++tries) {
         SubtitleHeight -= 1;
-        Pending::SelectBoardFont(c, SubtitleHeight, TitleColor, false, true, c.PanelColor);
+        c.SelectBoardFont(SubtitleHeight, TitleColor, false, true, c.PanelColor);
         s = dc.GetTextExtentPoint32(subtitle);
     }
     dc.TextOut((W - s.cx) / 2, titleTop + t.cy + 4, subtitle);

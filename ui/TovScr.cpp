@@ -1,6 +1,7 @@
 // The main window: construction, size handling, painting and the board layout.
 #include "ui/TovScr.h"
 
+#include "platform/Prompt.h"
 #include "ui/AppMain.h"
 #include "ui/GrlPix.h"
 #include "ui/UiGlobals.h"
@@ -163,7 +164,7 @@ void TTovScr::Paint(QPainter& painter)
 
 void TTovScr::PromptMissingTheme()
 {
-    Pending::PromptOK(this, "A Tovak Card Theme has not been set!&Please press Themes to select a Theme.");
+    PromptOK("A Tovak Card Theme has not been set!&Please press Themes to select a Theme.");
 }
 
 void TTovScr::RebuildBoard()
@@ -175,7 +176,7 @@ void TTovScr::RebuildBoard()
     const auto prepare = [&c] {
         c.Board->SetBrush(RGB(0, 0, 0));
         c.Board->SetPen(RGB(0, 0, 0), 1);
-        Pending::SelectBoardFont(c, UiFontHeight, RGB(0, 0, 0), false, true, c.PanelColor);
+        c.SelectBoardFont(UiFontHeight, RGB(0, 0, 0), false, true, c.PanelColor);
     };
     if (!c.Board) {
         auto board = std::make_unique<GrlImgUt::TDibImage>();
@@ -221,7 +222,7 @@ void TTovScr::LayoutBoard()
     Engine->PlayerRects[0] = {0, t, a3, h};
     Engine->PlayerRects[1] = {a3, t, a3 + a - 2 * a3, h};
     Engine->PlayerRects[2] = {a3 + a - 2 * a3, t, a, h};
-    Pending::FitCardSize(*Context, Context->BoardWidth, h);
+    Context->FitCardSize(Context->BoardWidth, h, true);
 }
 
 void TTovScr::ResizeBoard()
@@ -231,7 +232,7 @@ void TTovScr::ResizeBoard()
     Layout();
     Context->BoardWidth = Context->ClientWidth;
     Context->BoardHeight = Context->ClientHeight;
-    Pending::FitCardSize(*Context, Context->BoardWidth, Context->BoardHeight);
+    Context->FitCardSize(Context->BoardWidth, Context->BoardHeight, true);
     StartRelayout = true;
     BoardDirty = true;
 }
@@ -239,12 +240,12 @@ void TTovScr::ResizeBoard()
 void TTovScr::ApplyScale(bool refresh)
 {
     const TRegOptions& reg = Context->RegOptions;
-    Pending::SetUiScale(*Context, reg.StyleLetter, reg.SizeLetter, reg.AltButtonLook != 0);
+    Context->SetUiScale(reg.StyleLetter, reg.SizeLetter, reg.AltButtonLook != 0);
     if (!refresh)
         return;
     Bar.RefreshImages();
     Bar.SoundImageButton.SetSizedImage(Context->SoundOn ? "onred" : "off", 'W');
-    Pending::SelectBoardFont(*Context, UiFontHeight, Context->InkColor, false, true, Context->PanelColor);
+    Context->SelectBoardFont(UiFontHeight, Context->InkColor, false, true, Context->PanelColor);
     int size = 32;
     switch (UiSizeLetter) {
     case 'c':

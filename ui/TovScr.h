@@ -5,13 +5,14 @@
 #include "engine/GameContext.h"
 #include "engine/GameEngine.h"
 #include "ui/GameClock.h"
-#include "ui/Pending.h"
+#include "ui/GameFileCommands.h"
 #include "ui/TovCnt.h"
 
 #include <QImage>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QMenu;
 class QMenuBar;
@@ -110,6 +111,9 @@ public:
     std::function<void()> WhenFirstPainted;
     // Called when the window has been closed.
     std::function<void()> WhenClosed;
+    // The Load and Save file dialogs; tests replace them (empty: the real dialogs).
+    std::function<bool(std::string& path, const std::string& folder)> ChooseLoadPath;
+    std::function<bool(std::string& path, const std::string& folder)> ChooseSavePath;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -122,6 +126,8 @@ protected:
 
 private:
     void PromptMissingTheme();
+    // What Load Game and Save Game need of this window.
+    TGameFileHooks FileHooks();
     void ShowCursorImage(const QImage& image, QPoint hotSpot);
     // The pause around a modal dialog: stops the timer and input, runs `dialog`, restores both.
     void Paused(const std::function<void()>& dialog);

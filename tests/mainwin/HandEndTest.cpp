@@ -1,6 +1,8 @@
 // The end of a hand: the money, the texts and the sounds in order, and the hall of fame.
 #include "MainWinSupport.h"
 
+#include <QDateTime>
+
 namespace {
 
 class HandEnd : public MainWindowTest {
@@ -73,6 +75,23 @@ TEST_F(HandEnd, ComputerHeroesFillEmptyEntriesFromTheFirst)
     EXPECT_EQ(Context->HeroAmounts[1], 10);
     ASSERT_GE(Context->HeroNames.size(), 2u);
     EXPECT_EQ(Context->HeroNames[1], "West Opponent");
+}
+
+TEST_F(HandEnd, AComputerEntryIsSavedAtOnce)
+{
+    PrivateOptions();
+    const std::string name = "East " + std::to_string(QDateTime::currentMSecsSinceEpoch() % 100000);
+    Context->PlayerNames[SeatEast] = name;
+    Context->HeroAmounts.fill(0);
+    Won(SeatEast, 5, 0);
+    Window->EndHand();
+
+    const TGameContext restarted(nullptr);
+    EXPECT_EQ(restarted.UserOptionsPath, Context->UserOptionsPath);
+    EXPECT_EQ(restarted.HeroAmounts[0], 10);
+    EXPECT_EQ(restarted.HeroKinds[0], HeroMachine);
+    ASSERT_GE(restarted.HeroNames.size(), 1u);
+    EXPECT_EQ(restarted.HeroNames[0], name);
 }
 
 TEST_F(HandEnd, ComputerReplacesTheLastOfTheSmallestPositiveAmounts)

@@ -65,7 +65,7 @@ TEST_F(Layout, FirstPaintBuildsTheBoardAtTheClientSizeAndWarnsOnceAboutTheTheme)
     EXPECT_TRUE(Window->BoardReady());
     EXPECT_FALSE(Window->BoardDirty);
     ASSERT_EQ(OkPrompts.size(), 1u);
-    EXPECT_EQ(OkPrompts[0], "A Tovak Card Theme has not been set!&Please press Themes to select a Theme.");
+    EXPECT_EQ(OkPrompts[0], "A Tovak Card Theme has not been set!\nPlease press Themes to select a Theme.");
 
     // A later rebuild does not warn again.
     Window->resize(700, 500);

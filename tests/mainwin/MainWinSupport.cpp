@@ -1,6 +1,11 @@
 #include "MainWinSupport.h"
 
+#include "engine/OptionsStore.h"
+#include "platform/Prompt.h"
+#include "support/TestSupport.h"
+
 #include <QApplication>
+#include <QFile>
 #include <array>
 
 int TTestClock::Start(int periodMs, std::function<void()> tick)
@@ -53,7 +58,13 @@ int TTestPrompts::AskGoStop(TGameContext& context, TGamePlayer&, bool)
 
 void MainWindowTest::SetUp()
 {
-    Pending::OkPromptHook = [this](const std::string& text) { OkPrompts.push_back(text); };
+    SetPromptHook([this](const std::string& text) { OkPrompts.push_back(text); });
+    OpenWindow();
+}
+
+void MainWindowTest::OpenWindow()
+{
+    Window.reset();
     auto clock = std::make_unique<TTestClock>();
     Clock = clock.get();
     Window = std::make_unique<TTovScr>(std::move(clock));
@@ -70,7 +81,15 @@ void MainWindowTest::SetUp()
 void MainWindowTest::TearDown()
 {
     Window.reset();
-    Pending::OkPromptHook = nullptr;
+    if (!PrivateOptionsPath.empty())
+        QFile::remove(QString::fromStdString(PrivateOptionsPath));
+    SetPromptHook(nullptr);
+}
+
+void MainWindowTest::PrivateOptions()
+{
+    PrivateOptionsPath = TestSupport::NewTempDir().toStdString() + "/" + UserOptionsName;
+    Context->UserOptionsPath = PrivateOptionsPath;
 }
 
 void MainWindowTest::ShowAt(int width, int height)

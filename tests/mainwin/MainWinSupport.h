@@ -59,6 +59,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A new main window with a new context (the old one goes first), wired as above: a restart.
+    void OpenWindow();
+    // Points the options of this test at a file of its own, which a new context then finds
+    // through the registry; the file goes at the end of the test, so later tests read what they
+    // would have read without it.
+    void PrivateOptions();
     // Shows the window at a fixed size (framed, with the menu) and paints it once.
     void ShowAt(int width, int height);
     // Gives the context a board surface of this size without a window.
@@ -71,6 +77,7 @@ protected:
     TTestPrompts Prompts;
     TSeededRandom Random{7};
     std::vector<std::string> OkPrompts;
+    std::string PrivateOptionsPath;   // plain text, lines joined by "\n"
     std::unique_ptr<TTovScr> Window;
     TGameContext* Context = nullptr;
 };

@@ -2,8 +2,13 @@
 // scripted GO/STOP answers and messages that close at once, to the end of the game.
 #include "MainWinSupport.h"
 
+#include "ui/HighHands.h"
+#include "ui/UiGlobals.h"
+
 #include <QApplication>
+#include <QDateTime>
 #include <QMouseEvent>
+#include <QTimer>
 #include <tuple>
 
 namespace {
@@ -13,7 +18,7 @@ struct GameCase {
     int Speed;
 };
 
-class WholeGame : public MainWindowTest, public ::testing::WithParamInterface<GameCase> {
+class GamePlay : public MainWindowTest {
 protected:
     void ClickBoard(QPoint board)
     {
@@ -59,8 +64,9 @@ protected:
                 EXPECT_EQ(sum, money);
                 EXPECT_EQ(Clock->Running(), TimerShouldRun(after))
                     << "seat " << after.Seat << " played " << after.PlayedCard << " over " << after.GameOver;
-                if (Clock->Running())
+                if (Clock->Running()) {
                     EXPECT_EQ(Clock->Period, 750 - 150 * Context->Speed);
+                }
                 if (::testing::Test::HasFailure())
                     return hands;
                 continue;
@@ -81,6 +87,8 @@ protected:
         return hands;
     }
 };
+
+class WholeGame : public GamePlay, public ::testing::WithParamInterface<GameCase> {};
 
 TEST_P(WholeGame, PlaysToTheEnd)
 {
@@ -127,5 +135,70 @@ INSTANTIATE_TEST_SUITE_P(EveryLevelAndSpeed, WholeGame, ::testing::ValuesIn(AllC
                              return "Level" + std::to_string(info.param.Intelligence) + "Speed"
                                     + std::to_string(info.param.Speed);
                          });
+
+// The human wins a hand worth a place in the hall of fame; the High Hands dialog opens in entry
+// mode, a watchdog types a name and saves, and the entry is still there after a restart.
+using HallOfFame = GamePlay;
+
+TEST_F(HallOfFame, TheHumansQualifyingHandIsEnteredAndKept)
+{
+    PrivateOptions();
+    Context->HeroAmounts.fill(0);
+    Context->InitialMoney = 10;
+    const std::string name = "Tester " + std::to_string(QDateTime::currentMSecsSinceEpoch() % 100000);
+
+    struct Entry {
+        std::int32_t Amount;
+        bool EntryMode;
+        bool InputOff;
+        bool TimerStopped;
+    };
+    std::vector<Entry> entries;
+    QTimer watchdog;
+    watchdog.setInterval(0);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        if (THighHands* dialog = CurrentHighHands; dialog && dialog->isVisible()) {
+            entries.push_back({dialog->NewAmount, dialog->EntryMode, !Context->InputEnabled, !Clock->Running()});
+            dialog->NameField.setText(QString::fromStdString(name));
+            dialog->AddButton.click();
+            dialog->SaveButton.click();
+        } else if (QWidget* other = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "unexpected modal window " << other->metaObject()->className();
+            other->close();
+        }
+    });
+    watchdog.start();
+
+    // The human answers STOP at once; one of a few seeded games has the human winning a hand.
+    for (int seed = 1; seed <= 20 && entries.empty(); ++seed) {
+        Random.Seed(seed);
+        PlayGame();
+        ASSERT_FALSE(HasFailure());
+    }
+    watchdog.stop();
+    ASSERT_FALSE(entries.empty()) << "the human never won a hand";
+    for (const Entry& e : entries) {
+        EXPECT_GT(e.Amount, 0);
+        EXPECT_TRUE(e.EntryMode);
+        EXPECT_TRUE(e.InputOff);
+        EXPECT_TRUE(e.TimerStopped);
+    }
+    EXPECT_TRUE(Context->InputEnabled);
+    EXPECT_TRUE(OkPrompts.empty());
+
+    // The last entry, as a restarted program reads it.
+    const std::int32_t amount = entries.back().Amount;
+    const auto entered = [&](const TGameContext& c) {
+        for (int i = 0; i < HeroCount; ++i)
+            if (static_cast<std::size_t>(i) < c.HeroNames.size() && c.HeroNames[i] == name
+                && c.HeroAmounts[i] == amount && c.HeroKinds[i] == HeroHuman)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(entered(*Context));
+    const TGameContext restarted(nullptr);
+    EXPECT_EQ(restarted.UserOptionsPath, Context->UserOptionsPath);
+    EXPECT_TRUE(entered(restarted));
+}
 
 }

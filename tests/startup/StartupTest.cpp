@@ -1,6 +1,7 @@
 // The program as a user starts it, and the picture of a game in progress.
 #include "engine/GameEngine.h"
 #include "engine/GamePrompts.h"
+#include "platform/Prompt.h"
 #include "platform/Random.h"
 #include "ui/TovScr.h"
 
@@ -59,7 +60,7 @@ public:
 // (run under a real X server: QT_QPA_PLATFORM=xcb xvfb-run ...).
 TEST(Screenshot, GameInProgressShowsTheBoardAndTheBar)
 {
-    Pending::OkPromptHook = [](const std::string&) {};   // this test binary has no theme picture
+    SetPromptHook([](const std::string&) {});   // this test binary has no theme picture
     auto clock = std::make_unique<TManualClock>();
     TManualClock* ticks = clock.get();
     TTovScr window(std::move(clock));
@@ -99,7 +100,7 @@ TEST(Screenshot, GameInProgressShowsTheBoardAndTheBar)
     const int barX = window.width() - window.Bar.Width / 2;
     EXPECT_EQ(shot.pixelColor(barX, window.height() * 9 / 10), QColor(33, 33, 33));
     EXPECT_FALSE(window.StartScreen);
-    Pending::OkPromptHook = nullptr;
+    SetPromptHook(nullptr);
 }
 
 }
