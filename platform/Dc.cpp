@@ -20,6 +20,9 @@ QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValu
 // Beyond this many pixels a scaled copy is refused rather than allocated.
 constexpr long long MaxScaledPixels = 1LL << 28;
 
+// Texts whose metrics a Dc remembers at most.
+constexpr std::size_t MeasuredLimit = 64;
+
 // A window is drawn from the surface in bands of about this many pixels, each small enough to come
 // from the heap again and again instead of a fresh mapping of the whole board.
 constexpr int BandPixels = 24 * 1024;
@@ -249,18 +252,30 @@ bool Dc::LineTo(int x1, int y1)
     return true;
 }
 
+Dc::TTextMetrics Dc::Measure(const QString& text) const
+{
+    const std::u16string_view key(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+    for (const TMeasured& m : Measured)
+        if (m.Text == key && m.Font == CurFont)
+            return m.Metrics;
+    const QFontMetrics fm(ToQFont(CurFont));
+    const TTextMetrics metrics{fm.horizontalAdvance(text), fm.ascent(), fm.descent()};
+    if (Measured.size() >= MeasuredLimit)
+        Measured.clear();
+    Measured.push_back({CurFont, std::u16string(key), metrics});
+    return metrics;
+}
+
 SIZE Dc::GetTextExtentPoint32(std::string_view utf8) const
 {
-    const QFontMetrics fm(ToQFont(CurFont));
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    return {fm.horizontalAdvance(text), fm.ascent() + fm.descent()};
+    const TTextMetrics m = Measure(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    return {m.Advance, m.Ascent + m.Descent};
 }
 
 SIZE Dc::GetTextExtentPoint32(std::u16string_view text) const
 {
-    const QFontMetrics fm(ToQFont(CurFont));
-    const QString s = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-    return {fm.horizontalAdvance(s), fm.ascent() + fm.descent()};
+    const TTextMetrics m = Measure(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+    return {m.Advance, m.Ascent + m.Descent};
 }
 
 bool Dc::TextOut(int x, int y, std::string_view utf8)
@@ -275,17 +290,17 @@ bool Dc::TextOut(int x, int y, std::u16string_view text)
 
 bool Dc::DrawText(int x, int y, const QString& text)
 {
+    const TTextMetrics metrics = Measure(text);
+    const int advance = metrics.Advance;
+    const int cellHeight = metrics.Ascent + metrics.Descent;
     const QFont font = ToQFont(CurFont);
-    const QFontMetrics fm(font);
-    const int advance = fm.horizontalAdvance(text);
-    const int cellHeight = fm.ascent() + fm.descent();
     if (BackMode == OPAQUE)
         FillBox(x, y, x + advance, y + cellHeight, BkColor);
     if (Painter) {
         Painter->save();
         Painter->setFont(font);
         Painter->setPen(ToQColor(TextColor));
-        Painter->drawText(QPoint(x, y + fm.ascent()), text);
+        Painter->drawText(QPoint(x, y + metrics.Ascent), text);
         Painter->restore();
         return true;
     }
@@ -304,7 +319,7 @@ bool Dc::DrawText(int x, int y, const QString& text)
         QPainter p(&area);
         p.setFont(font);
         p.setPen(ToQColor(TextColor));
-        p.drawText(QPoint(x - left, y - top + fm.ascent()), text);
+        p.drawText(QPoint(x - left, y - top + metrics.Ascent), text);
     }
     PutImage(left, top, area);
     return true;

@@ -420,3 +420,23 @@ TEST(Dc, StretchBltReadsBlackWhereTheSourceRectangleLeavesTheSurface)
             EXPECT_EQ(Get(target, x, y), sx < 5 && sy < 4 ? Coded(sx, sy) : Black) << x << "," << y;
         }
 }
+
+TEST(Dc, TextExtentsFollowTheFontEvenForATextMeasuredBefore)
+{
+    TDibImage image;
+    Blank(image, 40, 20);
+    Dc& dc = *image.DC();
+    TFont font;
+    for (const int height : {12, 20, 12})
+        for (const bool bold : {false, true}) {
+            font.Height = height;
+            font.Bold = bold;
+            dc.SelectFont(font);
+            for (const char* text : {"Points:  12", "$30", "Points:  12"}) {
+                const QFontMetrics fm(ToQFont(font));
+                const SIZE expected{fm.horizontalAdvance(QString::fromUtf8(text)), fm.ascent() + fm.descent()};
+                EXPECT_EQ(dc.GetTextExtentPoint32(text), expected) << text << " " << height << " " << bold;
+                EXPECT_EQ(dc.GetTextExtentPoint32(u"$30"), dc.GetTextExtentPoint32("$30"));
+            }
+        }
+}
