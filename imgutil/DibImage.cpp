@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
+#include <sys/mman.h>
 
 namespace GrlImgUt {
 
@@ -65,21 +67,68 @@ void TDibImage::ReleaseExtras()
     Comment.reset();
 }
 
+namespace {
+
+constexpr std::size_t HugePage = std::size_t{2} << 20;
+// From this size on, a surface's pixels are mapped rather than taken from the heap.
+constexpr std::size_t MappedFrom = std::size_t{1} << 20;
+
+// Under the address sanitizer every block stays on the heap, where overruns are caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool HeapOnly = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool HeapOnly = true;
+#else
+constexpr bool HeapOnly = false;
+#endif
+#else
+constexpr bool HeapOnly = false;
+#endif
+
+}
+
+TPixelMemory::TPixelMemory(std::size_t bytes, bool mapped)
+{
+    bytes = std::max<std::size_t>(bytes, 1);
+    if (mapped && bytes <= std::numeric_limits<std::size_t>::max() / 2) {
+        // Room for a 2 MB-aligned run of whole 2 MB pages.
+        const std::size_t run = (bytes + HugePage - 1) / HugePage * HugePage;
+        const std::size_t length = run + HugePage;
+        void* area = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (area != MAP_FAILED) {
+            Mapping = std::unique_ptr<std::uint8_t, TUnmap>(static_cast<std::uint8_t*>(area), TUnmap{length});
+            const auto address = reinterpret_cast<std::uintptr_t>(area);
+            Start = Mapping.get() + (HugePage - address % HugePage) % HugePage;
+            // Only advice: without 2 MB pages the mapping works all the same.
+            madvise(Start, run, MADV_HUGEPAGE);
+            return;
+        }
+    }
+    Heap.reset(new (std::nothrow) std::uint8_t[bytes]());
+    Start = Heap.get();
+}
+
+void TPixelMemory::TUnmap::operator()(std::uint8_t* mapping) const
+{
+    munmap(mapping, Bytes);
+}
+
 void TDibImage::DeleteBitmap()
 {
     if (DeviceContext)
         DeviceContext->Detach();
-    Bitmap.reset();
+    Bitmap = TPixelMemory();
     Bits = nullptr;
 }
 
 bool TDibImage::MakeBitmap()
 {
     const std::size_t bytes = static_cast<std::size_t>(Stride) * static_cast<std::size_t>(Height);
-    Bitmap.reset(new (std::nothrow) std::uint8_t[bytes]());
-    if (!Bitmap)
+    Bitmap = TPixelMemory(bytes, !HeapOnly && bytes >= MappedFrom);
+    if (!Bitmap.Data())
         return false;
-    Bits = Bitmap.get();
+    Bits = Bitmap.Data();
     DeviceContext->Attach(Bits, Width, Height, Stride);
     return true;
 }

@@ -37,6 +37,27 @@ using TBlock = std::unique_ptr<std::uint8_t[]>;
 // A block of `size` bytes, or null when it cannot be had.
 TBlock NewBlock(std::size_t size);
 
+// Zeroed memory for a surface's pixels, from the heap or mapped straight from the system. A
+// mapping comes zeroed and asks for 2 MB pages: touching a whole picture then costs a few page
+// faults instead of one per 4 KB page, and nothing has to clear it first.
+class TPixelMemory {
+public:
+    TPixelMemory() = default;
+    // Empty (Data() null) when the memory cannot be had. A mapping that fails falls back to the heap.
+    TPixelMemory(std::size_t bytes, bool mapped);
+    std::uint8_t* Data() const { return Start; }
+    bool Mapped() const { return Mapping != nullptr; }
+
+private:
+    struct TUnmap {
+        std::size_t Bytes;
+        void operator()(std::uint8_t* mapping) const;
+    };
+    std::unique_ptr<std::uint8_t[]> Heap;
+    std::unique_ptr<std::uint8_t, TUnmap> Mapping;
+    std::uint8_t* Start = nullptr;
+};
+
 class TDibImage {
 public:
     // A surface larger than this many bytes is refused; picture files cannot ask for more.
@@ -97,7 +118,7 @@ private:
     bool MakeBitmap();
 
     std::unique_ptr<Dc> DeviceContext;
-    std::unique_ptr<std::uint8_t[]> Bitmap;
+    TPixelMemory Bitmap;
 };
 
 }

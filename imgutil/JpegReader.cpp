@@ -90,7 +90,8 @@ bool Decode(TImgSettings& settings, jpeg_decompress_struct& cinfo, TJpegError& e
     // This library scales by scale_num / scale_denom, so the reduction goes into the denominator.
     cinfo.scale_num = 1;
     cinfo.scale_denom = ScaleDenominator(w, h, maxWidth, maxHeight);
-    cinfo.out_color_space = JCS_RGB;
+    // Decoded straight into the surface's blue, green, red order.
+    cinfo.out_color_space = JCS_EXT_BGR;
     jpeg_calc_output_dimensions(&cinfo);
 
     int dpiX, dpiY;
@@ -111,23 +112,18 @@ bool Decode(TImgSettings& settings, jpeg_decompress_struct& cinfo, TJpegError& e
     image->SourceHeight = static_cast<std::int32_t>(h);
 
     cinfo.mem->max_memory_to_use = 0;
-    JSAMPARRAY buffer = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                                   cinfo.output_width * 3, 1);
     jpeg_start_decompress(&cinfo);
-    if (!buffer || !buffer[0]) {
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    // The first row decoded is the top of the picture, which is the last row in memory.
-    for (int i = 0; i < outHeight; ++i) {
-        jpeg_read_scanlines(&cinfo, buffer, 1);
-        const JSAMPLE* s = buffer[0];
-        std::uint8_t* d = image->Row(outHeight - 1 - i);
-        for (int x = 0; x < outWidth; ++x, s += 3, d += 3) {
-            d[0] = s[2];
-            d[1] = s[1];
-            d[2] = s[0];
-        }
+    // The first row decoded is the top of the picture, which is the last row in memory. Rows go
+    // straight into the surface, a few at a time.
+    JSAMPROW rows[8];
+    for (int done = 0; done < outHeight;) {
+        const int count = std::min<int>(8, outHeight - done);
+        for (int k = 0; k < count; ++k)
+            rows[k] = image->Row(outHeight - 1 - (done + k));
+        const auto read = static_cast<int>(jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(count)));
+        if (read <= 0)
+            break;
+        done += read;
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);

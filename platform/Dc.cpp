@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,53 @@ QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValu
 
 // Beyond this many pixels a scaled copy is refused rather than allocated.
 constexpr long long MaxScaledPixels = 1LL << 28;
+
+// Texts whose metrics a Dc remembers at most.
+constexpr std::size_t MeasuredLimit = 64;
+
+// A window is drawn from the surface in bands of about this many pixels, each small enough to come
+// from the heap again and again instead of a fresh mapping of the whole board.
+constexpr int BandPixels = 24 * 1024;
+
+// Surface pixels (blue, green, red bytes) to Qt's 0xffRRGGBB, four pixels from three 32-bit words
+// at a time.
+void ToRgb32(const std::uint8_t* src, QRgb* dst, int count)
+{
+    int i = 0;
+    if constexpr (std::endian::native == std::endian::little)
+        for (; i + 4 <= count; i += 4, src += 12) {
+            std::uint32_t w0, w1, w2;
+            std::memcpy(&w0, src, 4);
+            std::memcpy(&w1, src + 4, 4);
+            std::memcpy(&w2, src + 8, 4);
+            dst[i] = 0xff000000u | (w0 & 0xffffffu);
+            dst[i + 1] = 0xff000000u | (w0 >> 24) | ((w1 & 0xffffu) << 8);
+            dst[i + 2] = 0xff000000u | (w1 >> 16) | ((w2 & 0xffu) << 16);
+            dst[i + 3] = 0xff000000u | (w2 >> 8);
+        }
+    for (; i < count; ++i, src += 3)
+        dst[i] = qRgb(src[2], src[1], src[0]);
+}
+
+// The way back, four pixels into three 32-bit words at a time.
+void FromRgb32(const QRgb* src, std::uint8_t* dst, int count)
+{
+    int i = 0;
+    if constexpr (std::endian::native == std::endian::little)
+        for (; i + 4 <= count; i += 4, dst += 12) {
+            const std::uint32_t w0 = (src[i] & 0xffffffu) | (src[i + 1] << 24);
+            const std::uint32_t w1 = ((src[i + 1] >> 8) & 0xffffu) | (src[i + 2] << 16);
+            const std::uint32_t w2 = ((src[i + 2] >> 16) & 0xffu) | (src[i + 3] << 8);
+            std::memcpy(dst, &w0, 4);
+            std::memcpy(dst + 4, &w1, 4);
+            std::memcpy(dst + 8, &w2, 4);
+        }
+    for (; i < count; ++i, dst += 3) {
+        dst[0] = static_cast<std::uint8_t>(qBlue(src[i]));
+        dst[1] = static_cast<std::uint8_t>(qGreen(src[i]));
+        dst[2] = static_cast<std::uint8_t>(qRed(src[i]));
+    }
+}
 
 }
 
@@ -63,20 +111,32 @@ void Dc::FillBox(int left, int top, int right, int bottom, COLORREF color)
     const std::uint8_t px[3] = {static_cast<std::uint8_t>(GetBValue(color)),
                                 static_cast<std::uint8_t>(GetGValue(color)),
                                 static_cast<std::uint8_t>(GetRValue(color))};
-    const std::size_t bytes = static_cast<std::size_t>(right - left) * 3;
-    // The first row is filled pixel by pixel, the others are copies of it.
-    std::uint8_t* first = nullptr;
-    for (int y = top; y < bottom; ++y) {
-        std::uint8_t* row = SurfaceBits + static_cast<std::size_t>(SurfaceHeight - 1 - y) * SurfaceStride
-                            + static_cast<std::size_t>(left) * 3;
-        if (!first) {
-            for (int x = left; x < right; ++x, row += 3)
+    const int width = right - left;
+    const auto rowAt = [&](int y) {
+        return SurfaceBits + static_cast<std::size_t>(SurfaceHeight - 1 - y) * SurfaceStride
+               + static_cast<std::size_t>(left) * 3;
+    };
+    // Narrow boxes (lines, outlines) are written pixel by pixel: a call per row would cost more
+    // than the row itself.
+    if (width <= 8) {
+        for (int y = top; y < bottom; ++y) {
+            std::uint8_t* row = rowAt(y);
+            for (int x = 0; x < width; ++x, row += 3)
                 std::memcpy(row, px, 3);
-            first = row - bytes;
-        } else {
-            std::memcpy(row, first, bytes);
         }
+        return;
     }
+    // The first row is filled by doubling a pixel, the others are copies of it.
+    const std::size_t bytes = static_cast<std::size_t>(width) * 3;
+    std::uint8_t* first = rowAt(top);
+    std::memcpy(first, px, 3);
+    for (std::size_t filled = 3; filled < bytes;) {
+        const std::size_t n = std::min(filled, bytes - filled);
+        std::memcpy(first + filled, first, n);
+        filled += n;
+    }
+    for (int y = top + 1; y < bottom; ++y)
+        std::memcpy(rowAt(y), first, bytes);
 }
 
 void Dc::ThickPoint(int x, int y, int width, COLORREF color)
@@ -192,18 +252,30 @@ bool Dc::LineTo(int x1, int y1)
     return true;
 }
 
+Dc::TTextMetrics Dc::Measure(const QString& text) const
+{
+    const std::u16string_view key(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+    for (const TMeasured& m : Measured)
+        if (m.Text == key && m.Font == CurFont)
+            return m.Metrics;
+    const QFontMetrics fm(ToQFont(CurFont));
+    const TTextMetrics metrics{fm.horizontalAdvance(text), fm.ascent(), fm.descent()};
+    if (Measured.size() >= MeasuredLimit)
+        Measured.clear();
+    Measured.push_back({CurFont, std::u16string(key), metrics});
+    return metrics;
+}
+
 SIZE Dc::GetTextExtentPoint32(std::string_view utf8) const
 {
-    const QFontMetrics fm(ToQFont(CurFont));
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    return {fm.horizontalAdvance(text), fm.ascent() + fm.descent()};
+    const TTextMetrics m = Measure(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    return {m.Advance, m.Ascent + m.Descent};
 }
 
 SIZE Dc::GetTextExtentPoint32(std::u16string_view text) const
 {
-    const QFontMetrics fm(ToQFont(CurFont));
-    const QString s = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-    return {fm.horizontalAdvance(s), fm.ascent() + fm.descent()};
+    const TTextMetrics m = Measure(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+    return {m.Advance, m.Ascent + m.Descent};
 }
 
 bool Dc::TextOut(int x, int y, std::string_view utf8)
@@ -218,17 +290,17 @@ bool Dc::TextOut(int x, int y, std::u16string_view text)
 
 bool Dc::DrawText(int x, int y, const QString& text)
 {
+    const TTextMetrics metrics = Measure(text);
+    const int advance = metrics.Advance;
+    const int cellHeight = metrics.Ascent + metrics.Descent;
     const QFont font = ToQFont(CurFont);
-    const QFontMetrics fm(font);
-    const int advance = fm.horizontalAdvance(text);
-    const int cellHeight = fm.ascent() + fm.descent();
     if (BackMode == OPAQUE)
         FillBox(x, y, x + advance, y + cellHeight, BkColor);
     if (Painter) {
         Painter->save();
         Painter->setFont(font);
         Painter->setPen(ToQColor(TextColor));
-        Painter->drawText(QPoint(x, y + fm.ascent()), text);
+        Painter->drawText(QPoint(x, y + metrics.Ascent), text);
         Painter->restore();
         return true;
     }
@@ -247,7 +319,7 @@ bool Dc::DrawText(int x, int y, const QString& text)
         QPainter p(&area);
         p.setFont(font);
         p.setPen(ToQColor(TextColor));
-        p.drawText(QPoint(x - left, y - top + fm.ascent()), text);
+        p.drawText(QPoint(x - left, y - top + metrics.Ascent), text);
     }
     PutImage(left, top, area);
     return true;
@@ -260,21 +332,19 @@ QImage Dc::Region(int x, int y, int width, int height) const
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
         return image;
-    image.fill(0xff000000u);
-    if (!SurfaceBits)
-        return image;
     const int cx0 = std::max(x, 0), cx1 = std::min(x + width, SurfaceWidth);
-    if (cx0 >= cx1)
+    const int cy0 = std::max(y, 0), cy1 = std::min(y + height, SurfaceHeight);
+    // Black only where the surface does not reach.
+    if (!SurfaceBits || cx0 >= cx1 || cy0 >= cy1) {
+        image.fill(0xff000000u);
         return image;
-    for (int i = 0; i < height; ++i) {
-        const int py = y + i;
-        if (py < 0 || py >= SurfaceHeight)
-            continue;
+    }
+    if (cx0 != x || cx1 != x + width || cy0 != y || cy1 != y + height)
+        image.fill(0xff000000u);
+    for (int py = cy0; py < cy1; ++py) {
         const std::uint8_t* src = SurfaceBits + static_cast<std::size_t>(SurfaceHeight - 1 - py) * SurfaceStride
                                   + static_cast<std::size_t>(cx0) * 3;
-        auto* dst = reinterpret_cast<QRgb*>(image.scanLine(i)) + (cx0 - x);
-        for (int px = cx0; px < cx1; ++px, src += 3)
-            *dst++ = qRgb(src[2], src[1], src[0]);
+        ToRgb32(src, reinterpret_cast<QRgb*>(image.scanLine(py - y)) + (cx0 - x), cx1 - cx0);
     }
     return image;
 }
@@ -297,12 +367,7 @@ void Dc::PutImage(int x, int y, const QImage& image)
         const int py = y + sy0 + i;
         std::uint8_t* dst = SurfaceBits + static_cast<std::size_t>(SurfaceHeight - 1 - py) * SurfaceStride
                             + static_cast<std::size_t>(x + sx0) * 3;
-        const auto* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(sy0 + i)) + sx0;
-        for (int px = 0; px < w; ++px, dst += 3) {
-            dst[0] = static_cast<std::uint8_t>(qBlue(src[px]));
-            dst[1] = static_cast<std::uint8_t>(qGreen(src[px]));
-            dst[2] = static_cast<std::uint8_t>(qRed(src[px]));
-        }
+        FromRgb32(reinterpret_cast<const QRgb*>(rgb.constScanLine(sy0 + i)) + sx0, dst, w);
     }
 }
 
@@ -322,7 +387,11 @@ bool Dc::BitBlt(int x, int y, int width, int height, const Dc& source, int sx, i
     if (width <= 0 || height <= 0)
         return true;
     if (Painter) {
-        PutImage(x, y, source.Region(sx, sy, width, height));
+        const int band = std::max(1, BandPixels / width);
+        for (int i = 0; i < height; i += band) {
+            const int rows = std::min(band, height - i);
+            PutImage(x, y + i, source.Region(sx, sy + i, width, rows));
+        }
         return true;
     }
     if (!SurfaceBits)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QPainter;
 class QImage;
@@ -141,6 +142,14 @@ private:
     void FillBox(int left, int top, int right, int bottom, COLORREF color);
     void ThickPoint(int x, int y, int width, COLORREF color);
     bool DrawText(int x, int y, const QString& text);
+    struct TTextMetrics {
+        int Advance = 0;
+        int Ascent = 0;
+        int Descent = 0;
+    };
+    // The metrics of a text in the current font. They are remembered: a board measures and
+    // draws the same few texts again and again, and every measurement shapes the text anew.
+    TTextMetrics Measure(const QString& text) const;
     // Writes a top-down image to (x, y), clipped to this Dc.
     void PutImage(int x, int y, const QImage& image);
     // A top-down copy of part of the surface; pixels outside it read as black.
@@ -160,4 +169,11 @@ private:
     int BackMode = OPAQUE;
     int Stretch = BLACKONWHITE;
     POINT Position;
+
+    struct TMeasured {
+        TFont Font;
+        std::u16string Text;
+        TTextMetrics Metrics;
+    };
+    mutable std::vector<TMeasured> Measured;
 };

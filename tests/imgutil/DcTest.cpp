@@ -378,3 +378,65 @@ TEST(Dc, PainterDcDrawsTopDownIntoAWindowImage)
         }
     EXPECT_EQ(window.pixelColor(0, 7), QColor(Qt::black));
 }
+
+TEST(Dc, PainterDcCopiesASurfaceLargerThanOneBandPixelForPixel)
+{
+    // Widths with and without row padding; the window is drawn band by band.
+    for (const int width : {1000, 1001}) {
+        TDibImage source;
+        Blank(source, width, 203);
+        FillCoded(source);
+        QImage window(width + 40, 230, QImage::Format_RGB32);
+        window.fill(Qt::white);
+        {
+            QPainter painter(&window);
+            Dc dc(painter, window.width(), window.height());
+            dc.BitBlt(37, 11, width, 203, *source.DC(), 0, 0);
+        }
+        int wrong = 0;
+        for (int y = 0; y < window.height(); ++y)
+            for (int x = 0; x < window.width(); ++x) {
+                const bool copied = x >= 37 && x < 37 + width && y >= 11 && y < 11 + 203;
+                const COLORREF c = copied ? Coded(x - 37, y - 11) : White;
+                wrong += window.pixel(x, y) != qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+            }
+        EXPECT_EQ(wrong, 0) << width;
+    }
+}
+
+TEST(Dc, StretchBltReadsBlackWhereTheSourceRectangleLeavesTheSurface)
+{
+    TDibImage source;
+    Blank(source, 5, 4);
+    FillCoded(source);
+    TDibImage target;
+    Blank(target, 5, 4);
+    target.DC()->FillRect({0, 0, 5, 4}, CreateSolidBrush(White));
+    // Mirrored, from columns 2 to 6 and rows 1 to 4 of a 5 x 4 surface.
+    target.DC()->StretchBlt(4, 0, -5, 4, *source.DC(), 2, 1, 5, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const int sx = 2 + 4 - x, sy = 1 + y;
+            EXPECT_EQ(Get(target, x, y), sx < 5 && sy < 4 ? Coded(sx, sy) : Black) << x << "," << y;
+        }
+}
+
+TEST(Dc, TextExtentsFollowTheFontEvenForATextMeasuredBefore)
+{
+    TDibImage image;
+    Blank(image, 40, 20);
+    Dc& dc = *image.DC();
+    TFont font;
+    for (const int height : {12, 20, 12})
+        for (const bool bold : {false, true}) {
+            font.Height = height;
+            font.Bold = bold;
+            dc.SelectFont(font);
+            for (const char* text : {"Points:  12", "$30", "Points:  12"}) {
+                const QFontMetrics fm(ToQFont(font));
+                const SIZE expected{fm.horizontalAdvance(QString::fromUtf8(text)), fm.ascent() + fm.descent()};
+                EXPECT_EQ(dc.GetTextExtentPoint32(text), expected) << text << " " << height << " " << bold;
+                EXPECT_EQ(dc.GetTextExtentPoint32(u"$30"), dc.GetTextExtentPoint32("$30"));
+            }
+        }
+}

@@ -40,6 +40,62 @@ TEST(DibImage, NewImageIsOneBlackPixelAt72Dpi)
     ASSERT_NE(image.DC(), nullptr);
 }
 
+TEST(DibImage, PixelMemoryStartsZeroedAndHoldsEveryByteMappedOrNot)
+{
+    const std::size_t bytes = (std::size_t{5} << 20) + 3;
+    for (const bool mapped : {true, false}) {
+        GrlImgUt::TPixelMemory memory(bytes, mapped);
+        ASSERT_NE(memory.Data(), nullptr);
+        EXPECT_EQ(memory.Mapped(), mapped);
+        std::uint8_t* p = memory.Data();
+        int nonzero = 0;
+        for (std::size_t i = 0; i < bytes; i += 4093)
+            nonzero += p[i] != 0;
+        nonzero += p[bytes - 1] != 0;
+        EXPECT_EQ(nonzero, 0) << mapped;
+        for (std::size_t i = 0; i < bytes; i += 4093)
+            p[i] = static_cast<std::uint8_t>(i * 7 + 1);
+        p[bytes - 1] = 0xA5;
+        int wrong = 0;
+        for (std::size_t i = 0; i < bytes; i += 4093)
+            wrong += p[i] != static_cast<std::uint8_t>(i * 7 + 1);
+        EXPECT_EQ(wrong, 0) << mapped;
+        EXPECT_EQ(p[bytes - 1], 0xA5);
+    }
+}
+
+TEST(DibImage, LargeSurfacesStartBlackEveryTimeTheyAreMade)
+{
+    TDibImage image;
+    const auto black = [&image] {
+        int wrong = 0;
+        for (int y = 0; y < image.Height; y += 7)
+            for (int x = 0; x < image.Width; x += 5)
+                wrong += Get(image, x, y) != RGB(0, 0, 0);
+        return wrong + (Get(image, image.Width - 1, 0) != RGB(0, 0, 0));
+    };
+    ASSERT_TRUE(image.Create(1500, 1000, 0, 0));
+    EXPECT_EQ(black(), 0);
+    FillCoded(image);
+    EXPECT_EQ(Get(image, image.Width - 1, 0), Coded(image.Width - 1, 0));
+    ASSERT_TRUE(image.Create(1500, 1000, 0, 0));
+    EXPECT_EQ(black(), 0);
+    FillCoded(image);
+    ASSERT_TRUE(image.Create(1920, 1080, 0, 0));
+    EXPECT_EQ(black(), 0);
+
+    // A copy of a large surface is exact, to its last pixel.
+    FillCoded(image);
+    TDibImage copy;
+    ASSERT_TRUE(copy.CopyFrom(image));
+    int wrong = 0;
+    for (int y = 0; y < copy.Height; y += 3)
+        for (int x = 0; x < copy.Width; ++x)
+            wrong += Get(copy, x, y) != Coded(x, y);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(Get(copy, 1919, 1079), Coded(1919, 1079));
+}
+
 TEST(DibImage, CreateSetsStrideHeaderAndDpi)
 {
     struct Case {
