@@ -62,7 +62,7 @@ const TUiSize& UiSizeFor(char sizeLetter)
     return Sizes[0];
 }
 
-void TGameContext::SetUiScale(char styleLetter, char sizeLetter, bool altButtonLook)
+void SetUiGlobals(char styleLetter, char sizeLetter, bool altButtonLook)
 {
     UiStyleLetter = styleLetter;
     UiSizeLetter = sizeLetter;
@@ -75,13 +75,10 @@ void TGameContext::SetUiScale(char styleLetter, char sizeLetter, bool altButtonL
     UiLineWidth = size.LineWidth;
 
     UiFont.Height = UiFontHeight;
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        TFont standard;
-        standard.Face = "sans-serif";
-        standard.Height = UiFontHeight;
-        QApplication::setFont(ToQFont(standard));
-    }
+}
 
+void SetUiStyleColors(char styleLetter)
+{
     ChReset();
     if (styleLetter == 'S') {
         SetSColor(KpSysColor::Paper, UiFaceColors[0]);
@@ -94,6 +91,18 @@ void TGameContext::SetUiScale(char styleLetter, char sizeLetter, bool altButtonL
     }
     SetSColor(KpSysColor::Highlight, UiFaceColors[3]);
     ChFinish();
+}
+
+void TGameContext::SetUiScale(char styleLetter, char sizeLetter, bool altButtonLook)
+{
+    SetUiGlobals(styleLetter, sizeLetter, altButtonLook);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        TFont standard;
+        standard.Face = "sans-serif";
+        standard.Height = UiFontHeight;
+        QApplication::setFont(ToQFont(standard));
+    }
+    SetUiStyleColors(styleLetter);
 }
 
 int TGameContext::FitCardSize(int boardWidth, int boardHeight, bool apply)

@@ -1,6 +1,7 @@
 #pragma once
 // The interface sizes and the rule that picks one from the screen at the first start. The
-// operations that apply a size are members of TGameContext (SetUiScale and its neighbours).
+// operations that apply a size are members of TGameContext (SetUiScale and its neighbours); the
+// two free functions at the end are the parts of SetUiScale that need no context.
 
 // The values of one interface size.
 struct TUiSize {
@@ -21,3 +22,10 @@ char SizeLetterForWorkArea(int workWidth, int workHeight);
 
 // The size letter for the primary screen's work area, 'n' when it cannot be read.
 char SizeLetterForScreen();
+
+// Sets the interface globals (style, size values, font height, button look) for the letters; the
+// application font is left alone.
+void SetUiGlobals(char styleLetter, char sizeLetter, bool altButtonLook);
+
+// Sets the standard colours for the style letter: 'S' the system look, any other the dark one.
+void SetUiStyleColors(char styleLetter);

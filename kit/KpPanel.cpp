@@ -180,13 +180,27 @@ void KpPanel::ResetStyle()
     update();
 }
 
-void KpPanel::SetSysStyle(COLORREF panel)
+namespace {
+
+// The system and the fixed look walk the children alike; they differ in their colours, in the
+// buttons' style, and in whether the lists keep colours of their own.
+struct ChildLook {
+    bool System;        // buttons in style S and lists on the standard colours; else style C
+    COLORREF Label;     // ink of texts and options
+    COLORREF Paper;
+    COLORREF Text;      // ink of the lists
+};
+
+void GiveChildrenLook(KpPanel& panel, COLORREF panelColor, const ChildLook& look)
 {
-    PanelColor = panel;
-    for (QWidget* child : DirectChildren(*this)) {
+    panel.PanelColor = panelColor;
+    for (QWidget* child : DirectChildren(panel)) {
         switch (KpKindOf(child)) {
         case KpKind::Button:
-            static_cast<KpButton*>(child)->ApplyStyleS();
+            if (look.System)
+                static_cast<KpButton*>(child)->ApplyStyleS();
+            else
+                static_cast<KpButton*>(child)->ApplyStyleC();
             break;
         case KpKind::EditTx:
         case KpKind::EditNo:
@@ -194,9 +208,9 @@ void KpPanel::SetSysStyle(COLORREF panel)
             break;
         case KpKind::Text: {
             auto* t = static_cast<KpText*>(child);
-            t->SetInk(SColorLabel());
+            t->SetInk(look.Label);
             if (t->HasPaper) {
-                t->Paper = SColorPaper();
+                t->Paper = look.Paper;
                 t->SetTransparent(false);
             } else {
                 t->SetTransparent(true);
@@ -205,82 +219,50 @@ void KpPanel::SetSysStyle(COLORREF panel)
         }
         case KpKind::Opt: {
             auto* o = static_cast<KpOpt*>(child);
-            o->TextColor = SColorLabel();
+            o->TextColor = look.Label;
             o->update();
             break;
         }
         case KpKind::Drop: {
             auto* d = static_cast<KpDrop*>(child);
             d->SetFrame(KpFrameKind::Inset);
-            d->ValueDisplay.OwnColors = false;
-            d->ListDisplay.OwnColors = false;
+            if (look.System) {
+                d->ValueDisplay.OwnColors = false;
+                d->ListDisplay.OwnColors = false;
+            } else {
+                for (KpDisplay* disp : {&d->ValueDisplay, &d->ListDisplay}) {
+                    disp->Ink = look.Text;
+                    disp->Paper = look.Paper;
+                    disp->OwnColors = true;
+                }
+            }
             break;
         }
         case KpKind::Array: {
             auto* a = static_cast<KpArray*>(child);
-            a->OddRowColor(SColorPaper(), SColorText());
-            a->EvenRowColor(SColorPaper(), SColorText());
+            a->OddRowColor(look.Paper, look.Text);
+            a->EvenRowColor(look.Paper, look.Text);
             break;
         }
         case KpKind::None:
             break;
         }
     }
-    update();
+    panel.update();
+}
+
+}
+
+void KpPanel::SetSysStyle(COLORREF panel)
+{
+    GiveChildrenLook(*this, panel, {true, SColorLabel(), SColorPaper(), SColorText()});
 }
 
 void KpPanel::SetFixedStyle(COLORREF panel)
 {
-    PanelColor = panel;
     const COLORREF black = RGB(0, 0, 0);
     const COLORREF grey = RGB(171, 171, 171);
-    for (QWidget* child : DirectChildren(*this)) {
-        switch (KpKindOf(child)) {
-        case KpKind::Button:
-            static_cast<KpButton*>(child)->ApplyStyleC();
-            break;
-        case KpKind::EditTx:
-        case KpKind::EditNo:
-            GiveEditSysStyle(*static_cast<KpEditBase*>(child));
-            break;
-        case KpKind::Text: {
-            auto* t = static_cast<KpText*>(child);
-            t->SetInk(black);
-            if (t->HasPaper) {
-                t->Paper = grey;
-                t->SetTransparent(false);
-            } else {
-                t->SetTransparent(true);
-            }
-            break;
-        }
-        case KpKind::Opt: {
-            auto* o = static_cast<KpOpt*>(child);
-            o->TextColor = black;
-            o->update();
-            break;
-        }
-        case KpKind::Drop: {
-            auto* d = static_cast<KpDrop*>(child);
-            d->SetFrame(KpFrameKind::Inset);
-            for (KpDisplay* disp : {&d->ValueDisplay, &d->ListDisplay}) {
-                disp->Ink = black;
-                disp->Paper = grey;
-                disp->OwnColors = true;
-            }
-            break;
-        }
-        case KpKind::Array: {
-            auto* a = static_cast<KpArray*>(child);
-            a->OddRowColor(grey, black);
-            a->EvenRowColor(grey, black);
-            break;
-        }
-        case KpKind::None:
-            break;
-        }
-    }
-    update();
+    GiveChildrenLook(*this, panel, {false, black, grey, black});
 }
 
 void KpPanel::paintEvent(QPaintEvent*)

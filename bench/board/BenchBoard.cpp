@@ -1,5 +1,6 @@
 // A full redraw of a dealt 1920 x 1080 board, against one fill of the whole board surface in the
 // same run. The redraw may cost at most six fills.
+#include "bench/RatioReporter.h"
 #include "engine/GameContext.h"
 #include "engine/GameEngine.h"
 #include "platform/Random.h"
@@ -42,21 +43,6 @@ void Redraw(benchmark::State& state)
         benchmark::DoNotOptimize(Context->Board->Bits);
     }
 }
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            else if (run.error_occurred)
-                Failed = true;
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> Times;
-    bool Failed = false;
-};
 
 }
 

@@ -1,6 +1,7 @@
 // Decoding the default theme picture with the image loader, at full size and at each DCT scale,
 // next to the same decode by the library's own command-line decoder in the same run. Our reader
 // should stay within 1.15 times the reference.
+#include "bench/RatioReporter.h"
 #include "imgutil/ImgSettings.h"
 #include "platform/Registry.h"
 
@@ -108,22 +109,6 @@ void ReferenceDecoder(benchmark::State& state)
         }
     }
 }
-
-// Keeps the real time of every run, by name, for the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            else if (run.error_occurred)
-                Failed = true;
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> Times;
-    bool Failed = false;
-};
 
 }
 

@@ -1,5 +1,6 @@
 // kit_gallery [folder]: renders a panel holding one of each kit control, at the Normal and the
 // Huge size, in the dark and the system look, to PNG files for a visual check of the kit.
+#include "engine/UiScale.h"
 #include "kit/KpArray.h"
 #include "kit/KpButton.h"
 #include "kit/KpDrop.h"
@@ -19,35 +20,6 @@
 
 namespace {
 
-struct Size {
-    char letter;
-    float sx, sy;
-    int font;
-};
-
-// What the interface-size change does to the globals and the standard colours.
-void ApplyLook(char style, const Size& size)
-{
-    UiStyleLetter = style;
-    UiSizeLetter = size.letter;
-    UiScaleX = size.sx;
-    UiScaleY = size.sy;
-    UiFontHeight = size.font;
-    UiFont.Height = size.font;
-    ChReset();
-    if (style == 'S') {
-        SetSColor(KpSysColor::Paper, UiFaceColors[0]);
-        SetSColor(KpSysColor::Light, UiFaceColors[0]);
-        SetSColor(KpSysColor::Face, UiFaceColors[1]);
-    } else {
-        SetSColor(KpSysColor::Paper, UiFaceColors[2]);
-        SetSColor(KpSysColor::Light, UiFaceColors[2]);
-        SetSColor(KpSysColor::Face, UiFaceColors[2]);
-    }
-    SetSColor(KpSysColor::Highlight, UiFaceColors[3]);
-    ChFinish();
-}
-
 void Place(QWidget& w, KpRect& base, KpRect r)
 {
     base = r;
@@ -61,9 +33,11 @@ void MakeButton(KpButton& b, const char* text, KpRect r, COLORREF ink)
     b.SetColors(ink, 0, RGB(111, 44, 44), RGB(33, 66, 101));
 }
 
-QImage Render(char style, const Size& size)
+QImage Render(char style, char size)
 {
-    ApplyLook(style, size);
+    // The look and size as the game sets them, without touching the application font.
+    SetUiGlobals(style, size, false);
+    SetUiStyleColors(style);
 
     KpPanel dialog;
     dialog.PanelColor = dialog.DefaultPanelColor = RGB(36, 36, 36);
@@ -208,10 +182,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kit_gallery: cannot make %s\n", qPrintable(dir.path()));
         return 1;
     }
-    const Size sizes[] = {{'n', 1.0f, 1.0f, 11}, {'h', 72.0f / 44.0f, 27.0f / 16.0f, 18}};
     for (char style : {'W', 'S'})
-        for (const Size& size : sizes) {
-            const QString path = dir.filePath(QStringLiteral("gallery-%1-%2.png").arg(size.letter).arg(style));
+        for (char size : {'n', 'h'}) {
+            const QString path = dir.filePath(QStringLiteral("gallery-%1-%2.png").arg(size).arg(style));
             if (!Render(style, size).save(path)) {
                 std::fprintf(stderr, "kit_gallery: cannot write %s\n", qPrintable(path));
                 return 1;
