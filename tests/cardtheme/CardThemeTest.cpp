@@ -36,11 +36,11 @@ protected:
 
     static std::string MakeJpeg(const std::string& path, int w, int h)
     {
-        JpegFixture::TSpec spec;
-        spec.Width = w;
-        spec.Height = h;
-        spec.Quality = 40;
-        EXPECT_TRUE(JpegFixture::Write(path, spec));
+        JpegFixture::TPicture picture;
+        picture.Width = w;
+        picture.Height = h;
+        picture.Quality = 40;
+        EXPECT_TRUE(JpegFixture::Write(path, picture));
         return path;
     }
 

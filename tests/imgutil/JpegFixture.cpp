@@ -4,7 +4,7 @@
 
 namespace JpegFixture {
 
-bool Write(const std::string& path, const TSpec& spec)
+bool Write(const std::string& path, const TPicture& picture)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
@@ -14,30 +14,30 @@ bool Write(const std::string& path, const TSpec& spec)
     cinfo.err = jpeg_std_error(&err);
     jpeg_create_compress(&cinfo);
     jpeg_stdio_dest(&cinfo, file);
-    const int components = spec.Space == JCS_GRAYSCALE ? 1 : spec.Space == JCS_CMYK ? 4 : 3;
-    cinfo.image_width = static_cast<JDIMENSION>(spec.Width);
-    cinfo.image_height = static_cast<JDIMENSION>(spec.Height);
+    const int components = picture.Space == JCS_GRAYSCALE ? 1 : picture.Space == JCS_CMYK ? 4 : 3;
+    cinfo.image_width = static_cast<JDIMENSION>(picture.Width);
+    cinfo.image_height = static_cast<JDIMENSION>(picture.Height);
     cinfo.input_components = components;
-    cinfo.in_color_space = spec.Space;
+    cinfo.in_color_space = picture.Space;
     jpeg_set_defaults(&cinfo);
-    if (spec.Space == JCS_CMYK)
+    if (picture.Space == JCS_CMYK)
         jpeg_set_colorspace(&cinfo, JCS_CMYK);
-    jpeg_set_quality(&cinfo, spec.Quality, TRUE);
+    jpeg_set_quality(&cinfo, picture.Quality, TRUE);
     // Full-resolution colour, so that flat colour areas come back nearly exact.
     for (int c = 0; c < cinfo.num_components; ++c)
         cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
-    cinfo.write_JFIF_header = spec.Jfif && spec.Space != JCS_CMYK ? TRUE : FALSE;
-    cinfo.density_unit = static_cast<UINT8>(spec.DensityUnit);
-    cinfo.X_density = static_cast<UINT16>(spec.XDensity);
-    cinfo.Y_density = static_cast<UINT16>(spec.YDensity);
+    cinfo.write_JFIF_header = picture.Jfif && picture.Space != JCS_CMYK ? TRUE : FALSE;
+    cinfo.density_unit = static_cast<UINT8>(picture.DensityUnit);
+    cinfo.X_density = static_cast<UINT16>(picture.XDensity);
+    cinfo.Y_density = static_cast<UINT16>(picture.YDensity);
     jpeg_start_compress(&cinfo, TRUE);
-    for (const auto& [code, data] : spec.Markers)
+    for (const auto& [code, data] : picture.Markers)
         jpeg_write_marker(&cinfo, code, data.data(), static_cast<unsigned>(data.size()));
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(spec.Width) * static_cast<std::size_t>(components), 128);
-    for (int y = 0; y < spec.Height; ++y) {
-        if (spec.Pixel)
-            for (int x = 0; x < spec.Width; ++x)
-                spec.Pixel(x, y, row.data() + static_cast<std::size_t>(x) * static_cast<std::size_t>(components));
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(components), 128);
+    for (int y = 0; y < picture.Height; ++y) {
+        if (picture.Pixel)
+            for (int x = 0; x < picture.Width; ++x)
+                picture.Pixel(x, y, row.data() + static_cast<std::size_t>(x) * static_cast<std::size_t>(components));
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&cinfo, rows, 1);
     }

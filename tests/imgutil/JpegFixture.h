@@ -11,7 +11,7 @@
 
 namespace JpegFixture {
 
-struct TSpec {
+struct TPicture {
     int Width = 16;
     int Height = 16;
     J_COLOR_SPACE Space = JCS_RGB;   // JCS_RGB, JCS_GRAYSCALE or JCS_CMYK
@@ -26,7 +26,7 @@ struct TSpec {
     std::vector<std::pair<int, std::vector<std::uint8_t>>> Markers;
 };
 
-bool Write(const std::string& path, const TSpec& spec);
+bool Write(const std::string& path, const TPicture& picture);
 
 // An APP2 chunk of an embedded colour profile: "ICC_PROFILE\0", sequence, count, payload.
 std::pair<int, std::vector<std::uint8_t>> IccChunk(int sequence, int count, std::size_t payload, std::uint8_t fill);

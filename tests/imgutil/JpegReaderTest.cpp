@@ -16,7 +16,7 @@
 
 using GrlImgUt::TDibImage;
 using GrlImgUt::TImgSettings;
-using JpegFixture::TSpec;
+using JpegFixture::TPicture;
 using namespace PixelProbe;
 
 namespace {
@@ -30,10 +30,10 @@ protected:
     }
     void TearDown() override { RegKey::SetRootFolder(HKey::CurrentUser, ""); }
 
-    std::string Make(const std::string& name, const TSpec& spec)
+    std::string Make(const std::string& name, const TPicture& picture)
     {
         const std::string path = Folder + "/" + name;
-        EXPECT_TRUE(JpegFixture::Write(path, spec));
+        EXPECT_TRUE(JpegFixture::Write(path, picture));
         return path;
     }
     bool Load(const std::string& path, int maxWidth = 0, int maxHeight = 0, bool infoOnly = false)
@@ -60,12 +60,12 @@ void Quadrants(int x, int y, std::uint8_t* p)
 
 TEST_F(Jpeg, FullSizeDecodeKeepsTopRowLastInMemory)
 {
-    TSpec spec;
-    spec.Width = 32;
-    spec.Height = 32;
-    spec.Quality = 100;
-    spec.Pixel = Quadrants;
-    ASSERT_TRUE(Load(Make("q.jpg", spec)));
+    TPicture picture;
+    picture.Width = 32;
+    picture.Height = 32;
+    picture.Quality = 100;
+    picture.Pixel = Quadrants;
+    ASSERT_TRUE(Load(Make("q.jpg", picture)));
     ASSERT_EQ(Image->Width, 32);
     ASSERT_EQ(Image->Height, 32);
     EXPECT_EQ(Image->SourceWidth, 32);
@@ -94,11 +94,11 @@ TEST_F(Jpeg, ScaleIsTheStrongestReductionNotBelowTheLimit)
         {801, 601, 100, 75, 101, 76},       // sizes round up
     };
     for (const Case& c : cases) {
-        TSpec spec;
-        spec.Width = c.W;
-        spec.Height = c.H;
-        spec.Quality = 50;
-        ASSERT_TRUE(Load(Make("s.jpg", spec), c.MaxW, c.MaxH)) << c.W << "x" << c.H;
+        TPicture picture;
+        picture.Width = c.W;
+        picture.Height = c.H;
+        picture.Quality = 50;
+        ASSERT_TRUE(Load(Make("s.jpg", picture), c.MaxW, c.MaxH)) << c.W << "x" << c.H;
         EXPECT_EQ(Image->Width, c.OutW) << c.W << "x" << c.H << " in " << c.MaxW << "x" << c.MaxH;
         EXPECT_EQ(Image->Height, c.OutH);
         EXPECT_EQ(Image->SourceWidth, c.W);
@@ -121,12 +121,12 @@ TEST_F(Jpeg, ResolutionComesFromTheDensity)
         {true, 1, 0, 0, 72, 72},        // no resolution at all
     };
     for (const Case& c : cases) {
-        TSpec spec;
-        spec.Jfif = c.Jfif;
-        spec.DensityUnit = c.Unit;
-        spec.XDensity = c.X;
-        spec.YDensity = c.Y;
-        ASSERT_TRUE(Load(Make("d.jpg", spec)));
+        TPicture picture;
+        picture.Jfif = c.Jfif;
+        picture.DensityUnit = c.Unit;
+        picture.XDensity = c.X;
+        picture.YDensity = c.Y;
+        ASSERT_TRUE(Load(Make("d.jpg", picture)));
         EXPECT_EQ(Image->DpiX, c.DpiX) << c.Unit << " " << c.X;
         EXPECT_EQ(Image->DpiY, c.DpiY);
     }
@@ -134,7 +134,7 @@ TEST_F(Jpeg, ResolutionComesFromTheDensity)
 
 TEST_F(Jpeg, GreyIsExpandedAndCmykIsRefused)
 {
-    TSpec grey;
+    TPicture grey;
     grey.Space = JCS_GRAYSCALE;
     grey.Quality = 100;
     grey.Pixel = [](int x, int, std::uint8_t* p) { p[0] = x < 8 ? 40 : 180; };
@@ -145,7 +145,7 @@ TEST_F(Jpeg, GreyIsExpandedAndCmykIsRefused)
     EXPECT_EQ(p[1], p[2]);
     EXPECT_NEAR(*At(*Image, 12, 5), 180, 2);
 
-    TSpec cmyk;
+    TPicture cmyk;
     cmyk.Space = JCS_CMYK;
     EXPECT_FALSE(Load(Make("c.jpg", cmyk)));
     ASSERT_NE(Image, nullptr);   // what the reader left stays in the slot
@@ -153,10 +153,10 @@ TEST_F(Jpeg, GreyIsExpandedAndCmykIsRefused)
 
 TEST_F(Jpeg, DamagedFilesAnswerFalse)
 {
-    TSpec spec;
-    spec.Width = 64;
-    spec.Height = 64;
-    const std::string good = Make("good.jpg", spec);
+    TPicture picture;
+    picture.Width = 64;
+    picture.Height = 64;
+    const std::string good = Make("good.jpg", picture);
     QFile file(QString::fromStdString(good));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -181,9 +181,9 @@ TEST_F(Jpeg, DamagedFilesAnswerFalse)
 TEST_F(Jpeg, IccProfileIsReassembledFromItsChunksInAnyOrder)
 {
     const auto load = [&](std::vector<std::pair<int, std::vector<std::uint8_t>>> markers) {
-        TSpec spec;
-        spec.Markers = std::move(markers);
-        EXPECT_TRUE(Load(Make("icc.jpg", spec)));
+        TPicture picture;
+        picture.Markers = std::move(markers);
+        EXPECT_TRUE(Load(Make("icc.jpg", picture)));
     };
     using JpegFixture::IccChunk;
     const auto checkThree = [&] {
@@ -220,8 +220,8 @@ TEST_F(Jpeg, MetadataFollowsTheFlagsAndTheFirstMarkerWins)
     using JpegFixture::Marker;
     const std::vector<std::uint8_t> exifBody = {0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0};
     const std::vector<std::uint8_t> psBody = {'3', '.', '0', 0, '8', 'B', 'I', 'M', 4, 4};
-    TSpec spec;
-    spec.Markers = {
+    TPicture picture;
+    picture.Markers = {
         Marker(JPEG_COM, "first comment", {}),
         Marker(JPEG_COM, "second", {}),
         Marker(JPEG_APP0 + 1, "Exif", exifBody),
@@ -229,7 +229,7 @@ TEST_F(Jpeg, MetadataFollowsTheFlagsAndTheFirstMarkerWins)
         Marker(JPEG_APP0 + 13, "Photoshop ", psBody),
         JpegFixture::IccChunk(1, 1, 20, 7),
     };
-    const std::string path = Make("meta.jpg", spec);
+    const std::string path = Make("meta.jpg", picture);
 
     struct Case {
         bool NoMetadata, Iptc, Xmp, Exif, Comments;
@@ -296,9 +296,9 @@ TEST_F(Jpeg, MarkersAreReadOnlyWithinTheirLength)
     };
     Settings.KeepIptc = Settings.KeepXmp = Settings.KeepExif = Settings.KeepComments = true;
     for (const Case& c : cases) {
-        TSpec spec;
-        spec.Markers = {c.Data};
-        ASSERT_TRUE(Load(Make("short.jpg", spec)));
+        TPicture picture;
+        picture.Markers = {c.Data};
+        ASSERT_TRUE(Load(Make("short.jpg", picture)));
         const std::size_t length = c.Data.second.size();
         EXPECT_EQ(static_cast<bool>(Image->Iptc), c.Block == 1) << length;
         EXPECT_EQ(static_cast<bool>(Image->Exif), c.Block == 2) << length;
@@ -313,13 +313,13 @@ TEST_F(Jpeg, MarkersAreReadOnlyWithinTheirLength)
 
 TEST_F(Jpeg, InfoOnlyReadsTheMarkersButLeavesTheSurface)
 {
-    TSpec spec;
-    spec.Width = 40;
-    spec.Height = 24;
-    spec.DensityUnit = 1;
-    spec.XDensity = spec.YDensity = 300;
-    spec.Markers = {JpegFixture::IccChunk(1, 1, 30, 9)};
-    ASSERT_TRUE(Load(Make("info.jpg", spec), 0, 0, true));
+    TPicture picture;
+    picture.Width = 40;
+    picture.Height = 24;
+    picture.DensityUnit = 1;
+    picture.XDensity = picture.YDensity = 300;
+    picture.Markers = {JpegFixture::IccChunk(1, 1, 30, 9)};
+    ASSERT_TRUE(Load(Make("info.jpg", picture), 0, 0, true));
     EXPECT_TRUE(Settings.InfoOnly);
     EXPECT_EQ(Image->Width, 1);
     EXPECT_EQ(Image->DpiX, 72);
@@ -328,10 +328,10 @@ TEST_F(Jpeg, InfoOnlyReadsTheMarkersButLeavesTheSurface)
 
 TEST_F(Jpeg, LoaderChoosesTheReaderByLowerCasedExtension)
 {
-    TSpec spec;
-    spec.Width = 24;
-    spec.Height = 8;
-    const std::string jpg = Make("pic.jpg", spec);
+    TPicture picture;
+    picture.Width = 24;
+    picture.Height = 8;
+    const std::string jpg = Make("pic.jpg", picture);
     QFile source(QString::fromStdString(jpg));
     struct Case {
         const char* Name;
@@ -355,8 +355,8 @@ TEST_F(Jpeg, LoaderChoosesTheReaderByLowerCasedExtension)
 
 TEST_F(Jpeg, LoaderLeavesTheSlotEmptyForAMissingFileAndRefusesNonFiles)
 {
-    TSpec spec;
-    ASSERT_TRUE(Load(Make("one.jpg", spec)));
+    TPicture picture;
+    ASSERT_TRUE(Load(Make("one.jpg", picture)));
     ASSERT_NE(Image, nullptr);
     EXPECT_FALSE(Load(Folder + "/missing.jpg"));
     EXPECT_EQ(Image, nullptr);
