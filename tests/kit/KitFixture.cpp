@@ -6,25 +6,13 @@
 
 void KitTest::SetUp()
 {
-    font = UiFont;
-    fontHeight = UiFontHeight;
-    sx = UiScaleX;
-    sy = UiScaleY;
-    style = UiStyleLetter;
-    size = UiSizeLetter;
-    alt = UiAltButtonLook;
+    saved = TUiGlobalsSnapshot{};
     ChReset();
 }
 
 void KitTest::TearDown()
 {
-    UiFont = font;
-    UiFontHeight = fontHeight;
-    UiScaleX = sx;
-    UiScaleY = sy;
-    UiStyleLetter = style;
-    UiSizeLetter = size;
-    UiAltButtonLook = alt;
+    saved.Restore();
     ChReset();
     KpClearOverrideCursor();
 }

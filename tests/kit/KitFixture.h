@@ -1,7 +1,7 @@
 #pragma once
 // Every kit test starts at the Normal size with the default look and leaves the interface
 // globals, the standard colours and the cursor override as it found them.
-#include "platform/Font.h"
+#include "support/UiGlobalsSnapshot.h"
 
 #include <QImage>
 #include <QWidget>
@@ -18,9 +18,5 @@ protected:
     static QImage Render(QWidget& w);
 
 private:
-    TFont font;
-    int fontHeight = 0;
-    float sx = 1, sy = 1;
-    char style = 'W', size = 'n';
-    bool alt = false;
+    TUiGlobalsSnapshot saved;
 };

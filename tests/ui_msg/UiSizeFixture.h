@@ -1,7 +1,9 @@
 #pragma once
 // Interface sizes for window tests: sets the globals as the size table gives them and puts the
 // old values back after each test.
+#include "engine/UiScale.h"
 #include "kit/KpSysColors.h"
+#include "support/UiGlobalsSnapshot.h"
 #include "ui/UiGlobals.h"
 
 #include <QApplication>
@@ -11,56 +13,23 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-struct TUiSize {
-    char Letter;
-    float ScaleX;
-    float ScaleY;
-    int FontHeight;
-};
-
-inline constexpr TUiSize UiSizes[] = {
-    {'n', 1.0f, 1.0f, 11},         {'l', 1.2045455f, 1.1875f, 13}, {'j', 1.3863636f, 1.375f, 15},
-    {'h', 1.6363636f, 1.6875f, 18}, {'e', 2.0f, 2.0625f, 22},       {'g', 2.3863637f, 2.375f, 26},
-    {'c', 3.0f, 3.0f, 33},         {'s', 4.0f, 4.0f, 44},
-};
-
-inline const TUiSize& UiSizeOf(char letter)
-{
-    for (const TUiSize& s : UiSizes)
-        if (s.Letter == letter)
-            return s;
-    return UiSizes[0];
-}
-
 class UiSizeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        font = UiFont;
-        fontHeight = UiFontHeight;
-        sx = UiScaleX;
-        sy = UiScaleY;
-        style = UiStyleLetter;
-        size = UiSizeLetter;
-        alt = UiAltButtonLook;
+        saved = TUiGlobalsSnapshot{};
         SetSize('n');
         ChReset();
     }
     void TearDown() override
     {
-        UiFont = font;
-        UiFontHeight = fontHeight;
-        UiScaleX = sx;
-        UiScaleY = sy;
-        UiStyleLetter = style;
-        UiSizeLetter = size;
-        UiAltButtonLook = alt;
+        saved.Restore();
         ChReset();
     }
 
     static void SetSize(char letter)
     {
-        const TUiSize& s = UiSizeOf(letter);
+        const TUiSize& s = UiSizeFor(letter);
         UiSizeLetter = letter;
         UiScaleX = s.ScaleX;
         UiScaleY = s.ScaleY;
@@ -104,9 +73,5 @@ protected:
     }
 
 private:
-    TFont font;
-    int fontHeight = 11;
-    float sx = 1, sy = 1;
-    char style = 'W', size = 'n';
-    bool alt = false;
+    TUiGlobalsSnapshot saved;
 };
