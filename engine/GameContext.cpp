@@ -146,6 +146,12 @@ bool TGameContext::PlayWave(const std::string& name)
     return Sounds ? Sounds->Play(name) : false;
 }
 
+void TGameContext::PreloadSounds()
+{
+    if (Sounds)
+        Sounds->Preload();
+}
+
 THighHandEntry TGameContext::HeroEntry(int i) const
 {
     THighHandEntry entry;

@@ -72,6 +72,9 @@ public:
 
     // Starts one of the program's sounds (WaveNames) without waiting. Callers test SoundOn first.
     bool PlayWave(const std::string& name);
+    // Readies the sounds so that the first one plays without delay; the main window calls it once
+    // its first frame is on screen.
+    void PreloadSounds();
 
     // Entry i of the hall of fame; a missing name counts as empty.
     THighHandEntry HeroEntry(int i) const;

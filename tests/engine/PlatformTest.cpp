@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 TEST(Random, SeededSourceRepeatsAndKeepsToItsBound)
 {
@@ -29,22 +32,85 @@ TEST(Random, SeededSourceRepeatsAndKeepsToItsBound)
     EXPECT_EQ(a.Next(-3), 0);
 }
 
-TEST(Sound, MissingSoundsAreSilentAndEveryPresentOneLoads)
+TEST(Sound, HasAnswersFromTheResourcesWithoutLoadingTheModule)
 {
     TSoundBank bank({"NOSUCHSOUND"});
     EXPECT_FALSE(bank.Has("NOSUCHSOUND"));
     EXPECT_FALSE(bank.Play("NOSUCHSOUND"));
     EXPECT_FALSE(bank.Play("CARDDOWN"));   // not among the bank's names
+    EXPECT_FALSE(bank.Loaded());           // nothing it could play, so nothing loaded
 
     TSoundBank all(WaveNames);
     for (const std::string& name : WaveNames) {
         const bool present = QFile::exists(QString::fromStdString(SoundResourcePath(name)));
         EXPECT_EQ(all.Has(name), present) << name;
-        if (present) {
-            all.Play(name);   // without an audio device this stays silent
-            all.Play(name);
+    }
+    EXPECT_FALSE(all.Loaded());
+}
+
+// Makes a folder current for as long as it lives.
+class TCurrentFolder {
+public:
+    explicit TCurrentFolder(const QString& folder) : Previous(QDir::currentPath())
+    {
+        QDir::setCurrent(folder);
+    }
+    ~TCurrentFolder() { QDir::setCurrent(Previous); }
+    TCurrentFolder(const TCurrentFolder&) = delete;
+    TCurrentFolder& operator=(const TCurrentFolder&) = delete;
+
+private:
+    QString Previous;
+};
+
+TEST(Sound, WithoutAUsableModuleTheBankIsSilentAndTriesOnce)
+{
+    const QFileInfo built(TOVAK_SOUND_MODULE);
+    QTemporaryDir empty, broken, later;
+    ASSERT_TRUE(empty.isValid() && broken.isValid() && later.isValid());
+    QFile junk(broken.filePath(built.fileName()));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a library");
+    junk.close();
+    // A relative folder never counts, not even when it leads to the module.
+    const TCurrentFolder atModule(built.path());
+
+    const std::vector<std::vector<std::string>> cases{
+        {},
+        {empty.path().toStdString()},
+        {broken.path().toStdString()},
+        {".", "", "tests/.."},
+    };
+    for (const std::vector<std::string>& folders : cases) {
+        TSoundBank bank(WaveNames, folders);
+        for (const std::string& name : WaveNames)
+            EXPECT_FALSE(bank.Play(name)) << name;
+        bank.Preload();
+        EXPECT_FALSE(bank.Loaded()) << (folders.empty() ? "no folder" : folders.front());
+    }
+
+    // Once it has failed, the bank does not look again on every Play.
+    TSoundBank bank(WaveNames, {later.path().toStdString()});
+    EXPECT_FALSE(bank.Play("CARDDOWN"));
+    ASSERT_TRUE(QFile::copy(built.filePath(), later.filePath(built.fileName())));
+    EXPECT_FALSE(bank.Play("CARDDOWN"));
+    bank.Preload();
+    EXPECT_FALSE(bank.Loaded());
+}
+
+TEST(Sound, TheBuildsModuleLoadsAndTakesEveryPresentSound)
+{
+    TSoundBank bank(WaveNames);
+    EXPECT_FALSE(bank.Loaded());
+    bank.Preload();
+    ASSERT_TRUE(bank.Loaded());
+    for (const std::string& name : WaveNames) {
+        if (bank.Has(name)) {
+            bank.Play(name);   // without an audio device this stays silent
+            bank.Play(name);
         }
     }
+    EXPECT_FALSE(bank.Play("NOSUCHSOUND"));
 }
 
 TEST(HelpWindow, PagesComeOnlyFromTheEmbeddedHelp)
