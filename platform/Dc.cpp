@@ -1,5 +1,7 @@
 #include "platform/Dc.h"
 
+#include "platform/AreaScale.h"
+
 #include <QColor>
 #include <QFontMetrics>
 #include <QImage>
@@ -325,6 +327,12 @@ bool Dc::DrawText(int x, int y, const QString& text)
     return true;
 }
 
+TPixelRect Dc::PictureRect(int x, int y, int width, int height) const
+{
+    const long long stride = SurfaceStride;
+    return {SurfaceBits + (SurfaceHeight - 1 - y) * stride + 3LL * x, -stride, width, height};
+}
+
 QImage Dc::Region(int x, int y, int width, int height) const
 {
     // RGB32 is Qt's own format: scaling, painting and drawing it into a window take the fast paths
@@ -438,6 +446,18 @@ bool Dc::StretchBlt(int x, int y, int width, int height, const Dc& source, int s
     // Nothing of the target visible: nothing to scale.
     if (x >= SurfaceWidth || y >= SurfaceHeight || x + width <= 0 || y + height <= 0)
         return true;
+    // Shrinking from one surface into another (a card face, a picture made to fit) needs no
+    // temporary pictures: it is averaged straight from the source bytes into the target.
+    if (Stretch == HALFTONE && !mirrorX && !mirrorY && width <= sourceWidth && height <= sourceHeight && SurfaceBits
+        && !Painter && &source != this && sx >= 0 && sy >= 0 && sx + sourceWidth <= source.SurfaceWidth
+        && sy + sourceHeight <= source.SurfaceHeight) {
+        const int x0 = std::max(0, -x), y0 = std::max(0, -y);
+        const int x1 = std::min(width, SurfaceWidth - x), y1 = std::min(height, SurfaceHeight - y);
+        if (x0 < x1 && y0 < y1)
+            AreaScaleDown(source.PictureRect(sx, sy, sourceWidth, sourceHeight), width, height, x0, y0,
+                          PictureRect(x + x0, y + y0, x1 - x0, y1 - y0));
+        return true;
+    }
     QImage image = source.Region(sx, sy, sourceWidth, sourceHeight);
     if (image.isNull())
         return false;

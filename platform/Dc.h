@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+struct TPixelRect;
 class QPainter;
 class QImage;
 class QString;
@@ -154,6 +155,8 @@ private:
     void PutImage(int x, int y, const QImage& image);
     // A top-down copy of part of the surface; pixels outside it read as black.
     QImage Region(int x, int y, int width, int height) const;
+    // A rectangle of the surface (which it must lie in) as top-down rows of its own bytes.
+    TPixelRect PictureRect(int x, int y, int width, int height) const;
 
     QPainter* Painter = nullptr;
     std::uint8_t* SurfaceBits = nullptr;

@@ -1,6 +1,7 @@
 #include "GrlPix.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QString>
 #include <array>
 #include <map>
@@ -41,7 +42,10 @@ constexpr std::array<TPixInfo, Count> Table = {{
 QImage Load(int index)
 {
     const TPixInfo& info = Table[index];
-    QImage image(QStringLiteral(":/pix/%1.png").arg(QLatin1String(info.Name)));
+    // Read as PNG outright: guessing the format would load every image plugin Qt has.
+    QImageReader reader(QStringLiteral(":/pix/%1.png").arg(QLatin1String(info.Name)), "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
     if (image.isNull() || image.width() != info.Width || image.height() != info.Height) {
         image = QImage(info.Width, info.Height, QImage::Format_ARGB32);
         image.fill(Qt::transparent);

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <future>
 
 TTovScr::TTovScr(std::unique_ptr<TGameClock> clock)
     : Bar(this)
@@ -41,6 +42,12 @@ TTovScr::TTovScr(std::unique_ptr<TGameClock> clock)
     Engine.reset();
     WindowPrompts = std::make_unique<TWindowPrompts>(this);
     Context->Prompts = WindowPrompts.get();
+
+    // The theme picture is decoded while the rest of the window is built; nothing until the
+    // result is collected below uses the theme or the image settings.
+    std::future<bool> themeLoaded = std::async(std::launch::async, [&c = *Context] {
+        return c.Theme->LoadPicture(c.CommonFolder, c.UserFolder);
+    });
 
     MainMenu(*Menu);
     Menu->setFont(ToQFont(UiFont));
@@ -71,7 +78,7 @@ TTovScr::TTovScr(std::unique_ptr<TGameClock> clock)
 
     TitleColor = RGB(0, 104, 255);
     TimerId = 0;
-    ThemeOk = Context->Theme->LoadPicture(Context->CommonFolder, Context->UserFolder);
+    ThemeOk = themeLoaded.get();
 
     FlipRequest = false;
     CardsFaceUp = true;

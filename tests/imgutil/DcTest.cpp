@@ -289,6 +289,36 @@ TEST(Dc, StretchBltScalesByAreaInHalftoneMode)
         }
 }
 
+TEST(Dc, ShrinkingWeighsPartlyCoveredPixelsAndClipsWithoutMovingThePicture)
+{
+    // Three pixels into two: each target pixel takes one whole source pixel and half the middle one.
+    TDibImage row;
+    Blank(row, 3, 1);
+    Set(row, 0, 0, RGB(0, 3, 30));
+    Set(row, 1, 0, RGB(90, 6, 60));
+    Set(row, 2, 0, RGB(180, 9, 90));
+    TDibImage two;
+    Blank(two, 2, 1);
+    two.DC()->StretchBlt(0, 0, 2, 1, *row.DC(), 0, 0, 3, 1);
+    EXPECT_EQ(Get(two, 0, 0), RGB(30, 4, 40));
+    EXPECT_EQ(Get(two, 1, 0), RGB(150, 8, 80));
+
+    // Partly outside the target, the visible pixels are those of the whole shrunk picture.
+    TDibImage source;
+    Blank(source, 30, 21);
+    FillCoded(source);
+    TDibImage whole, clipped;
+    Blank(whole, 11, 8);
+    Blank(clipped, 11, 8);
+    whole.DC()->StretchBlt(0, 0, 11, 8, *source.DC(), 0, 0, 30, 21);
+    clipped.DC()->StretchBlt(-4, 3, 11, 8, *source.DC(), 0, 0, 30, 21);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 11; ++x) {
+            const bool shown = x < 7 && y >= 3;
+            EXPECT_EQ(Get(clipped, x, y), shown ? Get(whole, x + 4, y - 3) : Black) << x << "," << y;
+        }
+}
+
 TEST(Dc, StretchBltClipsAtTheTargetEdges)
 {
     TDibImage source;
