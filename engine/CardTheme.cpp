@@ -133,14 +133,29 @@ void TCardTheme::StretchPart(Dc& dc, int x, int y, int width, int height, const 
         return;
     }
     const std::uint64_t print = PrintOf(source, sx, sy, sourceWidth, sourceHeight);
-    for (const TScaledPart& part : Scaled) {
-        if (part.Source == &source && part.Bits == source.Bits && part.SourceWidth == source.Width
-            && part.SourceHeight == source.Height && part.X == sx && part.Y == sy && part.Width == sourceWidth
-            && part.Height == sourceHeight && part.ToWidth == width && part.ToHeight == height
-            && part.Print == print) {
-            dc.BitBlt(x, y, width, height, *part.Image->DC(), 0, 0);
-            return;
+    TScaledPart* part = nullptr;
+    for (TScaledPart& kept : Scaled) {
+        if (kept.Source == &source && kept.Bits == source.Bits && kept.SourceWidth == source.Width
+            && kept.SourceHeight == source.Height && kept.X == sx && kept.Y == sy && kept.Width == sourceWidth
+            && kept.Height == sourceHeight && kept.ToWidth == width && kept.ToHeight == height
+            && kept.Print == print) {
+            part = &kept;
+            break;
         }
+    }
+    if (part && part->Image) {
+        dc.BitBlt(x, y, width, height, *part->Image->DC(), 0, 0);
+        return;
+    }
+    // A part drawn once (the start screen's faces) goes straight onto the surface; a copy is kept
+    // from its second drawing on, when the board shows it again.
+    if (!part) {
+        dc.StretchBlt(x, y, width, height, *source.DC(), sx, sy, sourceWidth, sourceHeight);
+        if (Scaled.size() >= ScaledLimit)
+            Scaled.clear();
+        Scaled.push_back({&source, source.Bits, source.Width, source.Height, sx, sy, sourceWidth, sourceHeight,
+                          width, height, print, nullptr});
+        return;
     }
     auto image = std::make_unique<GrlImgUt::TDibImage>();
     if (!image->Create(width, height, 0, 0) || !image->DC()) {
@@ -150,8 +165,5 @@ void TCardTheme::StretchPart(Dc& dc, int x, int y, int width, int height, const 
     image->DC()->SetStretchBltMode(HALFTONE);
     image->DC()->StretchBlt(0, 0, width, height, *source.DC(), sx, sy, sourceWidth, sourceHeight);
     dc.BitBlt(x, y, width, height, *image->DC(), 0, 0);
-    if (Scaled.size() >= ScaledLimit)
-        Scaled.clear();
-    Scaled.push_back({&source, source.Bits, source.Width, source.Height, sx, sy, sourceWidth, sourceHeight, width,
-                      height, print, std::move(image)});
+    part->Image = std::move(image);
 }

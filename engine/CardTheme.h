@@ -49,7 +49,8 @@ public:
 private:
     void SetCells();
     // Stretches part of a picture onto the surface as Dc::StretchBlt in HALFTONE mode does,
-    // through a kept scaled copy: every card of a board draws one of a few such parts.
+    // through a kept scaled copy once the part is drawn again: every card of a board draws one of
+    // a few such parts.
     void StretchPart(Dc& dc, int x, int y, int width, int height, const GrlImgUt::TDibImage& source, int sx,
                      int sy, int sourceWidth, int sourceHeight);
 
@@ -59,7 +60,7 @@ private:
         int SourceWidth = 0, SourceHeight = 0;
         int X = 0, Y = 0, Width = 0, Height = 0, ToWidth = 0, ToHeight = 0;
         std::uint64_t Print = 0;   // sampled pixels of the part: a replaced picture differs
-        std::unique_ptr<GrlImgUt::TDibImage> Image;
+        std::unique_ptr<GrlImgUt::TDibImage> Image;   // none yet for a part drawn only once
     };
     std::vector<TScaledPart> Scaled;
 };

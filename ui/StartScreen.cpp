@@ -11,6 +11,27 @@ COLORREF StepTitleColor(COLORREF color)
     return RGB(step(GetRValue(color), 12), step(GetGValue(color), 16), step(GetBValue(color), 8));
 }
 
+namespace {
+
+const std::string Title = "Tovak!";
+const std::string Subtitle = "Press New to begin a game";
+
+}
+
+void TTovScr::PrepareStartTitle()
+{
+    if (!Context || !Context->Board || !Context->Board->DC())
+        return;
+    TGameContext& c = *Context;
+    Dc& dc = *c.Board->DC();
+    c.SelectBoardFont(TitleHeight, TitleColor, false, true, c.PanelColor);
+    dc.GetTextExtentPoint32(Title);
+    c.SelectBoardFont(UiFontHeight, TitleColor, false, true, c.PanelColor);
+    dc.GetTextExtentPoint32(Subtitle);
+    // Back to the board's everyday font.
+    c.SelectBoardFont(UiFontHeight, RGB(0, 0, 0), false, true, c.PanelColor);
+}
+
 void TTovScr::PaintStartScreen()
 {
     if (!Context || !BoardReady())
@@ -94,7 +115,7 @@ void TTovScr::PaintStartScreen()
     const int h = ch + 24;
     dc.PatBlt((W - w) / 2, (H - h) / 2, w, h);
 
-    const std::string title = "Tovak!";
+    const std::string& title = Title;
     c.SelectBoardFont(TitleHeight, TitleColor, false, true, c.PanelColor);
     SIZE t = dc.GetTextExtentPoint32(title);
     for (int tries = 0; (t.cx > w || t.cy > h) && tries < 8; ++tries) {
@@ -105,7 +126,7 @@ void TTovScr::PaintStartScreen()
     const int titleTop = (H - t.cy) / 2 - 16;
     dc.TextOut((W - t.cx) / 2, titleTop, title);
 
-    const std::string subtitle = "Press New to begin a game";
+    const std::string& subtitle = Subtitle;
     c.SelectBoardFont(SubtitleHeight, TitleColor, false, true, c.PanelColor);
     SIZE s = dc.GetTextExtentPoint32(subtitle);
     for (int tries = 0; s.cx > w && tries < 8; ++tries) {

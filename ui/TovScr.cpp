@@ -19,11 +19,22 @@
 #include <QTimer>
 #include <future>
 
+// The context comes first so that the theme picture is decoded while the rest of the window,
+// its button bar included, is built; nothing until the result is collected below uses the theme
+// or the image settings.
 TTovScr::TTovScr(std::unique_ptr<TGameClock> clock)
-    : Bar(this)
+    : Context(std::make_unique<TGameContext>(this))
+    , ThemeLoading(std::async(std::launch::async,
+                              [&c = *Context] { return c.Theme->LoadPicture(c.CommonFolder, c.UserFolder); }))
+    , Bar(this)
     , Clock(clock ? std::move(clock) : std::make_unique<TQtGameClock>())
 {
-    Menu = new QMenuBar(this);
+    MainScreen = this;
+
+    Engine.reset();
+    WindowPrompts = std::make_unique<TWindowPrompts>(this);
+    Context->Prompts = WindowPrompts.get();
+
     Cursor = QImage();
 
     ApplyStandardLook();
@@ -35,22 +46,6 @@ TTovScr::TTovScr(std::unique_ptr<TGameClock> clock)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-
-    MainScreen = this;
-
-    Context = std::make_unique<TGameContext>(this);
-    Engine.reset();
-    WindowPrompts = std::make_unique<TWindowPrompts>(this);
-    Context->Prompts = WindowPrompts.get();
-
-    // The theme picture is decoded while the rest of the window is built; nothing until the
-    // result is collected below uses the theme or the image settings.
-    std::future<bool> themeLoaded = std::async(std::launch::async, [&c = *Context] {
-        return c.Theme->LoadPicture(c.CommonFolder, c.UserFolder);
-    });
-
-    MainMenu(*Menu);
-    Menu->setFont(ToQFont(UiFont));
 
     Bar.setGeometry(width() - Bar.Width, ClientTop(), Bar.Width, height() - ClientTop());
 
@@ -78,7 +73,9 @@ TTovScr::TTovScr(std::unique_ptr<TGameClock> clock)
 
     TitleColor = RGB(0, 104, 255);
     TimerId = 0;
-    ThemeOk = themeLoaded.get();
+    // While the theme picture is still being decoded, the start screen's title gets its fonts.
+    PrepareStartTitle();
+    ThemeOk = ThemeLoading.get();
 
     FlipRequest = false;
     CardsFaceUp = true;
@@ -269,6 +266,17 @@ void TTovScr::ApplyScale(bool refresh)
     Layout();
 }
 
+void TTovScr::EnsureMenu()
+{
+    if (Menu)
+        return;
+    // Made hidden: the window shows it when it leaves full screen.
+    Menu = new QMenuBar(this);
+    Menu->hide();
+    MainMenu(*Menu);
+    Menu->setFont(ToQFont(UiFont));
+}
+
 void TTovScr::ToggleFullScreen()
 {
     WindowedWithMenu = !WindowedWithMenu;
@@ -278,13 +286,15 @@ void TTovScr::ToggleFullScreen()
     if (where)
         setGeometry(WindowedWithMenu ? where->availableGeometry() : where->geometry());
     if (WindowedWithMenu) {
+        EnsureMenu();
         Menu->show();
         if (isVisible())
             showMaximized();
         else
             setWindowState(Qt::WindowMaximized);
     } else {
-        Menu->hide();
+        if (Menu)
+            Menu->hide();
         if (isVisible())
             showFullScreen();
         else
@@ -322,7 +332,10 @@ void TTovScr::paintEvent(QPaintEvent*)
         QTimer::singleShot(0, this, [this] {
             if (WhenFirstPainted)
                 WhenFirstPainted();
-            QTimer::singleShot(0, this, [this] { Context->PreloadSounds(); });
+            QTimer::singleShot(0, this, [this] {
+                EnsureMenu();
+                Context->PreloadSounds();
+            });
         });
     }
 }

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,9 @@ public:
 
     // Start screen.
     void PaintStartScreen();
+    // Measures the start screen's title and subtitle once, so that their fonts are ready for
+    // the first frame.
+    void PrepareStartTitle();
 
     // Commands.
     void NewGame();
@@ -86,8 +90,14 @@ public:
 
     std::unique_ptr<TGameContext> Context;
     std::unique_ptr<TGameEngine> Engine;
+    // The theme picture, decoded on a helper thread from the start of the window's construction
+    // until the constructor collects it.
+    std::future<bool> ThemeLoading;
     WTovCnt Bar;
-    QMenuBar* Menu = nullptr;   // a child of this window
+    // A child of this window, made when first needed: building it loads the style's pictures, which
+    // the first frame can do without while the window starts full screen.
+    QMenuBar* Menu = nullptr;
+    void EnsureMenu();
     bool BoardDirty = true;
     bool WindowedWithMenu = false;
     bool ThemeOk = false;

@@ -41,10 +41,16 @@ TEST_F(Input, LettersRunTheirCommandsOnlyWithoutModifiers)
 TEST_F(Input, MAndWSwitchTheScreenModeAndXCloses)
 {
     Window->show();
+    EXPECT_TRUE(Window->Menu == nullptr || Window->Menu->isHidden());   // full screen: no menu bar
     EXPECT_TRUE(Window->Key(Qt::Key_M, Qt::NoModifier));
     EXPECT_TRUE(Window->WindowedWithMenu);
+    ASSERT_NE(Window->Menu, nullptr);
+    EXPECT_FALSE(Window->Menu->isHidden());
+    EXPECT_GT(Window->ClientTop(), 0);
     EXPECT_TRUE(Window->Key(Qt::Key_W, Qt::NoModifier));
     EXPECT_FALSE(Window->WindowedWithMenu);
+    EXPECT_TRUE(Window->Menu->isHidden());
+    EXPECT_EQ(Window->ClientTop(), 0);
     bool closed = false;
     Window->WhenClosed = [&] { closed = true; };
     EXPECT_TRUE(Window->Key(Qt::Key_X, Qt::NoModifier));
@@ -154,6 +160,7 @@ TEST_F(Input, MenusHoldTheCommandsInOrder)
     EXPECT_EQ(texts(context), (std::vector<std::string>{"New Game  [N]", "Load Game...", "Save Game...", "-",
                                                         "Themes...  [T]", "Options...  [O]", "-", "Quit  [X]", "-",
                                                         "Tovak Help  [H]", "-", "About Tovak"}));
+    Window->EnsureMenu();
     const QList<QAction*> top = Window->Menu->actions();
     ASSERT_EQ(top.size(), 2);
     EXPECT_EQ(top[0]->text(), "Game");
