@@ -12,7 +12,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
+#include <utility>
 
 using GrlImgUt::TDibImage;
 using namespace PixelProbe;
@@ -297,4 +299,36 @@ TEST_F(CardTheme, CellsOutsideThePictureAndMonthZeroDrawOnlyTheOutline)
         EXPECT_EQ(Get(surface, 30, 40), Black);
     }
     theme.DrawCard(nullptr, 0, 0);
+}
+
+TEST_F(CardTheme, AFaceLooksTheSameDrawnOnceOrFromItsKeptCopy)
+{
+    // A picture whose every pixel differs, so that any slip in the kept copy shows.
+    TCardTheme theme(&Settings);
+    theme.Picture = CellPicture(theme);
+    for (int y = 0; y < theme.Picture->Height; ++y) {
+        std::uint8_t* row = theme.Picture->Row(y);
+        for (int x = 0; x < 3 * theme.Picture->Width; ++x)
+            row[x] = static_cast<std::uint8_t>(x * 7 + y * 13 + (x * y) % 5);
+    }
+    theme.CardWidth = 10;
+    theme.CardHeight = 15;
+    theme.TokenWidth = 6;
+    theme.TokenHeight = 4;
+    theme.Card.Month = 9;
+    theme.Card.Image = 5;
+    theme.Card.FaceUp = true;
+    // Drawn straight the first time, from a kept copy the second time and after; partly off the
+    // surface as well.
+    for (const auto& [x, y] : {std::pair{30, 40}, std::pair{-4, -6}}) {
+        TDibImage first, second, third;
+        for (TDibImage* surface : {&first, &second, &third}) {
+            Surface(*surface);
+            theme.DrawCard(surface, x, y);
+        }
+        for (int row = 0; row < first.Height; ++row) {
+            ASSERT_EQ(0, std::memcmp(first.Row(row), second.Row(row), static_cast<std::size_t>(3 * first.Width)));
+            ASSERT_EQ(0, std::memcmp(first.Row(row), third.Row(row), static_cast<std::size_t>(3 * first.Width)));
+        }
+    }
 }
