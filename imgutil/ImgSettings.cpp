@@ -5,7 +5,6 @@
 
 #include <QFont>
 #include <QStandardPaths>
-#include <tiffio.h>
 
 #include <cerrno>
 #include <cstring>
@@ -86,9 +85,8 @@ TImgSettings::TImgSettings(std::string subkey)
     }
     VideoFilterLabel += ")";
 
-    // The TIFF library would otherwise print its complaints about every odd file.
-    TIFFSetWarningHandler(nullptr);
-    TIFFSetErrorHandler(nullptr);
+    // The TIFF library is not loaded at start (it costs start-up time and nothing reads TIFF yet):
+    // its complaints are silenced where it comes to be used.
 
     OptionsDirty = ColorOptionsDirty = false;
     ReadOptions();
