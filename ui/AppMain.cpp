@@ -5,10 +5,8 @@
 #include "ui/UiGlobals.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <algorithm>
 #include <cfenv>
-#include <thread>
 
 std::string ArgumentLine(const QStringList& arguments)
 {
@@ -54,9 +52,6 @@ void ApplyStandardLook()
 
 int AppMain(const QStringList& arguments, std::function<void()> afterFirstPaint)
 {
-    // The system's font list is read on first use, which takes several milliseconds: a helper
-    // reads it while the window is being built.
-    std::jthread fontList([] { QFontDatabase::styles(QStringLiteral("Liberation Sans")); });
     ApplyStandardLook();
     if (StartSwitchSet(ArgumentLine(arguments)))
         return 0;
