@@ -326,9 +326,10 @@ void TTovScr::paintEvent(QPaintEvent*)
     InPaint = false;
     if (!FirstPaintDone && BoardReady()) {
         FirstPaintDone = true;
-        // Both posted, so neither runs inside a paint. The sounds are readied only after the first
-        // frame has been reported, in a later turn of the event loop: a quit in the report ends
-        // the loop before that turn, and the audio libraries are never started for nothing.
+        // Both posted, so neither runs inside a paint. The menu bar is built and the sounds are
+        // readied only after the first frame has been reported, in a later turn of the event loop:
+        // a quit in the report ends the loop before that turn, and the audio libraries are never
+        // started for nothing.
         QTimer::singleShot(0, this, [this] {
             if (WhenFirstPainted)
                 WhenFirstPainted();
