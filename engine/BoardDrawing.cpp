@@ -43,13 +43,15 @@ void TGameEngine::Redraw(bool all)
     for (int seat = 0; seat < SeatCount; ++seat) {
         if (!all && !Dirty[seat] && seat != Seat)
             continue;
-        PaintArea(PlayerRects[seat], Context->PlayerColor, Context->PlayerPicture.get(), Context->UsePlayerPicture);
+        PaintArea(PlayerRects[seat], Context->PlayerColor, Context->PlayerPicture.get(),
+                  Context->UsePlayerPicture);
         Players[seat].DrawPanel(PlayerRects[seat], seat == Seat);
         Dirty[seat] = false;
     }
 }
 
-void TGameEngine::PaintArea(const TRect& area, COLORREF color, const GrlImgUt::TDibImage* picture, bool usePicture)
+void TGameEngine::PaintArea(const TRect& area, COLORREF color, const GrlImgUt::TDibImage* picture,
+                            bool usePicture)
 {
     GrlImgUt::TDibImage* board = DrawableBoard(*Context);
     if (!board)
@@ -60,8 +62,8 @@ void TGameEngine::PaintArea(const TRect& area, COLORREF color, const GrlImgUt::T
     board->SetPen(Context->BorderColor, 2 * UiLineWidth);
 
     // An empty picture (or an empty area, which no picture can be fitted to) shows the colour.
-    const bool pictureUsable = usePicture && picture && picture->DC() && picture->Width > 0 && picture->Height > 0
-                               && W > 0 && H > 0;
+    const bool pictureUsable =
+        usePicture && picture && picture->DC() && picture->Width > 0 && picture->Height > 0 && W > 0 && H > 0;
     if (!pictureUsable) {
         board->SetBrush(color);
         dc.Rectangle(L, T, R, B);

@@ -39,7 +39,10 @@ constexpr std::size_t ScaledLimit = 96;
 
 }
 
-TCardTheme::TCardTheme(GrlImgUt::TImgSettings* imgSettings) : ImgSettings(imgSettings) {}
+TCardTheme::TCardTheme(GrlImgUt::TImgSettings* imgSettings)
+    : ImgSettings(imgSettings)
+{
+}
 
 TCardTheme::~TCardTheme()
 {
@@ -153,8 +156,8 @@ void TCardTheme::StretchPart(Dc& dc, int x, int y, int width, int height, const 
         dc.StretchBlt(x, y, width, height, *source.DC(), sx, sy, sourceWidth, sourceHeight);
         if (Scaled.size() >= ScaledLimit)
             Scaled.clear();
-        Scaled.push_back({&source, source.Bits, source.Width, source.Height, sx, sy, sourceWidth, sourceHeight,
-                          width, height, print, nullptr});
+        Scaled.push_back({&source, source.Bits, source.Width, source.Height, sx, sy, sourceWidth,
+                          sourceHeight, width, height, print, nullptr});
         return;
     }
     auto image = std::make_unique<GrlImgUt::TDibImage>();

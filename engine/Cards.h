@@ -29,8 +29,8 @@ constexpr int CategoryEmblem = 3;
 constexpr int CategoryPlain = 4;
 
 // What the card-type boxes call each category (index 0 unused).
-inline constexpr std::array<const char*, 5> CategoryNames{
-    "", "Special Cards", "Totem Cards", "Emblem Cards", "Plain Cards"};
+inline constexpr std::array<const char*, 5> CategoryNames{"", "Special Cards", "Totem Cards", "Emblem Cards",
+                                                          "Plain Cards"};
 
 constexpr int KindBonusTokens = 11;
 constexpr int KindBonusTotems = 12;
@@ -45,8 +45,8 @@ struct TCardInfo {
     std::int32_t Season = 0;   // 1 to 4
     std::int32_t Image = 0;    // token image 1 to 16, 0 none
     std::int32_t Kind = 0;
-    char Owner = ' ';          // set by the deal: ' ' pile, a seat letter, 'T' table
-    std::int32_t X = 0;        // where the card was last drawn on the board
+    char Owner = ' ';     // set by the deal: ' ' pile, a seat letter, 'T' table
+    std::int32_t X = 0;   // where the card was last drawn on the board
     std::int32_t Y = 0;
     bool FaceUp = false;
 
@@ -71,12 +71,12 @@ struct TMonthDef {
 };
 
 struct TScoreRule {
-    std::int32_t Kind = 0;       // a multiple of ten stands for the whole category
+    std::int32_t Kind = 0;   // a multiple of ten stands for the whole category
     std::int32_t Category = 0;
-    std::int32_t Total = 0;      // cards of that kind in the deck
+    std::int32_t Total = 0;   // cards of that kind in the deck
     std::int32_t MinCount = 0;
-    std::int32_t MinPoints = 0;  // points at MinCount; one more per further card
-    std::int32_t AllPoints = 0;  // points for all Total cards; 0 none
+    std::int32_t MinPoints = 0;   // points at MinCount; one more per further card
+    std::int32_t AllPoints = 0;   // points for all Total cards; 0 none
     std::int32_t Step = 0;
 };
 

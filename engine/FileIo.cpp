@@ -63,10 +63,7 @@ bool ReadBool(QIODevice& file, bool& value)
     return true;
 }
 
-bool ReadChar(QIODevice& file, char& value)
-{
-    return ReadBytes(file, &value, 1);
-}
+bool ReadChar(QIODevice& file, char& value) { return ReadBytes(file, &value, 1); }
 
 bool WriteBytes(QIODevice& file, const void* data, qint64 size)
 {
@@ -99,10 +96,7 @@ bool WriteBool(QIODevice& file, bool value)
     return WriteBytes(file, &byte, 1);
 }
 
-bool WriteChar(QIODevice& file, char value)
-{
-    return WriteBytes(file, &value, 1);
-}
+bool WriteChar(QIODevice& file, char value) { return WriteBytes(file, &value, 1); }
 
 bool IsRegularFile(const std::string& path)
 {
@@ -122,7 +116,10 @@ std::unique_ptr<QFile> OpenRegularFile(const std::string& path)
     return file;
 }
 
-TSafeFile::TSafeFile(const std::string& path) : QSaveFile(QString::fromStdString(path)) {}
+TSafeFile::TSafeFile(const std::string& path)
+    : QSaveFile(QString::fromStdString(path))
+{
+}
 
 TSafeFile::~TSafeFile()
 {

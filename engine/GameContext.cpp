@@ -1,11 +1,11 @@
 #include "engine/GameContext.h"
 
 #include "engine/GamePrompts.h"
-#include "ui/UiGlobals.h"
 #include "platform/Folders.h"
 #include "platform/HelpWindow.h"
 #include "platform/Random.h"
 #include "platform/Sound.h"
+#include "ui/UiGlobals.h"
 
 #include <cstring>
 
@@ -141,10 +141,7 @@ void TGameContext::ShowHelpTopic(const std::string& topic)
     ShowHelpPage(HelpWindow, topic, owner);
 }
 
-bool TGameContext::PlayWave(const std::string& name)
-{
-    return Sounds ? Sounds->Play(name) : false;
-}
+bool TGameContext::PlayWave(const std::string& name) { return Sounds ? Sounds->Play(name) : false; }
 
 void TGameContext::PreloadSounds()
 {

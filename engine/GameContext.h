@@ -32,11 +32,11 @@ constexpr std::int32_t HeroMachine = 222;
 
 // The 28-byte interface size and look block, stored as one registry value.
 struct TRegOptions {
-    std::int16_t Version = 0;          // ProgramVersion whenever the block is written
-    std::uint8_t AltButtonLook = 0;    // 0 or 1
+    std::int16_t Version = 0;         // ProgramVersion whenever the block is written
+    std::uint8_t AltButtonLook = 0;   // 0 or 1
     std::uint8_t Reserved1 = 0;
-    char StyleLetter = 0;              // 'W' normally
-    char SizeLetter = 0;               // n, l, j, h, e, g, c or s
+    char StyleLetter = 0;   // 'W' normally
+    char SizeLetter = 0;    // n, l, j, h, e, g, c or s
     std::array<std::uint8_t, 22> Reserved2{};
 };
 static_assert(sizeof(TRegOptions) == 28);
@@ -45,13 +45,12 @@ static_assert(sizeof(TRegOptions) == 28);
 struct THighHandEntry {
     std::int32_t Amount = 0;   // below 1: empty
     std::string Name;
-    std::int32_t Kind = 0;     // HeroHuman or HeroMachine
+    std::int32_t Kind = 0;   // HeroHuman or HeroMachine
 };
 
 // The program's sounds, each a WAV file of that name.
-inline const std::vector<std::string> WaveNames{
-    "CALLGO", "CARDDOWN", "COLLTRIP", "COMPWON", "CONGRATS",
-    "DRUMROLL", "MADETRIP", "PULLPLNS", "WONHAND"};
+inline const std::vector<std::string> WaveNames{"CALLGO",   "CARDDOWN", "COLLTRIP", "COMPWON", "CONGRATS",
+                                                "DRUMROLL", "MADETRIP", "PULLPLNS", "WONHAND"};
 
 class TGameContext {
 public:
@@ -130,8 +129,8 @@ public:
     std::int32_t FileVersion = 160;
     std::int32_t BoardWidth = 0;
     std::int32_t BoardHeight = 0;
-    std::int32_t Intelligence = 1;     // 0 Stupid, 1 Average, 2 Sharp
-    std::int32_t Speed = 1;            // 0 to 4
+    std::int32_t Intelligence = 1;   // 0 Stupid, 1 Average, 2 Sharp
+    std::int32_t Speed = 1;          // 0 to 4
     std::int32_t InitialMoney = 30;
     std::int32_t IntSize = 4;
     std::int32_t BoolSize = 1;
@@ -145,7 +144,7 @@ public:
     std::string SharedOptionsPath;
     std::string GameFolder;
     std::array<std::string, SeatCount> PlayerNames{"West Opponent", "Me", "East Opponent"};
-    bool InputEnabled = false;         // the main window sets it once it stands
+    bool InputEnabled = false;   // the main window sets it once it stands
     bool OptionsDirty = false;
     bool WaitForKey = false;
     bool ComputerHeroes = true;
@@ -174,10 +173,10 @@ public:
     std::array<std::int32_t, HeroCount> HeroAmounts{};
     std::array<std::int32_t, HeroCount> HeroKinds{};
     std::vector<std::string> HeroNames;
-    std::string HelpFile;              // where the help pages live
-    std::uint32_t HelpCookie = 0;      // not 0 once the help is ready
-    QPointer<QTextBrowser> HelpWindow; // the help window opened last; null when closed
-    QPointer<QWidget> HelpOwner;       // owner of help windows; none by default
+    std::string HelpFile;                // where the help pages live
+    std::uint32_t HelpCookie = 0;        // not 0 once the help is ready
+    QPointer<QTextBrowser> HelpWindow;   // the help window opened last; null when closed
+    QPointer<QWidget> HelpOwner;         // owner of help windows; none by default
     TRegOptions RegOptions;
 
     // Where the engine's sounds, modal windows and random draws go; tests replace them.

@@ -7,8 +7,7 @@
 
 TGameEngine::TGameEngine(TGameContext* context)
     : Context(context)
-    , Players{TGamePlayer(context, 0, context->InitialMoney),
-              TGamePlayer(context, 1, context->InitialMoney),
+    , Players{TGamePlayer(context, 0, context->InitialMoney), TGamePlayer(context, 1, context->InitialMoney),
               TGamePlayer(context, 2, context->InitialMoney)}
 {
     HandOver = false;

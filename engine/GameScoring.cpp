@@ -38,8 +38,8 @@ std::int64_t SatSub(std::int64_t a, std::int64_t b)
 
 std::int32_t ToInt32(std::int64_t v)
 {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 void AddGo(TGamePlayer& player)
@@ -92,8 +92,8 @@ void TGameEngine::CallGoStop()
                 matchOnTable = true;
     }
 
-    const bool go = Context->Intelligence >= 1 && !HandOver && otherGos == 0
-        && player.HandCount >= 1 && (bestOther <= 1 || matchOnTable);
+    const bool go = Context->Intelligence >= 1 && !HandOver && otherGos == 0 && player.HandCount >= 1
+        && (bestOther <= 1 || matchOnTable);
     const std::string& name = Context->PlayerNames[Seat];
     if (go) {
         PlaySound("CALLGO");

@@ -59,8 +59,8 @@ bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 // with 'Y' for seat 1, else the standard ones.
 void CheckSeatLetters(std::array<char, SeatCount>& letters)
 {
-    const bool valid = IsLetter(letters[0]) && IsLetter(letters[2]) && letters[1] == 'Y' && letters[0] != letters[1]
-                       && letters[0] != letters[2] && letters[1] != letters[2];
+    const bool valid = IsLetter(letters[0]) && IsLetter(letters[2]) && letters[1] == 'Y'
+        && letters[0] != letters[1] && letters[0] != letters[2] && letters[1] != letters[2];
     if (!valid)
         letters = {'W', 'Y', 'E'};
 }
@@ -133,8 +133,8 @@ void TGameContext::LoadOptions()
 
     const std::string programFolder = ProgramFolder();
     if (UserOptionsPath.empty())
-        UserOptionsPath = FirstExisting({UserFolder + UserOptionsName, CommonFolder + UserOptionsName,
-                                         programFolder + UserOptionsName});
+        UserOptionsPath = FirstExisting(
+            {UserFolder + UserOptionsName, CommonFolder + UserOptionsName, programFolder + UserOptionsName});
 
     if (!UserOptionsPath.empty() && savedFlag != 0)
         SharedOptionsPath.clear();
@@ -233,10 +233,11 @@ bool TGameContext::ReadOptionFields(QIODevice& file, bool user)
         if (!readColor(BorderColor) || !readColor(TableColor) || !readPath(TablePicturePath, "Patterns/")
             || !ReadBool(file, UseTablePicture))
             return false;
-        if (!readColor(PlayerColor) || !readPath(PlayerPicturePath, "Patterns/") || !ReadBool(file, UsePlayerPicture))
+        if (!readColor(PlayerColor) || !readPath(PlayerPicturePath, "Patterns/")
+            || !ReadBool(file, UsePlayerPicture))
             return false;
-        if (!readColor(Theme->BorderColor) || !readColor(Theme->BackColor) || !readPath(CardBackPath, "CardBacks/")
-            || !ReadBool(file, Theme->UseBackPicture))
+        if (!readColor(Theme->BorderColor) || !readColor(Theme->BackColor)
+            || !readPath(CardBackPath, "CardBacks/") || !ReadBool(file, Theme->UseBackPicture))
             return false;
         std::int32_t count = 0;
         if (!ReadInt32(file, constant) || !ReadInt32(file, count))
@@ -290,24 +291,27 @@ bool TGameContext::ReadString(std::string& target, QIODevice& file)
 
 bool TGameContext::WriteString(const std::string& text, QIODevice& file)
 {
-    return WriteInt32(file, static_cast<std::int32_t>(text.size())) && WriteBytes(file, text.data(), text.size());
+    return WriteInt32(file, static_cast<std::int32_t>(text.size()))
+        && WriteBytes(file, text.data(), text.size());
 }
 
 bool TGameContext::WriteOptionFields(QIODevice& file)
 {
     bool ok = WriteBytes(file, VersionTag.data(), OptionsTagSize) && WriteString(Theme->PicturePath, file)
-              && WriteInt32(file, 1);
+        && WriteInt32(file, 1);
     for (int seat = 0; ok && seat < SeatCount; ++seat)
         ok = WriteChar(file, SeatLetters[seat]) && WriteString(PlayerNames[seat], file);
     ok = ok && WriteInt32(file, Intelligence) && WriteInt32(file, Speed) && WriteInt32(file, InitialMoney)
-         && WriteBool(file, WaitForKey) && WriteBool(file, ComputerHeroes) && WriteUInt32(file, BorderColor)
-         && WriteUInt32(file, TableColor) && WriteString(TablePicturePath, file) && WriteBool(file, UseTablePicture)
-         && WriteUInt32(file, PlayerColor) && WriteString(PlayerPicturePath, file)
-         && WriteBool(file, UsePlayerPicture) && WriteUInt32(file, Theme->BorderColor)
-         && WriteUInt32(file, Theme->BackColor) && WriteString(CardBackPath, file)
-         && WriteBool(file, Theme->UseBackPicture) && WriteInt32(file, 1) && WriteInt32(file, StoredHeroCount);
+        && WriteBool(file, WaitForKey) && WriteBool(file, ComputerHeroes) && WriteUInt32(file, BorderColor)
+        && WriteUInt32(file, TableColor) && WriteString(TablePicturePath, file)
+        && WriteBool(file, UseTablePicture) && WriteUInt32(file, PlayerColor)
+        && WriteString(PlayerPicturePath, file) && WriteBool(file, UsePlayerPicture)
+        && WriteUInt32(file, Theme->BorderColor) && WriteUInt32(file, Theme->BackColor)
+        && WriteString(CardBackPath, file) && WriteBool(file, Theme->UseBackPicture) && WriteInt32(file, 1)
+        && WriteInt32(file, StoredHeroCount);
     for (int i = 0; ok && i < StoredHeroCount; ++i) {
-        const std::string& name = static_cast<std::size_t>(i) < HeroNames.size() ? HeroNames[i] : std::string();
+        const std::string& name =
+            static_cast<std::size_t>(i) < HeroNames.size() ? HeroNames[i] : std::string();
         // An incomplete name is an incomplete file as well: the save must not replace the old one.
         ok = WriteInt32(file, HeroAmounts[i]) && WriteString(name, file) && WriteInt32(file, HeroKinds[i]);
     }

@@ -98,8 +98,8 @@ bool TGameEngine::WriteGame(QIODevice& file) const
     if (!WriteInt32(file, PileTop) || !WriteCardList(file, TableCount, Table))
         return false;
     for (const TGamePlayer& player : Players) {
-        if (!WriteInt32(file, player.Money) || !WriteInt32(file, player.Points) || !WriteInt32(file, player.Gos)
-            || !WriteCardList(file, player.HandCount, player.Hand)
+        if (!WriteInt32(file, player.Money) || !WriteInt32(file, player.Points)
+            || !WriteInt32(file, player.Gos) || !WriteCardList(file, player.HandCount, player.Hand)
             || !WriteCardList(file, player.CapturedCount, player.Captured))
             return false;
     }

@@ -12,8 +12,8 @@
 class TGameEngine;
 class QIODevice;
 
-constexpr int GameHeaderSize = 18;     // tag and constant
-constexpr int GameFixedSize = 1642;    // header and body without the counted card lists
+constexpr int GameHeaderSize = 18;    // tag and constant
+constexpr int GameFixedSize = 1642;   // header and body without the counted card lists
 constexpr const char* GameFileExtension = "tkg";
 
 // Money that a game can reach: the initial amount is at most MaxInitialMoney, a hand moves a few

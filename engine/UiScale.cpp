@@ -22,8 +22,12 @@ char SizeLetterForWorkArea(int workWidth, int workHeight)
         char Letter;
     };
     static constexpr std::array<Row, 6> Rows = {{
-        {1900, 1500, 'c'}, {1510, 1190, 'g'}, {1270, 1030, 'e'},
-        {960, 850, 'h'},   {800, 710, 'j'},   {760, 630, 'l'},
+        {1900, 1500, 'c'},
+        {1510, 1190, 'g'},
+        {1270, 1030, 'e'},
+        {960, 850, 'h'},
+        {800, 710, 'j'},
+        {760, 630, 'l'},
     }};
     // Room is kept for the taskbar and the window's title.
     const int h = workHeight - 60;
@@ -107,8 +111,8 @@ void TGameContext::SetUiScale(char styleLetter, char sizeLetter, bool altButtonL
 
 int TGameContext::FitCardSize(int boardWidth, int boardHeight, bool apply)
 {
-    const float f = std::min(static_cast<float>(boardHeight) / 768.0f,
-                             static_cast<float>(boardWidth) * (1.0f / 1024.0f));
+    const float f =
+        std::min(static_cast<float>(boardHeight) / 768.0f, static_cast<float>(boardWidth) * (1.0f / 1024.0f));
     const int n = static_cast<int>(f * 66.0f + 0.5f);
     const int q = n / 6, r = n % 6;
     // A board too small (or of no size at all) for a card gives width 0, never a negative one.
@@ -126,7 +130,8 @@ int TGameContext::FitCardSize(int boardWidth, int boardHeight, bool apply)
     return w;
 }
 
-void TGameContext::SelectBoardFont(int points, COLORREF textColor, bool bold, bool transparent, COLORREF backColor)
+void TGameContext::SelectBoardFont(int points, COLORREF textColor, bool bold, bool transparent,
+                                   COLORREF backColor)
 {
     if (!Board)
         return;
@@ -165,7 +170,9 @@ std::string Join(const std::vector<std::string>& chars, std::size_t from, std::s
 std::string TGameContext::ShortenText(const std::string& text, int maxWidth, const TFont& font)
 {
     const QFontMetrics metrics(ToQFont(font));
-    const auto width = [&](const std::string& s) { return metrics.horizontalAdvance(QString::fromStdString(s)); };
+    const auto width = [&](const std::string& s) {
+        return metrics.horizontalAdvance(QString::fromStdString(s));
+    };
     if (width(text) <= maxWidth)
         return text;
     // Cut on character boundaries, never inside a UTF-8 sequence.

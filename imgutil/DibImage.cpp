@@ -13,10 +13,7 @@
 
 namespace GrlImgUt {
 
-TBlock NewBlock(std::size_t size)
-{
-    return TBlock(new (std::nothrow) std::uint8_t[size == 0 ? 1 : size]);
-}
+TBlock NewBlock(std::size_t size) { return TBlock(new (std::nothrow) std::uint8_t[size == 0 ? 1 : size]); }
 
 namespace {
 
@@ -30,15 +27,9 @@ TBlock CopyBlock(const TBlock& source, std::size_t size)
 
 }
 
-TDibImage::TDibImage()
-{
-    Create(1, 1, 0, 0);
-}
+TDibImage::TDibImage() { Create(1, 1, 0, 0); }
 
-TDibImage::~TDibImage()
-{
-    Release();
-}
+TDibImage::~TDibImage() { Release(); }
 
 void TDibImage::Release()
 {
@@ -109,10 +100,7 @@ TPixelMemory::TPixelMemory(std::size_t bytes, bool mapped)
     Start = Heap.get();
 }
 
-void TPixelMemory::TUnmap::operator()(std::uint8_t* mapping) const
-{
-    munmap(mapping, Bytes);
-}
+void TPixelMemory::TUnmap::operator()(std::uint8_t* mapping) const { munmap(mapping, Bytes); }
 
 void TDibImage::DeleteBitmap()
 {
@@ -240,8 +228,8 @@ void TDibImage::SetPen(COLORREF colour, int width)
 }
 
 void TDibImage::SetFont(std::string_view face, std::int16_t points, std::int16_t weight, std::uint8_t italic,
-                        std::int8_t /*charset: text is Unicode here*/, COLORREF textColour, COLORREF backColour,
-                        std::uint8_t transparent)
+                        std::int8_t /*charset: text is Unicode here*/, COLORREF textColour,
+                        COLORREF backColour, std::uint8_t transparent)
 {
     if (!DeviceContext)
         return;

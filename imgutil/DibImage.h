@@ -84,7 +84,10 @@ public:
     // The device context; null only after Release.
     Dc* DC() const { return DeviceContext.get(); }
     // Start of memory row r (r = 0 is the bottom of the picture).
-    std::uint8_t* Row(int r) const { return Bits + static_cast<std::size_t>(r) * static_cast<std::size_t>(Stride); }
+    std::uint8_t* Row(int r) const
+    {
+        return Bits + static_cast<std::size_t>(r) * static_cast<std::size_t>(Stride);
+    }
 
     std::int32_t Width = 0;
     std::int32_t Height = 0;
@@ -105,7 +108,7 @@ public:
     TBlock Alpha;   // Width x Height bytes
     TBlock Iptc;
     TBlock Xmp;
-    TBlock Exif;      // from the TIFF header on, without "Exif\0\0"
+    TBlock Exif;   // from the TIFF header on, without "Exif\0\0"
     TBlock Comment;
     std::uint32_t IccProfileSize = 0;
     std::uint32_t IptcSize = 0;

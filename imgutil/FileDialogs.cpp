@@ -12,7 +12,8 @@ namespace GrlImgUt {
 // It lives on the stack of RunDialog for exactly one modal run.
 class TOpSvHook : public QObject {
 public:
-    TOpSvHook(TOpSvDlg& dlg, QFileDialog& dialog) : Dlg(dlg)
+    TOpSvHook(TOpSvDlg& dlg, QFileDialog& dialog)
+        : Dlg(dlg)
     {
         dialog.installEventFilter(this);
         connect(&dialog, &QFileDialog::currentChanged, this, [this](const QString& path) {
@@ -68,7 +69,7 @@ void Prepare(QFileDialog& dialog, const std::string& title, const std::string& i
         dialog.selectFile(QString::fromStdString(proposedName));
 }
 
-}  // namespace
+}   // namespace
 
 QString DialogFilter(const std::string& label, const std::string& patterns)
 {
@@ -87,14 +88,13 @@ QString DialogFilter(const std::string& label, const std::string& patterns)
 // ---------------------------------------------------------------------------------------------
 
 TOpSvDlg::TOpSvDlg(int16_t kind, QWidget* owner, TImgSettings* settings)
-    : Kind(kind), Settings(settings), Owner(owner)
+    : Kind(kind)
+    , Settings(settings)
+    , Owner(owner)
 {
 }
 
-bool TOpSvDlg::CtlColor(QPalette&, QWidget*)
-{
-    return false;
-}
+bool TOpSvDlg::CtlColor(QPalette&, QWidget*) { return false; }
 
 bool TOpSvDlg::RunDialog(QFileDialog& dialog, QWidget* panel)
 {
@@ -130,17 +130,14 @@ void TOpSvDlg::CentreOnOwner()
     if (!Dialog || !HookWindow || !Owner)
         return;
     const QRect d = Dialog->frameGeometry();
-    const QRect o = Owner->isWindow() ? Owner->frameGeometry()
-                                      : QRect(Owner->mapToGlobal(QPoint(0, 0)), Owner->size());
+    const QRect o =
+        Owner->isWindow() ? Owner->frameGeometry() : QRect(Owner->mapToGlobal(QPoint(0, 0)), Owner->size());
     // May leave the screen when the owner is small or off-screen; the owner's centre wins.
     Dialog->move(o.left() + (o.width() - d.width()) / 2, o.top() + (o.height() - d.height()) / 2);
     HookWindow->update();
 }
 
-std::string TOpSvDlg::DialogFilePath() const
-{
-    return Dialog ? SelectedItem.toStdString() : std::string();
-}
+std::string TOpSvDlg::DialogFilePath() const { return Dialog ? SelectedItem.toStdString() : std::string(); }
 
 // ---------------------------------------------------------------------------------------------
 
@@ -149,14 +146,10 @@ TOpFileDlg::TOpFileDlg(QWidget* owner, TImgSettings* settings)
 {
 }
 
-void TOpFileDlg::InitDone()
-{
-    CentreOnOwner();
-}
+void TOpFileDlg::InitDone() { CentreOnOwner(); }
 
-bool TOpFileDlg::Execute(std::string& result, const std::string& title,
-                         const std::string& initialFolder, const std::string& filterLabel,
-                         const std::string& filterPatterns, bool multi)
+bool TOpFileDlg::Execute(std::string& result, const std::string& title, const std::string& initialFolder,
+                         const std::string& filterLabel, const std::string& filterPatterns, bool multi)
 {
     Multi = multi;
     QFileDialog dialog(Owner);
@@ -190,14 +183,11 @@ TSvFileDlg::TSvFileDlg(QWidget* owner, TImgSettings* settings)
 {
 }
 
-void TSvFileDlg::InitDone()
-{
-    CentreOnOwner();
-}
+void TSvFileDlg::InitDone() { CentreOnOwner(); }
 
-bool TSvFileDlg::Execute(std::string& path, const std::string& title,
-                         const std::string& initialFolder, const std::string& filterLabel,
-                         const std::string& filterPatterns, const std::string& defaultExtension)
+bool TSvFileDlg::Execute(std::string& path, const std::string& title, const std::string& initialFolder,
+                         const std::string& filterLabel, const std::string& filterPatterns,
+                         const std::string& defaultExtension)
 {
     QFileDialog dialog(Owner);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -215,4 +205,4 @@ bool TSvFileDlg::Execute(std::string& path, const std::string& title,
     return true;
 }
 
-}  // namespace GrlImgUt
+}   // namespace GrlImgUt

@@ -20,10 +20,10 @@ class TImgSettings;
 
 // What a running dialog reports; SelChange receives one of the last three (0 means "no report").
 enum TDlgNote : int {
-    DlgInitDone = 1,      // shown and ready
-    DlgSelChange = 2,     // another item became current
-    DlgFolderChange = 3,  // another folder is shown
-    DlgTypeChange = 4,    // another file type was chosen
+    DlgInitDone = 1,       // shown and ready
+    DlgSelChange = 2,      // another item became current
+    DlgFolderChange = 3,   // another folder is shown
+    DlgTypeChange = 4,     // another file type was chosen
 };
 
 // Base of the open and save dialogs. Objects are created for one Execute and then destroyed, each
@@ -33,12 +33,12 @@ public:
     enum : int16_t { KindOpenImage = 0, KindSaveImage = 1, KindOpenFile = 10, KindSaveFile = 11 };
 
     int16_t Kind;
-    TImgSettings* Settings;            // the application's image settings, not owned
-    QWidget* Owner;                    // the dialog is centred over it; may be null
-    QPointer<QFileDialog> Dialog;      // the running dialog; null before and after Execute
-    QPointer<QWidget> HookWindow;      // the class's own panel, or the dialog when it has none
-    std::string CurrentPath;           // the selected path, where a class tracks it
-    std::optional<QColor> Brush;       // background of the panel's controls; none: no colouring
+    TImgSettings* Settings;         // the application's image settings, not owned
+    QWidget* Owner;                 // the dialog is centred over it; may be null
+    QPointer<QFileDialog> Dialog;   // the running dialog; null before and after Execute
+    QPointer<QWidget> HookWindow;   // the class's own panel, or the dialog when it has none
+    std::string CurrentPath;        // the selected path, where a class tracks it
+    std::optional<QColor> Brush;    // background of the panel's controls; none: no colouring
 
     TOpSvDlg(const TOpSvDlg&) = delete;
     TOpSvDlg& operator=(const TOpSvDlg&) = delete;
@@ -69,14 +69,14 @@ protected:
 
 private:
     friend class TOpSvHook;
-    QString SelectedItem;              // what the dialog last reported as current
+    QString SelectedItem;   // what the dialog last reported as current
 };
 
 // Open one file, or several in multi-selection mode.
 class TOpFileDlg : public TOpSvDlg {
 public:
-    bool Multi = false;                // the last Execute allowed several files
-    std::vector<std::string> Files;    // every file chosen when several were chosen at once
+    bool Multi = false;               // the last Execute allowed several files
+    std::vector<std::string> Files;   // every file chosen when several were chosen at once
 
     TOpFileDlg(QWidget* owner, TImgSettings* settings);
     ~TOpFileDlg() = default;
@@ -109,4 +109,4 @@ public:
 // patterns in brackets, separated by blanks ("Games (*.tkg *.tk2)"). Empty patterns: no filter.
 QString DialogFilter(const std::string& label, const std::string& patterns);
 
-}  // namespace GrlImgUt
+}   // namespace GrlImgUt

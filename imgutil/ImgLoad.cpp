@@ -65,7 +65,8 @@ void TImgSettings::DrawImage(Dc& dc, const TDibImage* image, RECT& rect, bool ce
     const auto stretchCopy = [&](int l, int t, int w, int h, int srcX, int srcY, int srcW, int srcH) {
         if (dc.GetStretchBltMode() != HALFTONE)
             dc.SetStretchBltMode(HALFTONE);
-        dc.StretchBlt(sx < 0 ? l + w - 1 : l, sy < 0 ? t + h - 1 : t, w * sx, h * sy, src, srcX, srcY, srcW, srcH);
+        dc.StretchBlt(sx < 0 ? l + w - 1 : l, sy < 0 ? t + h - 1 : t, w * sx, h * sy, src, srcX, srcY, srcW,
+                      srcH);
     };
 
     if (stretch) {
@@ -196,11 +197,17 @@ void TImgSettings::MirrorEdges(TDibImage* image, int x, int y, int width, int he
         return;
     std::vector<int> column(static_cast<std::size_t>(iw)), row(static_cast<std::size_t>(ih));
     for (int i = 0; i < iw; ++i)
-        column[static_cast<std::size_t>(i)] = i < x0 ? ReflectBefore(i, x0, x1, rw) : i >= x1 ? ReflectAfter(i, x0, x1, rw) : i;
+        column[static_cast<std::size_t>(i)] = i < x0 ? ReflectBefore(i, x0, x1, rw)
+            : i >= x1                                ? ReflectAfter(i, x0, x1, rw)
+                                                     : i;
     for (int i = 0; i < ih; ++i)
-        row[static_cast<std::size_t>(i)] = i < y0 ? ReflectBefore(i, y0, y1, rh) : i >= y1 ? ReflectAfter(i, y0, y1, rh) : i;
+        row[static_cast<std::size_t>(i)] = i < y0 ? ReflectBefore(i, y0, y1, rh)
+            : i >= y1                             ? ReflectAfter(i, y0, y1, rh)
+                                                  : i;
     // Every source pixel lies inside the rectangle, which is never written: the copy can be in place.
-    const auto pixel = [&](int px, int py) { return image->Row(ih - 1 - py) + static_cast<std::size_t>(px) * 3; };
+    const auto pixel = [&](int px, int py) {
+        return image->Row(ih - 1 - py) + static_cast<std::size_t>(px) * 3;
+    };
     for (int py = 0; py < ih; ++py) {
         const bool inside = py >= y0 && py < y1;
         const int from = row[static_cast<std::size_t>(py)];

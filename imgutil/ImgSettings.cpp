@@ -28,8 +28,9 @@ constexpr TExtension ImageExtensions[] = {
     {".jpc", ImgJpc},  {".ras", ImgRas},   {".psd", ImgPsd},  {".dng", ImgDng},
 };
 
-constexpr const char* VideoExtensionList[] = {".avi", ".wmv", ".asf", ".qt",   ".mov", ".mpg", ".mpeg", ".mp2",
-                                              ".mp4", ".mts", ".m2ts", ".flv", ".3gp", ".3g2", ".m1v", ".vob"};
+constexpr const char* VideoExtensionList[] = {".avi",  ".wmv", ".asf", ".qt",  ".mov",  ".mpg",
+                                              ".mpeg", ".mp2", ".mp4", ".mts", ".m2ts", ".flv",
+                                              ".3gp",  ".3g2", ".m1v", ".vob"};
 
 void PutLE32(std::uint8_t* p, std::uint32_t v) { Put32(v, p, false); }
 
@@ -109,7 +110,7 @@ void TImgSettings::SetDefaultImgOpts()
     PutLE32(&ImgOpts[20], 1);
     ImgOpts[24] = 1;
     ImgOpts[25] = 1;
-    ImgOpts[28] = 1;                // preview in the open-image dialog
+    ImgOpts[28] = 1;   // preview in the open-image dialog
     Put16(72, &ImgOpts[30], false);
 }
 
@@ -152,7 +153,8 @@ void TImgSettings::ReadOptions()
     for (int i = 1; i <= 6 && ImgOpts[static_cast<std::size_t>(i)] != 0; ++i)
         SaveExtension += static_cast<char>(ImgOpts[static_cast<std::size_t>(i)]);
     if (!saveDirOk) {
-        std::string pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation).toStdString();
+        std::string pictures =
+            QStandardPaths::writableLocation(QStandardPaths::PicturesLocation).toStdString();
         if (!pictures.empty() && (pictures.back() == '/' || pictures.back() == '\\'))
             pictures.pop_back();
         if (!pictures.empty() && IsDirectory(pictures)) {
@@ -251,13 +253,11 @@ int TImgSettings::CopyWStr(const char16_t* source, char16_t* destination, std::s
     return 0;
 }
 
-int TImgSettings::FontHeightForPoints(int points)
-{
-    return Dc::LogPixelsY * points / -72;
-}
+int TImgSettings::FontHeightForPoints(int points) { return Dc::LogPixelsY * points / -72; }
 
-bool TImgSettings::ChooseFontDlg(QWidget* owner, std::string& face, std::int16_t& points, std::int16_t& weight,
-                                 std::uint8_t& italic, std::uint8_t& charset, std::uint32_t /*flags*/)
+bool TImgSettings::ChooseFontDlg(QWidget* owner, std::string& face, std::int16_t& points,
+                                 std::int16_t& weight, std::uint8_t& italic, std::uint8_t& charset,
+                                 std::uint32_t /*flags*/)
 {
     TFont start;
     start.Face = face;
@@ -269,8 +269,8 @@ bool TImgSettings::ChooseFontDlg(QWidget* owner, std::string& face, std::int16_t
         return false;
     face = font.family().toStdString();
     // Whole points, the fraction dropped (pointSize() would round 10.5 up).
-    const int chosen = font.pointSizeF() > 0 ? static_cast<int>(font.pointSizeF())
-                                             : font.pixelSize() * 72 / Dc::LogPixelsY;
+    const int chosen =
+        font.pointSizeF() > 0 ? static_cast<int>(font.pointSizeF()) : font.pixelSize() * 72 / Dc::LogPixelsY;
     points = static_cast<std::int16_t>(chosen);
     weight = static_cast<std::int16_t>(font.weight());
     italic = font.italic() ? 1 : 0;
@@ -280,7 +280,8 @@ bool TImgSettings::ChooseFontDlg(QWidget* owner, std::string& face, std::int16_t
 
 std::uint16_t Get16(const std::uint8_t* b, bool bigEndian)
 {
-    return bigEndian ? static_cast<std::uint16_t>((b[0] << 8) | b[1]) : static_cast<std::uint16_t>((b[1] << 8) | b[0]);
+    return bigEndian ? static_cast<std::uint16_t>((b[0] << 8) | b[1])
+                     : static_cast<std::uint16_t>((b[1] << 8) | b[0]);
 }
 
 std::uint32_t Get32(const std::uint8_t* b, bool bigEndian)

@@ -10,7 +10,7 @@
 namespace GrlImgUt {
 
 struct TJpegError {
-    jpeg_error_mgr Manager;   // first member: libjpeg's pointer to it is a pointer to the whole
+    jpeg_error_mgr Manager;          // first member: libjpeg's pointer to it is a pointer to the whole
     alignas(16) std::jmp_buf Jump;   // directly behind the manager, at its next 16-byte boundary
 };
 static_assert(offsetof(TJpegError, Jump) == (sizeof(jpeg_error_mgr) + 15) / 16 * 16);

@@ -195,7 +195,8 @@ void TImgSettings::ReadJpegMarkers(jpeg_decompress_struct* cinfo)
                         profileValid = false;
                     else
                         chunkLength[seq - 1] = length - 14;
-                } else if (KeepXmp && length > 29 && !image->Xmp && std::memcmp(data, XmpNamespace, 29) == 0) {
+                } else if (KeepXmp && length > 29 && !image->Xmp
+                           && std::memcmp(data, XmpNamespace, 29) == 0) {
                     image->Xmp = NewBlock(length - 29);
                     if (image->Xmp) {
                         std::memcpy(image->Xmp.get(), data + 29, length - 29);

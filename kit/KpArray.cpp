@@ -13,7 +13,11 @@ namespace {
 
 class ArrayDelegate : public QStyledItemDelegate {
 public:
-    explicit ArrayDelegate(KpArray& array) : QStyledItemDelegate(&array), array(array) {}
+    explicit ArrayDelegate(KpArray& array)
+        : QStyledItemDelegate(&array)
+        , array(array)
+    {
+    }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -31,7 +35,8 @@ private:
 
 }
 
-KpArray::KpArray(QWidget* parent) : QTableWidget(parent)
+KpArray::KpArray(QWidget* parent)
+    : QTableWidget(parent)
 {
     CellDisplay.Ink = CellDisplay.DefaultInk = RGB(0, 0, 0);
     CellDisplay.Paper = CellDisplay.DefaultPaper = RGB(171, 171, 171);

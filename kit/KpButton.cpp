@@ -9,7 +9,8 @@
 #include <QPainter>
 #include <string>
 
-KpButton::KpButton(QWidget* parent) : QAbstractButton(parent)
+KpButton::KpButton(QWidget* parent)
+    : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
@@ -154,22 +155,33 @@ void KpButton::paintEvent(QPaintEvent*)
     if (!label.isEmpty()) {
         p.setPen(KpQColor(used.TextColors[state]));
         p.setFont(font());
-        p.drawText(QRect(x + shift, shift, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   label);
+        p.drawText(QRect(x + shift, shift, textWidth, height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
     }
 
     if (PopImage) {
         // The pop picture of the current size; the image list carries none, so this draws nothing.
         std::string name = "Pop";
         switch (UiSizeLetter) {
-        case 'l': name += 'L'; break;
-        case 'j': name += 'J'; break;
-        case 'h': name += 'H'; break;
-        case 'e': name += 'E'; break;
+        case 'l':
+            name += 'L';
+            break;
+        case 'j':
+            name += 'J';
+            break;
+        case 'h':
+            name += 'H';
+            break;
+        case 'e':
+            name += 'E';
+            break;
         case 'c':
         case 'g':
-        case 's': name += 'G'; break;
-        default: break;
+        case 's':
+            name += 'G';
+            break;
+        default:
+            break;
         }
         const int index = GrlPix::Find(name);
         if (index >= 0) {

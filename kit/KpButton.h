@@ -15,7 +15,7 @@ public:
 
     KpRect BaseRect;
     int FontDelta = 0;
-    bool FlatFace = false;        // looks use plain face colours instead of "Trans"
+    bool FlatFace = false;   // looks use plain face colours instead of "Trans"
     bool PopImage = false;
     COLORREF TextColor = RGB(192, 192, 192);
     COLORREF SecondColor = RGB(0, 0, 0);   // stored only

@@ -11,7 +11,8 @@ namespace {
 COLORREF Blend(COLORREF a, COLORREF b, int percentB)
 {
     const auto mix = [percentB](int x, int y) { return (x * (100 - percentB) + y * percentB) / 100; };
-    return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b)));
+    return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)),
+               mix(GetBValue(a), GetBValue(b)));
 }
 
 void Bevel(QPainter& p, const QRect& r, const QColor& tl, const QColor& br)

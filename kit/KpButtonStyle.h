@@ -28,8 +28,8 @@ struct KpFace {
 };
 
 struct KpButtonStyle {
-    std::array<KpFace, 4> Faces;       // by KpVisualState
-    std::array<COLORREF, 4> TextColors{}; // by KpVisualState
+    std::array<KpFace, 4> Faces;            // by KpVisualState
+    std::array<COLORREF, 4> TextColors{};   // by KpVisualState
 
     // The framework's two button styles, built from the standard colours as they are now.
     static KpButtonStyle StyleNormal();

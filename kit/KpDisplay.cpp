@@ -8,7 +8,8 @@
 
 namespace {
 
-void PaintCell(QPainter& w, const QRect& r, const QVariant& v, COLORREF ink, COLORREF paper, const QFont& font)
+void PaintCell(QPainter& w, const QRect& r, const QVariant& v, COLORREF ink, COLORREF paper,
+               const QFont& font)
 {
     // Only the cell itself: in a list the rows around it are already painted.
     w.fillRect(r, KpQColor(paper));
@@ -22,8 +23,8 @@ void PaintCell(QPainter& w, const QRect& r, const QVariant& v, COLORREF ink, COL
     w.setClipRect(r, Qt::IntersectClip);
     w.setFont(font);
     w.setPen(KpQColor(ink));
-    w.drawText(QRect(r.left(), y, r.width(), th), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs,
-               text);
+    w.drawText(QRect(r.left(), y, r.width(), th),
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, text);
     w.restore();
 }
 

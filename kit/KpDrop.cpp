@@ -12,7 +12,11 @@ namespace {
 // Paints the rows of the open list through the items' displays.
 class DropDelegate : public QStyledItemDelegate {
 public:
-    explicit DropDelegate(KpDrop& drop) : QStyledItemDelegate(&drop), drop(drop) {}
+    explicit DropDelegate(KpDrop& drop)
+        : QStyledItemDelegate(&drop)
+        , drop(drop)
+    {
+    }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -45,7 +49,9 @@ private:
 
 }
 
-KpDrop::KpDrop(QWidget* parent) : QComboBox(parent), KpFramed(static_cast<QWidget&>(*this))
+KpDrop::KpDrop(QWidget* parent)
+    : QComboBox(parent)
+    , KpFramed(static_cast<QWidget&>(*this))
 {
     setEditable(false);
     setFocusPolicy(Qt::NoFocus);
@@ -88,10 +94,7 @@ void KpDrop::SetDisplay(int index, const KpDisplay& display)
     itemDisplays[index] = &display;
 }
 
-void KpDrop::SetDisplay(const KpDisplay& display)
-{
-    itemDisplays.assign(count(), &display);
-}
+void KpDrop::SetDisplay(const KpDisplay& display) { itemDisplays.assign(count(), &display); }
 
 const KpDisplay* KpDrop::ItemDisplay(int index) const
 {

@@ -20,7 +20,8 @@ KpEditStyle KpEditStyle::StyleDefault()
     return s;
 }
 
-KpEditBase::KpEditBase(QWidget* parent) : QLineEdit(parent)
+KpEditBase::KpEditBase(QWidget* parent)
+    : QLineEdit(parent)
 {
     Style = KpEditStyle::StyleDefault();
     Style.Text = Ink;
@@ -64,9 +65,13 @@ void KpEditBase::ApplyPalette()
     update();
 }
 
-KpEditTx::KpEditTx(QWidget* parent) : KpEditBase(parent) {}
+KpEditTx::KpEditTx(QWidget* parent)
+    : KpEditBase(parent)
+{
+}
 
-KpEditNo::KpEditNo(QWidget* parent) : KpEditBase(parent)
+KpEditNo::KpEditNo(QWidget* parent)
+    : KpEditBase(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAcceptDrops(false);

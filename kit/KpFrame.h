@@ -9,14 +9,14 @@ class QPainter;
 class QWidget;
 
 enum class KpFrameKind {
-    ThinInset,        // 1 px, sunken
-    ThinOutset,       // 1 px, raised
-    Field,            // 2 px, the border of an entry field
-    Outset,           // 2 px, raised
-    Inset,            // 2 px, sunken
-    LeftSeparator,    // 2 px groove on the left edge only
-    BottomSeparator,  // 2 px groove on the bottom edge only
-    RightSeparator,   // 2 px groove on the right edge only
+    ThinInset,         // 1 px, sunken
+    ThinOutset,        // 1 px, raised
+    Field,             // 2 px, the border of an entry field
+    Outset,            // 2 px, raised
+    Inset,             // 2 px, sunken
+    LeftSeparator,     // 2 px groove on the left edge only
+    BottomSeparator,   // 2 px groove on the bottom edge only
+    RightSeparator,    // 2 px groove on the right edge only
 };
 
 // The frames of one control, outermost first.
@@ -46,7 +46,10 @@ public:
     const KpFrames& Frames() const { return frames; }
 
 protected:
-    explicit KpFramed(QWidget& self) : self(self) {}
+    explicit KpFramed(QWidget& self)
+        : self(self)
+    {
+    }
     ~KpFramed() = default;
     // Paints the frames around the widget's whole rectangle.
     void PaintFrames(QPainter& p) const;

@@ -12,7 +12,11 @@
 #include <algorithm>
 #include <memory>
 
-KpImgBox::KpImgBox(QWidget* parent) : KpPanel(parent), CaptionFont(UiFont) {}
+KpImgBox::KpImgBox(QWidget* parent)
+    : KpPanel(parent)
+    , CaptionFont(UiFont)
+{
+}
 
 void KpImgBox::Layout() { BoxSize = size(); }
 

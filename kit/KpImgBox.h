@@ -18,11 +18,11 @@ public:
 
     GrlImgUt::TImgSettings* Settings = nullptr;
     GrlImgUt::TDibImage* Picture = nullptr;
-    QSize BoxSize;                       // as last cached by Layout or RefreshImages
+    QSize BoxSize;   // as last cached by Layout or RefreshImages
     bool ShowCaption = false;
     bool Stretch = false;
     QString Caption;
-    TFont CaptionFont;                   // UiFont at construction
+    TFont CaptionFont;   // UiFont at construction
     COLORREF CaptionColor = RGB(171, 171, 171);
 
     virtual void RefreshImages();

@@ -7,13 +7,18 @@
 #include <QPainterPath>
 #include <algorithm>
 
-KpOpt::KpOpt(QWidget* parent) : QCheckBox(parent)
+KpOpt::KpOpt(QWidget* parent)
+    : QCheckBox(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
 }
 
-KpOpt::KpOpt(const QString& text, QWidget* parent) : KpOpt(parent) { setText(text); }
+KpOpt::KpOpt(const QString& text, QWidget* parent)
+    : KpOpt(parent)
+{
+    setText(text);
+}
 
 QSize KpOpt::CheckImageSize(int w, int h, bool isSwitch)
 {
@@ -39,10 +44,21 @@ QImage KpOpt::StdImage(Qt::CheckState value, KpVisualState state, bool isSwitch)
 
     QColor paper(255, 255, 255), border(84, 84, 84), mark(24, 24, 24);
     switch (state) {
-    case KpStateHot: paper = QColor(232, 240, 252); border = QColor(52, 98, 170); break;
-    case KpStatePressed: paper = QColor(200, 212, 230); border = QColor(52, 98, 170); break;
-    case KpStateDisabled: paper = QColor(222, 222, 222); border = QColor(150, 150, 150); mark = QColor(140, 140, 140); break;
-    case KpStateNormal: break;
+    case KpStateHot:
+        paper = QColor(232, 240, 252);
+        border = QColor(52, 98, 170);
+        break;
+    case KpStatePressed:
+        paper = QColor(200, 212, 230);
+        border = QColor(52, 98, 170);
+        break;
+    case KpStateDisabled:
+        paper = QColor(222, 222, 222);
+        border = QColor(150, 150, 150);
+        mark = QColor(140, 140, 140);
+        break;
+    case KpStateNormal:
+        break;
     }
 
     if (isSwitch) {
@@ -94,7 +110,8 @@ QImage KpOpt::Sharpen(const QImage& image, int amount)
             const QRgb l = mid[std::max(0, x - 1)];
             const QRgb r = mid[std::min(w - 1, x + 1)];
             const auto ch = [&](int (*get)(QRgb)) {
-                const int v = get(c) * 400 + amount * (4 * get(c) - get(l) - get(r) - get(up[x]) - get(down[x]));
+                const int v =
+                    get(c) * 400 + amount * (4 * get(c) - get(l) - get(r) - get(up[x]) - get(down[x]));
                 return std::clamp((v + 200) / 400, 0, 255);
             };
             dst[x] = qRgba(ch(qRed), ch(qGreen), ch(qBlue), ch(qAlpha));
@@ -120,9 +137,8 @@ QImage KpOpt::CheckImage() const
     const QSize size = CheckImageSize(std.width(), std.height(), SwitchImage);
     if (size.isEmpty())
         return {};
-    const QImage scaled = std.size() == size
-                              ? std
-                              : std.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage scaled =
+        std.size() == size ? std : std.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return Sharpen(scaled, 100);
 }
 
@@ -144,7 +160,8 @@ void KpOpt::paintEvent(QPaintEvent*)
     const int ty = (height() - ts.height()) / 2;
     p.drawImage(QPoint(0, ty + (ts.height() - ih) / 2), image);
     p.setPen(KpQColor(isEnabled() ? TextColor : SColorDisabled()));
-    p.drawText(QRect(iw + 4, ty, std::max(0, width() - iw - 4), ts.height()), Qt::AlignLeft | Qt::AlignTop, label);
+    p.drawText(QRect(iw + 4, ty, std::max(0, width() - iw - 4), ts.height()), Qt::AlignLeft | Qt::AlignTop,
+               label);
     if (hasFocus()) {
         // Right and bottom edges are exclusive; a 1-pixel outline is drawn one pixel right of and
         // below its QRect, hence the width and height less one.

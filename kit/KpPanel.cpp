@@ -58,7 +58,9 @@ void GiveEditSysStyle(KpEditBase& e)
 
 }
 
-KpPanel::KpPanel(QWidget* parent) : QWidget(parent), KpFramed(static_cast<QWidget&>(*this))
+KpPanel::KpPanel(QWidget* parent)
+    : QWidget(parent)
+    , KpFramed(static_cast<QWidget&>(*this))
 {
     // The panel paints every pixel itself; no background is filled for it.
     setAutoFillBackground(false);
@@ -185,10 +187,10 @@ namespace {
 // The system and the fixed look walk the children alike; they differ in their colours, in the
 // buttons' style, and in whether the lists keep colours of their own.
 struct ChildLook {
-    bool System;        // buttons in style S and lists on the standard colours; else style C
-    COLORREF Label;     // ink of texts and options
+    bool System;      // buttons in style S and lists on the standard colours; else style C
+    COLORREF Label;   // ink of texts and options
     COLORREF Paper;
-    COLORREF Text;      // ink of the lists
+    COLORREF Text;   // ink of the lists
 };
 
 void GiveChildrenLook(KpPanel& panel, COLORREF panelColor, const ChildLook& look)

@@ -16,7 +16,7 @@ public:
     explicit KpPanel(QWidget* parent = nullptr);
     ~KpPanel() override = default;
 
-    QWidget* Owner = nullptr;       // not owned; gets the mouse input the panel does not use
+    QWidget* Owner = nullptr;   // not owned; gets the mouse input the panel does not use
     KpRect BaseRect;
     bool Opaque = true;
     COLORREF PanelColor = RGB(0, 0, 0);

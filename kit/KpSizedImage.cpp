@@ -10,14 +10,20 @@ namespace {
 const char* SizeSuffix(char size)
 {
     switch (size) {
-    case 'l': return "L";
-    case 'j': return "J";
-    case 'h': return "H";
-    case 'e': return "E";
+    case 'l':
+        return "L";
+    case 'j':
+        return "J";
+    case 'h':
+        return "H";
+    case 'e':
+        return "E";
     case 'c':
     case 'g':
-    case 's': return "G";
-    default: return "";
+    case 's':
+        return "G";
+    default:
+        return "";
     }
 }
 

@@ -4,14 +4,20 @@
 
 #include <QPainter>
 
-KpText::KpText(QWidget* parent) : QLabel(parent), KpFramed(static_cast<QWidget&>(*this))
+KpText::KpText(QWidget* parent)
+    : QLabel(parent)
+    , KpFramed(static_cast<QWidget&>(*this))
 {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     SetInk(DefaultInk);
 }
 
-KpText::KpText(const QString& text, QWidget* parent) : KpText(parent) { setText(text); }
+KpText::KpText(const QString& text, QWidget* parent)
+    : KpText(parent)
+{
+    setText(text);
+}
 
 void KpText::SetBaseRect(int x, int y, int cx, int cy)
 {

@@ -4,7 +4,11 @@
 
 #include <QFontMetrics>
 
-KpTitleBox::KpTitleBox(QWidget* parent) : KpPanel(parent), Title(this) {}
+KpTitleBox::KpTitleBox(QWidget* parent)
+    : KpPanel(parent)
+    , Title(this)
+{
+}
 
 TFont KpTitleBox::StyledFont(int height) const
 {
@@ -55,17 +59,28 @@ void KpTitleBox::SetTitle(const QString& title, COLORREF paper, COLORREF ink, in
     Title.setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 
     switch (frame) {
-    case 1: Title.SetFrame(KpFrameKind::ThinInset); break;
-    case 2: Title.SetFrame(KpFrameKind::ThinOutset); break;
-    case 3: Title.SetFrame(KpFrameKind::Field); break;
-    case 4: Title.SetFrame(KpFrameKind::Outset); break;
-    case 5: Title.SetFrame(KpFrameKind::Inset); break;
+    case 1:
+        Title.SetFrame(KpFrameKind::ThinInset);
+        break;
+    case 2:
+        Title.SetFrame(KpFrameKind::ThinOutset);
+        break;
+    case 3:
+        Title.SetFrame(KpFrameKind::Field);
+        break;
+    case 4:
+        Title.SetFrame(KpFrameKind::Outset);
+        break;
+    case 5:
+        Title.SetFrame(KpFrameKind::Inset);
+        break;
     case 6:
         Title.SetFrame(KpFrameKind::LeftSeparator);
         Title.AddFrame(KpFrameKind::BottomSeparator);
         Title.AddFrame(KpFrameKind::RightSeparator);
         break;
-    default: break;
+    default:
+        break;
     }
     Title.setText(title);
 }

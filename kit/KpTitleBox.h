@@ -7,8 +7,8 @@ class KpTitleBox : public KpPanel {
 public:
     explicit KpTitleBox(QWidget* parent = nullptr);
 
-    KpText Title;        // the box's first child
-    int TitleStyle = 0;  // 0 plain, 1 or 3 bold, 2 underlined
+    KpText Title;         // the box's first child
+    int TitleStyle = 0;   // 0 plain, 1 or 3 bold, 2 underlined
 
     // frame: 0..6, plus 100 x alignment (1 left, 2 right, else centred);
     // style: 0..3, plus 100 x the title's font-size delta.

@@ -8,9 +8,9 @@ namespace {
 // How the source cells along one axis make up each target cell. Lengths are counted in units
 // of 1/to of a source cell, so every target cell covers exactly `from` units.
 struct TAxis {
-    std::vector<int> First;                 // first source cell of each target cell
-    std::vector<int> Start;                 // where its weights begin in Weights
-    std::vector<std::uint32_t> Weights;     // units of each source cell it covers, in order
+    std::vector<int> First;               // first source cell of each target cell
+    std::vector<int> Start;               // where its weights begin in Weights
+    std::vector<std::uint32_t> Weights;   // units of each source cell it covers, in order
 
     TAxis(int from, int to, int begin, int end)
     {
@@ -23,7 +23,8 @@ struct TAxis {
             Start.push_back(static_cast<int>(Weights.size()));
             for (int s = first; s <= last; ++s) {
                 const long long cellLow = static_cast<long long>(s) * to;
-                Weights.push_back(static_cast<std::uint32_t>(std::min(cellLow + to, high) - std::max(cellLow, low)));
+                Weights.push_back(
+                    static_cast<std::uint32_t>(std::min(cellLow + to, high) - std::max(cellLow, low)));
             }
         }
         Start.push_back(static_cast<int>(Weights.size()));
@@ -72,10 +73,12 @@ void Average(const TPixelRect& source, const TAxis& across, const TAxis& down, c
 
 }
 
-void AreaScaleDown(const TPixelRect& source, int toWidth, int toHeight, int x0, int y0, const TPixelRect& part)
+void AreaScaleDown(const TPixelRect& source, int toWidth, int toHeight, int x0, int y0,
+                   const TPixelRect& part)
 {
-    if (toWidth <= 0 || toHeight <= 0 || source.Width < toWidth || source.Height < toHeight || x0 < 0 || y0 < 0
-        || part.Width <= 0 || part.Height <= 0 || x0 + part.Width > toWidth || y0 + part.Height > toHeight)
+    if (toWidth <= 0 || toHeight <= 0 || source.Width < toWidth || source.Height < toHeight || x0 < 0
+        || y0 < 0 || part.Width <= 0 || part.Height <= 0 || x0 + part.Width > toWidth
+        || y0 + part.Height > toHeight)
         return;
     const TAxis across(source.Width, toWidth, x0, x0 + part.Width);
     const TAxis down(source.Height, toHeight, y0, y0 + part.Height);

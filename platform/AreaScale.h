@@ -16,4 +16,5 @@ struct TPixelRect {
 // Scales the source down (or keeps a size) to toWidth x toHeight and writes the part of the
 // result that starts at column x0, row y0 and is as big as `part` into `part`. Neither size may
 // grow; nothing is written otherwise.
-void AreaScaleDown(const TPixelRect& source, int toWidth, int toHeight, int x0, int y0, const TPixelRect& part);
+void AreaScaleDown(const TPixelRect& source, int toWidth, int toHeight, int x0, int y0,
+                   const TPixelRect& part);

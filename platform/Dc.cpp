@@ -74,7 +74,9 @@ void FromRgb32(const QRgb* src, std::uint8_t* dst, int count)
 Dc::Dc() = default;
 
 Dc::Dc(QPainter& painter, int width, int height)
-    : Painter(&painter), SurfaceWidth(std::max(0, width)), SurfaceHeight(std::max(0, height))
+    : Painter(&painter)
+    , SurfaceWidth(std::max(0, width))
+    , SurfaceHeight(std::max(0, height))
 {
 }
 
@@ -116,7 +118,7 @@ void Dc::FillBox(int left, int top, int right, int bottom, COLORREF color)
     const int width = right - left;
     const auto rowAt = [&](int y) {
         return SurfaceBits + static_cast<std::size_t>(SurfaceHeight - 1 - y) * SurfaceStride
-               + static_cast<std::size_t>(left) * 3;
+            + static_cast<std::size_t>(left) * 3;
     };
     // Narrow boxes (lines, outlines) are written pixel by pixel: a call per row would cost more
     // than the row itself.
@@ -256,7 +258,8 @@ bool Dc::LineTo(int x1, int y1)
 
 Dc::TTextMetrics Dc::Measure(const QString& text) const
 {
-    const std::u16string_view key(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+    const std::u16string_view key(reinterpret_cast<const char16_t*>(text.utf16()),
+                                  static_cast<std::size_t>(text.size()));
     for (const TMeasured& m : Measured)
         if (m.Text == key && m.Font == CurFont)
             return m.Metrics;
@@ -350,8 +353,9 @@ QImage Dc::Region(int x, int y, int width, int height) const
     if (cx0 != x || cx1 != x + width || cy0 != y || cy1 != y + height)
         image.fill(0xff000000u);
     for (int py = cy0; py < cy1; ++py) {
-        const std::uint8_t* src = SurfaceBits + static_cast<std::size_t>(SurfaceHeight - 1 - py) * SurfaceStride
-                                  + static_cast<std::size_t>(cx0) * 3;
+        const std::uint8_t* src = SurfaceBits
+            + static_cast<std::size_t>(SurfaceHeight - 1 - py) * SurfaceStride
+            + static_cast<std::size_t>(cx0) * 3;
         ToRgb32(src, reinterpret_cast<QRgb*>(image.scanLine(py - y)) + (cx0 - x), cx1 - cx0);
     }
     return image;
@@ -370,11 +374,12 @@ void Dc::PutImage(int x, int y, const QImage& image)
     }
     if (!SurfaceBits)
         return;
-    const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb =
+        image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
     for (int i = 0; i < h; ++i) {
         const int py = y + sy0 + i;
         std::uint8_t* dst = SurfaceBits + static_cast<std::size_t>(SurfaceHeight - 1 - py) * SurfaceStride
-                            + static_cast<std::size_t>(x + sx0) * 3;
+            + static_cast<std::size_t>(x + sx0) * 3;
         FromRgb32(reinterpret_cast<const QRgb*>(rgb.constScanLine(sy0 + i)) + sx0, dst, w);
     }
 }
@@ -386,10 +391,26 @@ bool Dc::BitBlt(int x, int y, int width, int height, const Dc& source, int sx, i
     if (width <= 0 || height <= 0)
         return true;
     // Clip against the source, then against this Dc, moving both rectangles together.
-    if (sx < 0) { x -= sx; width += sx; sx = 0; }
-    if (sy < 0) { y -= sy; height += sy; sy = 0; }
-    if (x < 0) { sx -= x; width += x; x = 0; }
-    if (y < 0) { sy -= y; height += y; y = 0; }
+    if (sx < 0) {
+        x -= sx;
+        width += sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        y -= sy;
+        height += sy;
+        sy = 0;
+    }
+    if (x < 0) {
+        sx -= x;
+        width += x;
+        x = 0;
+    }
+    if (y < 0) {
+        sy -= y;
+        height += y;
+        y = 0;
+    }
     width = std::min({width, source.SurfaceWidth - sx, SurfaceWidth - x});
     height = std::min({height, source.SurfaceHeight - sy, SurfaceHeight - y});
     if (width <= 0 || height <= 0)
@@ -407,10 +428,11 @@ bool Dc::BitBlt(int x, int y, int width, int height, const Dc& source, int sx, i
     const std::size_t bytes = static_cast<std::size_t>(width) * 3;
     const auto copyRow = [&](int i) {
         const std::uint8_t* src = source.SurfaceBits
-                                  + static_cast<std::size_t>(source.SurfaceHeight - 1 - (sy + i)) * source.SurfaceStride
-                                  + static_cast<std::size_t>(sx) * 3;
-        std::uint8_t* dst = SurfaceBits + static_cast<std::size_t>(SurfaceHeight - 1 - (y + i)) * SurfaceStride
-                            + static_cast<std::size_t>(x) * 3;
+            + static_cast<std::size_t>(source.SurfaceHeight - 1 - (sy + i)) * source.SurfaceStride
+            + static_cast<std::size_t>(sx) * 3;
+        std::uint8_t* dst = SurfaceBits
+            + static_cast<std::size_t>(SurfaceHeight - 1 - (y + i)) * SurfaceStride
+            + static_cast<std::size_t>(x) * 3;
         std::memmove(dst, src, bytes);
     };
     // Within one surface, rows are copied in the order that never overwrites a row still to be read.
@@ -424,8 +446,8 @@ bool Dc::BitBlt(int x, int y, int width, int height, const Dc& source, int sx, i
     return true;
 }
 
-bool Dc::StretchBlt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
-                    int sourceWidth, int sourceHeight)
+bool Dc::StretchBlt(int x, int y, int width, int height, const Dc& source, int sx, int sy, int sourceWidth,
+                    int sourceHeight)
 {
     if (!source.SurfaceBits)
         return false;
@@ -434,10 +456,22 @@ bool Dc::StretchBlt(int x, int y, int width, int height, const Dc& source, int s
     const bool mirrorX = (width < 0) != (sourceWidth < 0);
     const bool mirrorY = (height < 0) != (sourceHeight < 0);
     // A negative extent runs backwards from its origin, the origin pixel included.
-    if (width < 0) { x += width + 1; width = -width; }
-    if (height < 0) { y += height + 1; height = -height; }
-    if (sourceWidth < 0) { sx += sourceWidth + 1; sourceWidth = -sourceWidth; }
-    if (sourceHeight < 0) { sy += sourceHeight + 1; sourceHeight = -sourceHeight; }
+    if (width < 0) {
+        x += width + 1;
+        width = -width;
+    }
+    if (height < 0) {
+        y += height + 1;
+        height = -height;
+    }
+    if (sourceWidth < 0) {
+        sx += sourceWidth + 1;
+        sourceWidth = -sourceWidth;
+    }
+    if (sourceHeight < 0) {
+        sy += sourceHeight + 1;
+        sourceHeight = -sourceHeight;
+    }
     if (width == sourceWidth && height == sourceHeight && !mirrorX && !mirrorY)
         return BitBlt(x, y, width, height, source, sx, sy);
     if (static_cast<long long>(width) * height > MaxScaledPixels
@@ -448,9 +482,9 @@ bool Dc::StretchBlt(int x, int y, int width, int height, const Dc& source, int s
         return true;
     // Shrinking from one surface into another (a card face, a picture made to fit) needs no
     // temporary pictures: it is averaged straight from the source bytes into the target.
-    if (Stretch == HALFTONE && !mirrorX && !mirrorY && width <= sourceWidth && height <= sourceHeight && SurfaceBits
-        && !Painter && &source != this && sx >= 0 && sy >= 0 && sx + sourceWidth <= source.SurfaceWidth
-        && sy + sourceHeight <= source.SurfaceHeight) {
+    if (Stretch == HALFTONE && !mirrorX && !mirrorY && width <= sourceWidth && height <= sourceHeight
+        && SurfaceBits && !Painter && &source != this && sx >= 0 && sy >= 0
+        && sx + sourceWidth <= source.SurfaceWidth && sy + sourceHeight <= source.SurfaceHeight) {
         const int x0 = std::max(0, -x), y0 = std::max(0, -y);
         const int x1 = std::min(width, SurfaceWidth - x), y1 = std::min(height, SurfaceHeight - y);
         if (x0 < x1 && y0 < y1)

@@ -136,8 +136,8 @@ public:
     // Copies a source rectangle onto a target rectangle, scaled (area averaging in HALFTONE
     // mode, nearest pixel otherwise). A negative extent mirrors: the rectangle then runs from
     // its origin backwards, the origin pixel included.
-    bool StretchBlt(int x, int y, int width, int height, const Dc& source, int sx, int sy,
-                    int sourceWidth, int sourceHeight);
+    bool StretchBlt(int x, int y, int width, int height, const Dc& source, int sx, int sy, int sourceWidth,
+                    int sourceHeight);
 
 private:
     void FillBox(int left, int top, int right, int bottom, COLORREF color);

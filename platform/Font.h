@@ -12,9 +12,24 @@ struct TFont {
     bool Italic = false;
     bool Underline = false;
 
-    TFont WithHeight(int h) const { TFont f = *this; f.Height = h; return f; }
-    TFont WithBold(bool b = true) const { TFont f = *this; f.Bold = b; return f; }
-    TFont WithUnderline(bool u = true) const { TFont f = *this; f.Underline = u; return f; }
+    TFont WithHeight(int h) const
+    {
+        TFont f = *this;
+        f.Height = h;
+        return f;
+    }
+    TFont WithBold(bool b = true) const
+    {
+        TFont f = *this;
+        f.Bold = b;
+        return f;
+    }
+    TFont WithUnderline(bool u = true) const
+    {
+        TFont f = *this;
+        f.Underline = u;
+        return f;
+    }
     bool operator==(const TFont&) const = default;
 };
 

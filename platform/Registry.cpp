@@ -21,7 +21,8 @@ char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 
 bool SameName(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 // Bytes outside plain printable ASCII, and the characters the line format uses, become %XX.
@@ -41,9 +42,12 @@ void Escape(std::string& out, std::string_view bytes)
 
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
@@ -69,7 +73,7 @@ bool Unescape(std::string_view text, std::string& out)
 bool ValidComponent(std::string_view c)
 {
     return !c.empty() && c != "." && c != ".." && c.find('/') == std::string_view::npos
-           && c.find('\0') == std::string_view::npos;
+        && c.find('\0') == std::string_view::npos;
 }
 
 }
@@ -205,7 +209,8 @@ bool RegKey::Save() const
         text += '=';
         text += std::to_string(e.Value.Type);
         text += ':';
-        Escape(text, std::string_view(reinterpret_cast<const char*>(e.Value.Data.data()), e.Value.Data.size()));
+        Escape(text,
+               std::string_view(reinterpret_cast<const char*>(e.Value.Data.data()), e.Value.Data.size()));
         text += '\n';
     }
     // Unbuffered, and flushed before the commit: an error of a buffered write surfaces only
@@ -286,7 +291,8 @@ bool RegKey::DeleteValue(std::string_view name)
 {
     if (!Writable)
         return false;
-    const auto it = std::find_if(Entries.begin(), Entries.end(), [&](const Entry& e) { return SameName(e.Name, name); });
+    const auto it =
+        std::find_if(Entries.begin(), Entries.end(), [&](const Entry& e) { return SameName(e.Name, name); });
     if (it == Entries.end())
         return false;
     std::vector<Entry> before = Entries;

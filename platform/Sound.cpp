@@ -42,7 +42,7 @@ std::unique_ptr<TSoundPlayer> LoadModulePlayer(const std::vector<std::string>& f
     return nullptr;
 }
 
-}  // namespace
+}   // namespace
 
 TSoundBank::TSoundBank(const std::vector<std::string>& names)
     : TSoundBank(names, SoundModuleFolders())

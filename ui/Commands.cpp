@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr int CaptureCursor = 1;   // "TovIcon"
+constexpr int CaptureCursor = 1;      // "TovIcon"
 constexpr int NoCaptureCursor = 41;   // "MoveNot"
-constexpr int SoundOnImage = 20;   // "onred"
-constexpr int SoundOffImage = 26;   // "off"
+constexpr int SoundOnImage = 20;      // "onred"
+constexpr int SoundOffImage = 26;     // "off"
 
 QImage ArrowImage()
 {
@@ -46,14 +46,27 @@ bool TTovScr::Key(int key, Qt::KeyboardModifiers modifiers)
     if (modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier))
         return false;
     switch (key) {
-    case Qt::Key_N: NewGame(); return true;
-    case Qt::Key_O: Options(); return true;
-    case Qt::Key_T: Themes(); return true;
-    case Qt::Key_H: Help(); return true;
-    case Qt::Key_X: close(); return true;
+    case Qt::Key_N:
+        NewGame();
+        return true;
+    case Qt::Key_O:
+        Options();
+        return true;
+    case Qt::Key_T:
+        Themes();
+        return true;
+    case Qt::Key_H:
+        Help();
+        return true;
+    case Qt::Key_X:
+        close();
+        return true;
     case Qt::Key_M:
-    case Qt::Key_W: ToggleFullScreen(); return true;
-    default: return false;
+    case Qt::Key_W:
+        ToggleFullScreen();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -101,12 +114,14 @@ void TTovScr::MouseMove(QPoint point)
         ShowCursorImage(picture, hot);
         return;
     }
-    const float s = picture.width() > 0 ? static_cast<float>(CursorWidth) / static_cast<float>(picture.width()) : 1.0f;
+    const float s =
+        picture.width() > 0 ? static_cast<float>(CursorWidth) / static_cast<float>(picture.width()) : 1.0f;
     const QImage scaled = KpOpt::Sharpen(
         picture.scaled(CursorWidth, CursorHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 100);
     Cursor = scaled;
-    ShowCursorImage(scaled, QPoint(static_cast<int>(static_cast<float>(hot.x()) * s + 0.5f),
-                                   static_cast<int>(static_cast<float>(hot.y()) * s + 0.5f)));
+    ShowCursorImage(scaled,
+                    QPoint(static_cast<int>(static_cast<float>(hot.x()) * s + 0.5f),
+                           static_cast<int>(static_cast<float>(hot.y()) * s + 0.5f)));
 }
 
 void TTovScr::ShowCursorImage(const QImage& image, QPoint hotSpot)
@@ -202,10 +217,7 @@ void TTovScr::HighHands()
     Paused([this] { RunHighHands(*Context, 0, this); });
 }
 
-void TTovScr::Help()
-{
-    Context->ShowHelpTopic("");
-}
+void TTovScr::Help() { Context->ShowHelpTopic(""); }
 
 TGameFileHooks TTovScr::FileHooks()
 {
@@ -222,12 +234,6 @@ TGameFileHooks TTovScr::FileHooks()
     return hooks;
 }
 
-void TTovScr::LoadGame()
-{
-    LoadGameCommand(*Context, Engine, this, FileHooks());
-}
+void TTovScr::LoadGame() { LoadGameCommand(*Context, Engine, this, FileHooks()); }
 
-void TTovScr::SaveGame()
-{
-    SaveGameCommand(*Context, Engine, this, FileHooks());
-}
+void TTovScr::SaveGame() { SaveGameCommand(*Context, Engine, this, FileHooks()); }

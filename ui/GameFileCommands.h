@@ -11,14 +11,14 @@ class TGameContext;
 class TGameEngine;
 
 struct TGameFileHooks {
-    std::function<void()> StopTimer;              // kill the game timer (TimerId 0)
-    std::function<void(int)> SetTimerPeriod;      // TTovScr::TimerPeriod in milliseconds
-    std::function<void()> RestartTimer;           // TTovScr::RestartTimer
-    std::function<void()> EndStartScreen;         // TTovScr::StartScreen := false
-    std::function<void()> LayoutBoard;            // TTovScr::LayoutBoard
-    std::function<void()> RepaintNow;             // refresh the window and repaint it at once
-    std::function<void()> FocusWindow;            // give the main window the keyboard focus
-    std::function<std::string()> TimeStamp;       // tests fix the time; else MakeTimeStamp
+    std::function<void()> StopTimer;           // kill the game timer (TimerId 0)
+    std::function<void(int)> SetTimerPeriod;   // TTovScr::TimerPeriod in milliseconds
+    std::function<void()> RestartTimer;        // TTovScr::RestartTimer
+    std::function<void()> EndStartScreen;      // TTovScr::StartScreen := false
+    std::function<void()> LayoutBoard;         // TTovScr::LayoutBoard
+    std::function<void()> RepaintNow;          // refresh the window and repaint it at once
+    std::function<void()> FocusWindow;         // give the main window the keyboard focus
+    std::function<std::string()> TimeStamp;    // tests fix the time; else MakeTimeStamp
     // The file dialogs; tests replace them. Each answers whether a file was chosen.
     std::function<bool(std::string& path, const std::string& folder)> ChooseLoadPath;
     std::function<bool(std::string& path, const std::string& folder)> ChooseSavePath;

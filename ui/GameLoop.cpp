@@ -7,10 +7,7 @@
 #include <algorithm>
 #include <string>
 
-int GamePeriodFor(int speed)
-{
-    return 750 - 150 * std::clamp(speed, 0, 4);
-}
+int GamePeriodFor(int speed) { return 750 - 150 * std::clamp(speed, 0, 4); }
 
 void GameTimerProc()
 {
@@ -95,7 +92,7 @@ void TTovScr::EndHand()
 
     const std::string& name = c.PlayerNames[w];
     std::string text = name + "~won that hand with~" + std::to_string(winner.Points) + " Points and "
-                       + std::to_string(winner.Gos) + " Gos~ ~" + name + " made $" + std::to_string(gain) + "!";
+        + std::to_string(winner.Gos) + " Gos~ ~" + name + " made $" + std::to_string(gain) + "!";
 
     const bool qualifies = std::any_of(c.HeroAmounts.begin(), c.HeroAmounts.end(),
                                        [gain](std::int32_t amount) { return amount < gain; });

@@ -37,7 +37,7 @@ public:
     int TimerId = 0;      // the running close timer; 0: none
     KpPanel Panel;
     std::array<KpText, GameMsgMaxLines> Lines;
-    int LineCount = 0;    // how many of Lines are in use
+    int LineCount = 0;   // how many of Lines are in use
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -11,30 +11,22 @@ namespace GrlPix {
 namespace {
 
 constexpr std::array<TPixInfo, Count> Table = {{
-    {"TovIconJ", 48, 48, 0, 0},
-    {"TovIcon", 32, 32, 15, 15},
-    {"Min", 16, 16, 0, 0}, {"MinL", 19, 19, 0, 0}, {"MinJ", 22, 22, 0, 0},
-    {"MinH", 27, 27, 0, 0}, {"MinE", 33, 33, 0, 0}, {"MinG", 38, 38, 0, 0},
-    {"exit", 16, 16, 0, 0}, {"exitL", 19, 19, 0, 0}, {"exitJ", 22, 22, 0, 0},
-    {"exitH", 27, 27, 0, 0}, {"exitE", 33, 33, 0, 0}, {"exitG", 38, 38, 0, 0},
-    {"about", 16, 16, 0, 0}, {"aboutL", 19, 19, 0, 0}, {"aboutJ", 22, 22, 0, 0},
-    {"aboutH", 27, 27, 0, 0}, {"aboutE", 33, 33, 0, 0}, {"aboutG", 38, 38, 0, 0},
-    {"onred", 16, 16, 0, 0}, {"onredL", 19, 19, 0, 0}, {"onredJ", 22, 22, 0, 0},
-    {"onredH", 27, 27, 0, 0}, {"onredE", 33, 33, 0, 0}, {"onredG", 38, 38, 0, 0},
-    {"off", 16, 16, 0, 0}, {"offL", 19, 19, 0, 0}, {"offJ", 22, 22, 0, 0},
-    {"offH", 27, 27, 0, 0}, {"offE", 33, 33, 0, 0}, {"offG", 38, 38, 0, 0},
-    {"HiHnds", 41, 23, 0, 0}, {"HiHndsL", 48, 27, 0, 0}, {"HiHndsJ", 56, 32, 0, 0},
-    {"HiHndsH", 67, 38, 0, 0}, {"HiHndsE", 82, 47, 0, 0}, {"HiHndsG", 97, 55, 0, 0},
-    {"HiHndsX", 52, 30, 25, 13},
-    {"MoveAll", 32, 32, 16, 16},
-    {"MoveNotJ", 48, 48, 0, 0},
-    {"MoveNot", 32, 32, 0, 0},
-    {"TovNota", 32, 32, 0, 0},
-    {"MoveNotx", 32, 32, 15, 15},
-    {"emptycur", 32, 32, 15, 14},
-    {"HndThere", 32, 32, 15, 13},
-    {"HndPinch", 32, 32, 8, 7},
-    {"Trans", 4, 4, 1, 1},
+    {"TovIconJ", 48, 48, 0, 0},   {"TovIcon", 32, 32, 15, 15},  {"Min", 16, 16, 0, 0},
+    {"MinL", 19, 19, 0, 0},       {"MinJ", 22, 22, 0, 0},       {"MinH", 27, 27, 0, 0},
+    {"MinE", 33, 33, 0, 0},       {"MinG", 38, 38, 0, 0},       {"exit", 16, 16, 0, 0},
+    {"exitL", 19, 19, 0, 0},      {"exitJ", 22, 22, 0, 0},      {"exitH", 27, 27, 0, 0},
+    {"exitE", 33, 33, 0, 0},      {"exitG", 38, 38, 0, 0},      {"about", 16, 16, 0, 0},
+    {"aboutL", 19, 19, 0, 0},     {"aboutJ", 22, 22, 0, 0},     {"aboutH", 27, 27, 0, 0},
+    {"aboutE", 33, 33, 0, 0},     {"aboutG", 38, 38, 0, 0},     {"onred", 16, 16, 0, 0},
+    {"onredL", 19, 19, 0, 0},     {"onredJ", 22, 22, 0, 0},     {"onredH", 27, 27, 0, 0},
+    {"onredE", 33, 33, 0, 0},     {"onredG", 38, 38, 0, 0},     {"off", 16, 16, 0, 0},
+    {"offL", 19, 19, 0, 0},       {"offJ", 22, 22, 0, 0},       {"offH", 27, 27, 0, 0},
+    {"offE", 33, 33, 0, 0},       {"offG", 38, 38, 0, 0},       {"HiHnds", 41, 23, 0, 0},
+    {"HiHndsL", 48, 27, 0, 0},    {"HiHndsJ", 56, 32, 0, 0},    {"HiHndsH", 67, 38, 0, 0},
+    {"HiHndsE", 82, 47, 0, 0},    {"HiHndsG", 97, 55, 0, 0},    {"HiHndsX", 52, 30, 25, 13},
+    {"MoveAll", 32, 32, 16, 16},  {"MoveNotJ", 48, 48, 0, 0},   {"MoveNot", 32, 32, 0, 0},
+    {"TovNota", 32, 32, 0, 0},    {"MoveNotx", 32, 32, 15, 15}, {"emptycur", 32, 32, 15, 14},
+    {"HndThere", 32, 32, 15, 13}, {"HndPinch", 32, 32, 8, 7},   {"Trans", 4, 4, 1, 1},
 }};
 
 // Pictures are embedded as ":/pix/<name>.png"; one that is missing is a transparent picture of
@@ -98,14 +90,20 @@ QPoint HotSpot(int index) { return Iml().HotSpot(index); }
 std::string_view SizeSuffix(char sizeLetter)
 {
     switch (sizeLetter) {
-    case 'l': return "L";
-    case 'j': return "J";
-    case 'h': return "H";
-    case 'e': return "E";
+    case 'l':
+        return "L";
+    case 'j':
+        return "J";
+    case 'h':
+        return "H";
+    case 'e':
+        return "E";
     case 'g':
     case 'c':
-    case 's': return "G";
-    default: return {};
+    case 's':
+        return "G";
+    default:
+        return {};
     }
 }
 

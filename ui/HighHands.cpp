@@ -45,10 +45,7 @@ void SetupLabel(KpText& t, const char* text, KpRect r, COLORREF ink)
 
 COLORREF ChannelsColor(const std::array<std::int32_t, 3>& bgr) { return RGB(bgr[2], bgr[1], bgr[0]); }
 
-std::array<std::int32_t, 3> ColorChannels(COLORREF c)
-{
-    return {GetBValue(c), GetGValue(c), GetRValue(c)};
-}
+std::array<std::int32_t, 3> ColorChannels(COLORREF c) { return {GetBValue(c), GetGValue(c), GetRValue(c)}; }
 
 void Advance(std::array<std::int32_t, 3>& bgr, int red, int green, int blue)
 {
@@ -183,7 +180,8 @@ THighHands::THighHands(TGameContext* context, std::int32_t amount, QWidget* owne
     const QFont bold = ToQFont(Bold());
     const QFont underlined = ToQFont(BoldUnderlined());
     if (EntryMode) {
-        for (KpText* t : {&RankLabel, &RankValue, &NameLabel, &SpeciesLabel, &SpeciesValue, &AmountLabel, &AmountValue})
+        for (KpText* t :
+             {&RankLabel, &RankValue, &NameLabel, &SpeciesLabel, &SpeciesValue, &AmountLabel, &AmountValue})
             t->setFont(bold);
         NameField.setFont(bold);
         AddButton.setFont(underlined);
@@ -304,8 +302,8 @@ void THighHands::FillList()
     }
     for (int r = 0; r < 10; ++r) {
         List.Set(r, 0, QString::number(r + 1));
-        const bool shown = r <= last && r < static_cast<int>(order.size())
-                           && order[r] < static_cast<int>(Names.size());
+        const bool shown =
+            r <= last && r < static_cast<int>(order.size()) && order[r] < static_cast<int>(Names.size());
         if (shown) {
             const int i = order[r];
             List.Set(r, 1, QString::fromStdString(Names[i]));
@@ -372,7 +370,8 @@ void THighHands::ClearHands()
 void THighHands::SpaceButtons()
 {
     const int barWidth = ButtonBar.width();
-    const int n = (barWidth - SaveButton.width() - ClearButton.width() - CancelButton.width() - HelpButton.width()) / 3;
+    const int n =
+        (barWidth - SaveButton.width() - ClearButton.width() - CancelButton.width() - HelpButton.width()) / 3;
     ClearButton.move(SaveButton.width() + n, ClearButton.y());
     CancelButton.move(SaveButton.width() + ClearButton.width() + 2 * n, CancelButton.y());
     HelpButton.move(barWidth - HelpButton.width(), HelpButton.y());

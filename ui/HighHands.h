@@ -53,7 +53,7 @@ public:
 
     TGameContext* Context = nullptr;
     std::int32_t NewAmount = 0;
-    std::int32_t EnterAction = 0;      // 2 add, 1 save, 0 cancel
+    std::int32_t EnterAction = 0;   // 2 add, 1 save, 0 cancel
     std::int32_t AnimationStep = 0;
     int TimerId = 0;
     bool EntryMode = false;

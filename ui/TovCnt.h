@@ -65,7 +65,8 @@ protected:
 
 private:
     void AddGroup(KpPanel& group, int y, int height);
-    void AddImageButton(KpPanel& group, KpButton& button, KpRect rect, int image, std::function<void()>& action);
+    void AddImageButton(KpPanel& group, KpButton& button, KpRect rect, int image,
+                        std::function<void()>& action);
     void AddLabelButton(KpPanel& group, KpButton& button, KpRect rect, const char* label, COLORREF text,
                         std::function<void()>& action);
 };

@@ -8,13 +8,13 @@
 #include "ui/WindowPrompts.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <future>
@@ -107,10 +107,7 @@ TTovScr::~TTovScr()
         MainScreen = nullptr;
 }
 
-int TTovScr::ClientTop() const
-{
-    return Menu && !Menu->isHidden() ? Menu->sizeHint().height() : 0;
-}
+int TTovScr::ClientTop() const { return Menu && !Menu->isHidden() ? Menu->sizeHint().height() : 0; }
 
 bool TTovScr::BoardReady() const
 {
@@ -118,7 +115,7 @@ bool TTovScr::BoardReady() const
         return false;
     const GrlImgUt::TDibImage& board = *Context->Board;
     return Context->BoardWidth > 0 && Context->BoardHeight > 0 && board.Width == Context->BoardWidth
-           && board.Height == Context->BoardHeight;
+        && board.Height == Context->BoardHeight;
 }
 
 void TTovScr::Layout()
@@ -253,12 +250,19 @@ void TTovScr::ApplyScale(bool refresh)
     int size = 32;
     switch (UiSizeLetter) {
     case 'c':
-    case 's': size = 96; break;
+    case 's':
+        size = 96;
+        break;
     case 'e':
-    case 'g': size = 64; break;
+    case 'g':
+        size = 64;
+        break;
     case 'h':
-    case 'j': size = 48; break;
-    default: break;
+    case 'j':
+        size = 48;
+        break;
+    default:
+        break;
     }
     CursorWidth = CursorHeight = size;
     if (Menu)
@@ -341,10 +345,7 @@ void TTovScr::paintEvent(QPaintEvent*)
     }
 }
 
-void TTovScr::resizeEvent(QResizeEvent*)
-{
-    Layout();
-}
+void TTovScr::resizeEvent(QResizeEvent*) { Layout(); }
 
 void TTovScr::keyPressEvent(QKeyEvent* event)
 {

@@ -4,7 +4,10 @@
 #include "ui/GameMsg.h"
 #include "ui/GoStop.h"
 
-TWindowPrompts::TWindowPrompts(QWidget* owner) : Owner(owner) {}
+TWindowPrompts::TWindowPrompts(QWidget* owner)
+    : Owner(owner)
+{
+}
 
 void TWindowPrompts::ShowMessage(TGameEngine& engine, const std::string& text, int seconds)
 {

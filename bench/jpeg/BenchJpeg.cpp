@@ -124,7 +124,7 @@ int main(int argc, char** argv)
     Settings = &settings;
 
     for (const std::string& candidate : {std::string(TOVAK_SOURCE_DIR) + "/res/data/Themes/Seasons.jpg",
-                                        std::string(TOVAK_DATA_DIR) + "/Themes/Seasons.jpg"}) {
+                                         std::string(TOVAK_DATA_DIR) + "/Themes/Seasons.jpg"}) {
         if (QFileInfo(QString::fromStdString(candidate)).isFile()) {
             Picture = candidate;
             break;
@@ -148,10 +148,19 @@ int main(int argc, char** argv)
         return 2;
 
     for (int scale : Scales) {
-        benchmark::RegisterBenchmark("OurReader", OurReader)->Arg(scale)->UseRealTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("djpeg", ReferenceDecoder)->Args({scale, 0})->UseRealTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("OurReader", OurReader)
+            ->Arg(scale)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("djpeg", ReferenceDecoder)
+            ->Args({scale, 0})
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("djpeg_start", ReferenceDecoder)->Args({1, 1})->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("djpeg_start", ReferenceDecoder)
+        ->Args({1, 1})
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -170,11 +179,13 @@ int main(int argc, char** argv)
             continue;
         }
         const double ratio = ours->second / reference->second;
-        const double decodeOnly = reference->second > startCost ? ours->second / (reference->second - startCost) : 0.0;
-        std::printf("scale 1/%d: ours %.2f ms, djpeg %.2f ms, ratio %.3f (limit %.2f)%s; without djpeg's start "
-                    "(%.2f ms) %.3f\n",
-                    scale, ours->second, reference->second, ratio, Limit, ratio <= Limit ? "" : "  OVER", startCost,
-                    decodeOnly);
+        const double decodeOnly =
+            reference->second > startCost ? ours->second / (reference->second - startCost) : 0.0;
+        std::printf(
+            "scale 1/%d: ours %.2f ms, djpeg %.2f ms, ratio %.3f (limit %.2f)%s; without djpeg's start "
+            "(%.2f ms) %.3f\n",
+            scale, ours->second, reference->second, ratio, Limit, ratio <= Limit ? "" : "  OVER", startCost,
+            decodeOnly);
         within = within && ratio <= Limit;
     }
     return within ? 0 : 1;

@@ -103,9 +103,13 @@ int main(int argc, char** argv)
             Environment.push_back(std::string(keep) + "=" + value);
 
     benchmark::RegisterBenchmark("MinimalWindow", StartUp, std::string(MINIMAL_WINDOW))
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
     benchmark::RegisterBenchmark("Tovak", StartUp, std::string(TOVAK_FIRST_FRAME))
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -120,7 +124,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const double ratio = ours->second / reference->second;
-    std::printf("first frame: tovak %.1f ms, minimal window %.1f ms, ratio %.2f (limit %.2f)%s\n", ours->second,
-                reference->second, ratio, Limit, ratio <= Limit ? "" : "  OVER");
+    std::printf("first frame: tovak %.1f ms, minimal window %.1f ms, ratio %.2f (limit %.2f)%s\n",
+                ours->second, reference->second, ratio, Limit, ratio <= Limit ? "" : "  OVER");
     return ratio <= Limit ? 0 : 1;
 }

@@ -80,7 +80,7 @@ private:
     QSoundEffect* Playing = nullptr;   // one of Entries
 };
 
-}  // namespace
+}   // namespace
 
 // Exceptions must not cross into the program: a player that cannot be made is no player.
 extern "C" Q_DECL_EXPORT TSoundPlayer* TovakMakeSoundPlayer(const std::vector<std::string>& names)

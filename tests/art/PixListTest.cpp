@@ -33,8 +33,8 @@ TEST(PixList, EveryPictureIsEmbeddedAtItsListedSize)
 
 TEST(PixList, PicturesThatTheProgramShowsAreNotBlank)
 {
-    for (const char* name : {"TovIcon", "Min", "MinG", "exit", "exitE", "about", "aboutH", "onred",
-                             "onredJ", "off", "offL", "HiHnds", "HiHndsG", "MoveNot", "HndPinch", "Trans"}) {
+    for (const char* name : {"TovIcon", "Min", "MinG", "exit", "exitE", "about", "aboutH", "onred", "onredJ",
+                             "off", "offL", "HiHnds", "HiHndsG", "MoveNot", "HndPinch", "Trans"}) {
         SCOPED_TRACE(name);
         const int index = GrlPix::Find(name);
         ASSERT_GE(index, 0);

@@ -1,8 +1,8 @@
 #include <QImage>
 #include <QString>
-#include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -39,7 +39,8 @@ double MeanDifference(const QImage& a, const QImage& b)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            sum +=
+                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
         }
     return sum / (3.0 * a.width() * a.height());
 }
@@ -121,7 +122,8 @@ TEST(ThemePicture, TokenCategoriesHaveTheirOwnPlateColour)
     for (int s = 1; s <= 16; ++s)
         for (int t = s + 1; t <= 16; ++t) {
             const QColor a = plate(s), b = plate(t);
-            const int d = std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+            const int d =
+                std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
             SCOPED_TRACE(testing::Message() << "tokens " << s << " and " << t);
             if (category[s] == category[t])
                 EXPECT_LT(d, 40);

@@ -53,7 +53,8 @@ TEST_F(BoardTest, TableStripHoldsThePileTheDividerAndOneColumnPerMonth)
 TEST_F(BoardTest, MonthGroupsSpreadDownTheStripWithTheirOutlineColours)
 {
     t.ClearBoard();
-    t.ToTable({C(2, 0), C(2, 1), C(3, 0), C(3, 1), C(3, 2), C(4, 0), C(4, 1), C(4, 2), C(4, 3), C(5, 0), C(5, 1)});
+    t.ToTable(
+        {C(2, 0), C(2, 1), C(3, 0), C(3, 1), C(3, 2), C(4, 0), C(4, 1), C(4, 2), C(4, 3), C(5, 0), C(5, 1)});
     t.ToTable({C(1, 0)});
 
     struct Group {
@@ -145,9 +146,11 @@ TEST_F(BoardTest, FiveHandCardsMakeTwoCentredRows)
     t.ToHand(SeatHuman, {C(1, 0), C(2, 0), C(3, 0), C(4, 0), C(5, 0)});
     engine.Redraw(true);
     const int HB = 127 + TextHeight() + 2;
-    const std::vector<std::pair<int, int>> expected = {
-        {383 + 42, HB + 4}, {383 + 118, HB + 4}, {383 + 194, HB + 4}, {383 + 270, HB + 4},
-        {383 + (384 - 76 + 4) / 2, HB + 116}};
+    const std::vector<std::pair<int, int>> expected = {{383 + 42, HB + 4},
+                                                       {383 + 118, HB + 4},
+                                                       {383 + 194, HB + 4},
+                                                       {383 + 270, HB + 4},
+                                                       {383 + (384 - 76 + 4) / 2, HB + 116}};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(std::make_pair(Card(C(i + 1, 0)).X, Card(C(i + 1, 0)).Y), expected[i]) << i;
     const int S = HB + 2 * 108 + 22;
@@ -181,8 +184,9 @@ TEST_F(BoardTest, CrowdedColumnIsCompressedAboveItsLabel)
 {
     t.ClearBoard();
     // Twelve plain cards: 1 point at eight and one more for each further card.
-    t.ToCaptured(SeatEast, {C(1, 2), C(1, 3), C(2, 2), C(2, 3), C(3, 2), C(3, 3), C(4, 3), C(5, 2), C(5, 3),
-                            C(6, 3), C(7, 2), C(7, 3)});
+    t.ToCaptured(SeatEast,
+                 {C(1, 2), C(1, 3), C(2, 2), C(2, 3), C(3, 2), C(3, 3), C(4, 3), C(5, 2), C(5, 3), C(6, 3),
+                  C(7, 2), C(7, 3)});
     engine.Redraw(true);
     EXPECT_EQ(engine.Players[SeatEast].Points, 5);
 
@@ -285,7 +289,8 @@ TEST_F(BoardTest, CardFacesFollowAThemePictureChangedInPlace)
     // Card faces are scaled once and kept; a picture painted over afterwards is drawn as it is now.
     EXPECT_EQ(At(Card(44).X + 10, Card(44).Y + 80), MonthColor(12));
     const COLORREF repainted = RGB(5, 6, 7);
-    ctx.Theme->Picture->DC()->FillRect({400, 120, 480, 240}, CreateSolidBrush(repainted));   // month 12's cell
+    ctx.Theme->Picture->DC()->FillRect({400, 120, 480, 240},
+                                       CreateSolidBrush(repainted));   // month 12's cell
     engine.Redraw(true);
     EXPECT_EQ(At(Card(44).X + 10, Card(44).Y + 80), repainted);
     EXPECT_EQ(At(Card(40).X + 10, Card(40).Y + 80), MonthColor(11));

@@ -93,8 +93,8 @@ TEST_F(PaintAreaTest, WidePictureIsShrunkToTheWidthThenTiledDown)
     // 2000 x 500 into 1000 x 400: shrunk to 1000 x 250, whose rows start at 250 - 150 / 2 = 175.
     const auto picture = TwoHalves(2000, 500, false, Red, Blue);
     t.Engine->PaintArea(area, color, picture.get(), true);
-    for (const auto& [dy, expected] : std::vector<std::pair<int, COLORREF>>{
-             {30, Blue}, {130, Red}, {260, Blue}, {360, Red}})
+    for (const auto& [dy, expected] :
+         std::vector<std::pair<int, COLORREF>>{{30, Blue}, {130, Red}, {260, Blue}, {360, Red}})
         EXPECT_EQ(At(600, 50 + dy), expected) << dy;
 }
 
@@ -120,8 +120,8 @@ TEST_F(PaintAreaTest, ColourStandsInWhenThePictureIsOffEmptyOrShrinksToNothing)
         const GrlImgUt::TDibImage* Picture;
         bool Use;
     };
-    for (const Case& c : {Case{picture.get(), false}, Case{nullptr, true}, Case{stripe.get(), true},
-                          Case{&released, true}}) {
+    for (const Case& c :
+         {Case{picture.get(), false}, Case{nullptr, true}, Case{stripe.get(), true}, Case{&released, true}}) {
         ctx.Board->DC()->FillRect({0, 0, 1200, 500}, CreateSolidBrush(RGB(1, 2, 3)));
         t.Engine->PaintArea(area, color, c.Picture, c.Use);
         EXPECT_EQ(At(600, 250), color);

@@ -274,7 +274,7 @@ TEST_F(CardTheme, FaceUpCardsShowTheirMonthCellAndToken)
         theme.DrawCard(&surface, 30, 40);
         const COLORREF month = RGB(c.Month * 20, 0, 0);
         EXPECT_TRUE(Near(Get(surface, 35, 65), month, 1)) << c.Month;   // lower left: always the month cell
-        const COLORREF corner = Get(surface, 30 + 24 - 8, 40 + 6);    // inside the token's place
+        const COLORREF corner = Get(surface, 30 + 24 - 8, 40 + 6);      // inside the token's place
         EXPECT_TRUE(Near(corner, c.Image ? RGB(0, c.Image * 15, 0) : month, 1)) << c.Month << "/" << c.Image;
         EXPECT_EQ(Get(surface, 29, 50), Ground);
         EXPECT_EQ(Get(surface, 55, 50), Ground);
@@ -327,8 +327,10 @@ TEST_F(CardTheme, AFaceLooksTheSameDrawnOnceOrFromItsKeptCopy)
             theme.DrawCard(surface, x, y);
         }
         for (int row = 0; row < first.Height; ++row) {
-            ASSERT_EQ(0, std::memcmp(first.Row(row), second.Row(row), static_cast<std::size_t>(3 * first.Width)));
-            ASSERT_EQ(0, std::memcmp(first.Row(row), third.Row(row), static_cast<std::size_t>(3 * first.Width)));
+            ASSERT_EQ(
+                0, std::memcmp(first.Row(row), second.Row(row), static_cast<std::size_t>(3 * first.Width)));
+            ASSERT_EQ(0,
+                      std::memcmp(first.Row(row), third.Row(row), static_cast<std::size_t>(3 * first.Width)));
         }
     }
 }

@@ -45,8 +45,9 @@ TEST(Deal, ShuffleBuildsTheWholeDeckFromFortyEightDraws)
     }
     for (int m = 1; m <= 12; ++m)
         EXPECT_EQ(perMonth[m], 4) << "month " << m;
-    EXPECT_EQ(perKind, (std::map<int, int>{{11, 5}, {12, 3}, {21, 3}, {22, 3}, {23, 3},
-                                           {31, 3}, {32, 3}, {33, 3}, {40, 22}}));
+    EXPECT_EQ(perKind,
+              (std::map<int, int>{
+                  {11, 5}, {12, 3}, {21, 3}, {22, 3}, {23, 3}, {31, 3}, {32, 3}, {33, 3}, {40, 22}}));
 }
 
 TEST(Deal, SameDrawsGiveTheSameDeal)
@@ -193,7 +194,8 @@ TEST(Piles, HandAndCapturedPileKeepTheirOrderAndLimits)
     for (int c : {C(5, 0), C(2, 2), C(5, 1), C(1, 3), C(9, 0), C(5, 2), C(3, 0)})
         EXPECT_TRUE(p.InsertInHand(c));
     EXPECT_FALSE(p.InsertInHand(C(4, 0)));
-    EXPECT_EQ(t.HandCards(0), (std::vector<int>{C(1, 3), C(2, 2), C(3, 0), C(5, 0), C(5, 1), C(5, 2), C(9, 0)}));
+    EXPECT_EQ(t.HandCards(0),
+              (std::vector<int>{C(1, 3), C(2, 2), C(3, 0), C(5, 0), C(5, 1), C(5, 2), C(9, 0)}));
 
     // Captured: (kind, month) order; equal keys go after.
     t.ToCaptured(1, {C(3, 2), C(6, 0), C(1, 2), C(4, 0), C(1, 3), C(2, 0)});

@@ -17,7 +17,10 @@
 // Answers the scripted draws first, then seeded ones; remembers every bound asked for.
 class TScriptedRandom final : public TRandomSource {
 public:
-    explicit TScriptedRandom(std::uint64_t seed = 1) : Fallback(seed) {}
+    explicit TScriptedRandom(std::uint64_t seed = 1)
+        : Fallback(seed)
+    {
+    }
     int Next(int bound) override;
 
     std::deque<int> Draws;
@@ -56,7 +59,7 @@ public:
 
     std::vector<TMessage> Messages;
     std::vector<TQuestion> Questions;
-    std::deque<int> Answers;          // GO/STOP answers; STOP when none is left
+    std::deque<int> Answers;                  // GO/STOP answers; STOP when none is left
     TSeededRandom* RandomAnswers = nullptr;   // when set, answers at random
 };
 

@@ -1,8 +1,8 @@
+#include "engine/GameContext.h"
 #include "platform/Folders.h"
 #include "platform/HelpWindow.h"
 #include "platform/Random.h"
 #include "platform/Sound.h"
-#include "engine/GameContext.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,8 @@ TEST(Sound, HasAnswersFromTheResourcesWithoutLoadingTheModule)
 // Makes a folder current for as long as it lives.
 class TCurrentFolder {
 public:
-    explicit TCurrentFolder(const QString& folder) : Previous(QDir::currentPath())
+    explicit TCurrentFolder(const QString& folder)
+        : Previous(QDir::currentPath())
     {
         QDir::setCurrent(folder);
     }
@@ -123,7 +124,8 @@ TEST(HelpWindow, PagesComeOnlyFromTheEmbeddedHelp)
     for (const char* topic : {"TovGoS.htm", "TovHiH.htm", "TovOpt.htm", "TovThm.htm"}) {
         const bool present = QFile::exists(QString(":/help/") + topic);
         EXPECT_EQ(HelpPageFor(topic), present ? topic : "contents.html");
-        EXPECT_EQ(HelpPageFor(std::string("C:\\Tovak.chm::/html/") + topic), present ? topic : "contents.html");
+        EXPECT_EQ(HelpPageFor(std::string("C:\\Tovak.chm::/html/") + topic),
+                  present ? topic : "contents.html");
     }
 
     QPointer<QTextBrowser> window;

@@ -44,7 +44,9 @@ TEST(Points, CountByTheScoringRules)
         {"8 Plain Cards", {{40, 8}}, 1},
         {"10 Plain Cards", {{40, 10}}, 3},
         {"all 22 Plain Cards", {{40, 22}}, 15},
-        {"the whole deck", {{11, 5}, {12, 3}, {21, 3}, {22, 3}, {23, 3}, {31, 3}, {32, 3}, {33, 3}, {40, 22}}, 60},
+        {"the whole deck",
+         {{11, 5}, {12, 3}, {21, 3}, {22, 3}, {23, 3}, {31, 3}, {32, 3}, {33, 3}, {40, 22}},
+         60},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -145,9 +147,9 @@ TEST(GoStop, ComputerDecidesByRule)
         const char* Name;
         int Intelligence;
         bool HandOver;
-        int OtherGos;          // East's GO calls
-        int OpponentPoints;    // the better of the other two seats
-        bool Match;            // a hand card matches a table card by month
+        int OtherGos;         // East's GO calls
+        int OpponentPoints;   // the better of the other two seats
+        bool Match;           // a hand card matches a table card by month
         int HandCards;
         bool Go;
     };
@@ -219,10 +221,34 @@ TEST(Settlement, MovesTheStakeFromTheLosers)
         {"6 points, 3 GOs: stake 16", 2, 6, 3, {0, 0, 0}, {30, 30, 30}, {14, 14, 62}, false, 2},
         {"6 points, 4 GOs: stake 32", 2, 6, 4, {0, 0, 0}, {40, 40, 30}, {8, 8, 94}, false, 2},
         {"6 points, 5 GOs: stake 48", 2, 6, 5, {0, 0, 0}, {50, 50, 30}, {2, 2, 126}, false, 2},
-        {"East called GO: stake 10, East pays alone", 0, 5, 0, {0, 0, 1}, {30, 30, 30}, {40, 30, 20}, false, 0},
+        {"East called GO: stake 10, East pays alone",
+         0,
+         5,
+         0,
+         {0, 0, 1},
+         {30, 30, 30},
+         {40, 30, 20},
+         false,
+         0},
         {"a loser left at exactly $0 ends the game", 0, 6, 0, {0, 0, 0}, {30, 6, 30}, {42, 0, 24}, true, 0},
-        {"a tie for the most goes to the lower seat", 2, 6, 0, {0, 0, 0}, {48, 30, 30}, {42, 24, 42}, false, 0},
-        {"all below -1: the winner is answered", 2, 0, 0, {0, 0, 0}, {-10, -10, -10}, {-10, -10, -10}, true, 2},
+        {"a tie for the most goes to the lower seat",
+         2,
+         6,
+         0,
+         {0, 0, 0},
+         {48, 30, 30},
+         {42, 24, 42},
+         false,
+         0},
+        {"all below -1: the winner is answered",
+         2,
+         0,
+         0,
+         {0, 0, 0},
+         {-10, -10, -10},
+         {-10, -10, -10},
+         true,
+         2},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -18,11 +18,11 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <memory>
 
 using GrlImgUt::TOpFileDlg;
@@ -36,8 +36,7 @@ namespace {
 constexpr int WatchTimeoutMs = 15000;
 
 // Calls act with the first visible top-level W once one shows up; fails the test when none does.
-template <class W>
-void WhenShown(std::function<void(W&)> act)
+template <class W> void WhenShown(std::function<void(W&)> act)
 {
     auto* timer = new QTimer;
     auto clock = std::make_shared<QElapsedTimer>();
@@ -178,7 +177,7 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
 // ---------------------------------------------------------------------------------------------
 
@@ -200,8 +199,8 @@ TEST_F(FileDialogs, OpenListsOnlyMatchingFilesUnderTheCallersLabel)
     });
     TOpFileDlg dlg(nullptr, nullptr);
     std::string result;
-    ASSERT_TRUE(dlg.Execute(result, "Load Tovak Saved Game", Dir.toStdString(),
-                            "Tovak Saved Games [.tkg]", "*.tkg", false));
+    ASSERT_TRUE(dlg.Execute(result, "Load Tovak Saved Game", Dir.toStdString(), "Tovak Saved Games [.tkg]",
+                            "*.tkg", false));
 
     EXPECT_EQ(result, Path("a.tkg"));
     EXPECT_EQ(title, "Load Tovak Saved Game");
@@ -236,7 +235,10 @@ TEST_F(FileDialogs, OpenReturnsNamesOutsideAsciiInUtf8)
     std::string result;
     ASSERT_TRUE(dlg.Execute(result, "Load", folder.toStdString(), "Games", "*.tkg", false));
 
-    EXPECT_EQ(result, Dir.toStdString() + "/M\xC3\xBCller/Gr\xC3\xB6\xC3\x9F" "e \xC3\xA4.tkg");
+    EXPECT_EQ(result,
+              Dir.toStdString()
+                  + "/M\xC3\xBCller/Gr\xC3\xB6\xC3\x9F"
+                    "e \xC3\xA4.tkg");
     EXPECT_TRUE(std::filesystem::is_regular_file(result));
 }
 
@@ -342,8 +344,8 @@ TEST_F(FileDialogs, SaveAppendsTheDefaultExtensionToABareName)
         });
         TSvFileDlg dlg(nullptr, nullptr);
         std::string path = Path("Tov20240203090705.tkg");
-        ASSERT_TRUE(dlg.Execute(path, "Save Tovak Game File", Dir.toStdString(),
-                                "Tovak Game File [.tkg]", "*.tkg", "tkg"));
+        ASSERT_TRUE(dlg.Execute(path, "Save Tovak Game File", Dir.toStdString(), "Tovak Game File [.tkg]",
+                                "*.tkg", "tkg"));
         EXPECT_EQ(proposed, "Tov20240203090705.tkg");
         EXPECT_EQ(path, Path(c.saved));
         EXPECT_EQ(dlg.Kind, TOpSvDlg::KindSaveFile);
@@ -380,8 +382,7 @@ TEST_F(FileDialogs, SaveAsksBeforeReplacingAFile)
 TEST_F(FileDialogs, SaveTakesAVeryLongPathInOneDialog)
 {
     // Three folders of 100 characters: the proposed path is well over 300 bytes.
-    const QString deep = Dir + '/' + QString(100, 'a') + '/' + QString(100, 'b') + '/' +
-                         QString(100, 'c');
+    const QString deep = Dir + '/' + QString(100, 'a') + '/' + QString(100, 'b') + '/' + QString(100, 'c');
     QDir().mkpath(deep);
     const std::string proposed = (deep + "/Tov1.tkg").toStdString();
     ASSERT_GE(proposed.size(), 300u);
@@ -432,7 +433,10 @@ namespace {
 
 class TRecordingDlg : public TOpSvDlg {
 public:
-    TRecordingDlg() : TOpSvDlg(KindOpenImage, nullptr, nullptr) {}
+    TRecordingDlg()
+        : TOpSvDlg(KindOpenImage, nullptr, nullptr)
+    {
+    }
     ~TRecordingDlg() = default;
     using TOpSvDlg::DialogFilePath;
 
@@ -464,7 +468,7 @@ public:
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(FileDialogs, HookReportsInitSelectionFolderAndTypeToTheClass)
 {
@@ -510,7 +514,7 @@ TEST_F(FileDialogs, HookReportsInitSelectionFolderAndTypeToTheClass)
         Press(d, false);
     });
     EXPECT_FALSE(dlg.Run(Dir, panel.get()));
-    panel.release();  // the dialog owned and deleted it
+    panel.release();   // the dialog owned and deleted it
 
     EXPECT_TRUE(panelInDialog);
     EXPECT_TRUE(hookIsPanel);

@@ -22,7 +22,4 @@ TEST(UiGlobals, StartAtTheNormalSize)
 
 #include <QFile>
 
-TEST(Resources, AreEmbeddedInTheProgram)
-{
-    EXPECT_TRUE(QFile::exists(":/help/contents.html"));
-}
+TEST(Resources, AreEmbeddedInTheProgram) { EXPECT_TRUE(QFile::exists(":/help/contents.html")); }

@@ -14,7 +14,8 @@
 
 namespace {
 
-bool Read(TGameContext& c, const QByteArray& bytes, TGameEngine& engine, std::array<TCardInfo, CardCount>& cards)
+bool Read(TGameContext& c, const QByteArray& bytes, TGameEngine& engine,
+          std::array<TCardInfo, CardCount>& cards)
 {
     QByteArray data = bytes;
     QBuffer buffer(&data);
@@ -72,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 engine.NewDeal();
             continue;
         }
-        if (engine.Seat == SeatHuman && engine.PlayedCard == NotYet && engine.Players[SeatHuman].HandCount > 0) {
+        if (engine.Seat == SeatHuman && engine.PlayedCard == NotYet
+            && engine.Players[SeatHuman].HandCount > 0) {
             const TCardInfo& first = c.Cards[engine.Players[SeatHuman].Hand[0]];
             engine.PlayCardAt(first.X, first.Y);
             continue;

@@ -1,11 +1,11 @@
 // The High Hands dialog: list order and columns, the new entry's rank and place, the name prompt,
 // Enter in each state, Clear Hands, Save and Cancel, and the colour animation. Modal runs are
 // driven from a zero-delay timer inside their own loop, with a watchdog that ends a stuck run.
+#include "ui/HighHands.h"
 #include "engine/GameContext.h"
 #include "platform/Prompt.h"
 #include "platform/Registry.h"
 #include "support/TestSupport.h"
-#include "ui/HighHands.h"
 #include "ui/UiGlobals.h"
 
 #include <QApplication>
@@ -13,9 +13,9 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QTimer>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <functional>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -187,7 +187,8 @@ TEST_F(HighHands, TheRankShownIsTheRowTheEntryLandsIn)
         EXPECT_EQ(THighHands::ReplacedEntry(k.amounts), k.replaced);
         d.NameField.setText("New");
         d.AddHand();
-        EXPECT_THAT(Row(d, k.rank - 1), ElementsAre(std::to_string(k.rank), "New", "Human", "$" + std::to_string(k.amount)));
+        EXPECT_THAT(Row(d, k.rank - 1),
+                    ElementsAre(std::to_string(k.rank), "New", "Human", "$" + std::to_string(k.amount)));
     }
 
     // Ten amounts above any limit: nothing is replaced, yet the dialog moves on.
@@ -239,12 +240,14 @@ TEST_F(HighHands, EnterAddsThenSaves)
     // With the name missing, Enter only asks for it.
     THighHands e(Context.get(), 30);
     e.NameField.clear();
-    EXPECT_EQ(Run(e, [&] {
-        PressEnter(e.NameField);
-        EXPECT_THAT(Prompts, ElementsAre("Your Name please O Great One?"));
-        EXPECT_TRUE(e.isVisible());
-        e.CancelButton.click();
-    }), 2);
+    EXPECT_EQ(Run(e,
+                  [&] {
+                      PressEnter(e.NameField);
+                      EXPECT_THAT(Prompts, ElementsAre("Your Name please O Great One?"));
+                      EXPECT_TRUE(e.isVisible());
+                      e.CancelButton.click();
+                  }),
+              2);
 }
 
 TEST_F(HighHands, EnterInViewModeCancelsUntilHandsAreCleared)
@@ -256,14 +259,16 @@ TEST_F(HighHands, EnterInViewModeCancelsUntilHandsAreCleared)
     EXPECT_EQ(Context->HeroAmounts[0], 40);
 
     THighHands e(Context.get(), 0);
-    EXPECT_EQ(Run(e, [&] {
-        e.ClearButton.click();
-        EXPECT_FALSE(e.SaveButton.isHidden());
-        EXPECT_TRUE(e.SaveButton.font().underline());
-        for (int r = 0; r < 10; ++r)
-            EXPECT_EQ(Row(e, r), Blank(r + 1));
-        PressEnter(e);
-    }), 1);
+    EXPECT_EQ(Run(e,
+                  [&] {
+                      e.ClearButton.click();
+                      EXPECT_FALSE(e.SaveButton.isHidden());
+                      EXPECT_TRUE(e.SaveButton.font().underline());
+                      for (int r = 0; r < 10; ++r)
+                          EXPECT_EQ(Row(e, r), Blank(r + 1));
+                      PressEnter(e);
+                  }),
+              1);
     EXPECT_THAT(Context->HeroNames, IsEmpty());
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(Context->HeroAmounts[i], 0);
@@ -290,19 +295,23 @@ TEST_F(HighHands, CancelAndSaveWithoutChange)
     Hall({40, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {"Lee"}, {HeroHuman});
     THighHands d(Context.get(), 50);
     d.NameField.setText("Out");
-    EXPECT_EQ(Run(d, [&] {
-        d.AddHand();
-        d.CancelButton.click();
-    }), 2);
+    EXPECT_EQ(Run(d,
+                  [&] {
+                      d.AddHand();
+                      d.CancelButton.click();
+                  }),
+              2);
     EXPECT_EQ(Context->HeroAmounts[0], 40);
     EXPECT_THAT(Context->HeroNames, ElementsAre("Lee"));
 
     // Escape cancels too.
     THighHands e(Context.get(), 0);
-    EXPECT_EQ(Run(e, [&] {
-        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(&e, &esc);
-    }), 2);
+    EXPECT_EQ(Run(e,
+                  [&] {
+                      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                      QApplication::sendEvent(&e, &esc);
+                  }),
+              2);
 
     // Save with nothing changed ends with 1 and writes nothing.
     THighHands f(Context.get(), 0);

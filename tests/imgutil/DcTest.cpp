@@ -88,17 +88,16 @@ TEST(Dc, FillsExcludeRightAndBottomEdgesAndClip)
         RECT Rect;
         RECT Expected;
     } cases[] = {
-        {{2, 3, 5, 7}, {2, 3, 5, 7}},
-        {{-3, -2, 2, 1}, {0, 0, 2, 1}},
-        {{8, 9, 20, 20}, {8, 9, 10, 10}},
-        {{4, 4, 4, 8}, {0, 0, 0, 0}},   // empty
-        {{6, 6, 3, 3}, {0, 0, 0, 0}},   // inverted: empty
+        {{2, 3, 5, 7}, {2, 3, 5, 7}},     {{-3, -2, 2, 1}, {0, 0, 2, 1}},
+        {{8, 9, 20, 20}, {8, 9, 10, 10}}, {{4, 4, 4, 8}, {0, 0, 0, 0}},   // empty
+        {{6, 6, 3, 3}, {0, 0, 0, 0}},                                     // inverted: empty
     };
     for (const Case& c : cases) {
         TDibImage image;
         Blank(image, 10, 10);
         image.DC()->FillRect(c.Rect, CreateSolidBrush(Red));
-        EXPECT_EQ(Changed(image, Black), Box(c.Expected.left, c.Expected.top, c.Expected.right, c.Expected.bottom))
+        EXPECT_EQ(Changed(image, Black),
+                  Box(c.Expected.left, c.Expected.top, c.Expected.right, c.Expected.bottom))
             << c.Rect.left << "," << c.Rect.top << "," << c.Rect.right << "," << c.Rect.bottom;
     }
     TDibImage image;
@@ -148,7 +147,8 @@ TEST(Dc, OnePixelLinesLeaveOutTheirEndPixel)
         image.SetPen(White, 1);
         image.DC()->MoveToEx(c.From.x, c.From.y);
         image.DC()->LineTo(c.To.x, c.To.y);
-        EXPECT_EQ(Changed(image, Black), c.Expected) << c.From.x << "," << c.From.y << " -> " << c.To.x << "," << c.To.y;
+        EXPECT_EQ(Changed(image, Black), c.Expected)
+            << c.From.x << "," << c.From.y << " -> " << c.To.x << "," << c.To.y;
         EXPECT_EQ(image.DC()->CurrentPosition(), c.To);
     }
 }
@@ -187,9 +187,9 @@ TEST(Dc, BitBltKeepsRowOrderAndClipsAtEveryEdge)
     struct Case {
         int X, Y, W, H, Sx, Sy;
     } cases[] = {
-        {0, 0, 6, 5, 0, 0},    {2, 1, 3, 2, 1, 2},   {-2, -1, 6, 5, 0, 0}, {5, 4, 6, 5, 0, 0},
-        {1, 1, 6, 5, -2, -3},  {0, 0, 9, 9, 3, 2},   {7, 0, 3, 3, 0, 0},   {0, 0, 3, 3, 6, 0},
-        {3, 2, 0, 4, 0, 0},
+        {0, 0, 6, 5, 0, 0}, {2, 1, 3, 2, 1, 2},   {-2, -1, 6, 5, 0, 0},
+        {5, 4, 6, 5, 0, 0}, {1, 1, 6, 5, -2, -3}, {0, 0, 9, 9, 3, 2},
+        {7, 0, 3, 3, 0, 0}, {0, 0, 3, 3, 6, 0},   {3, 2, 0, 4, 0, 0},
     };
     TDibImage source;
     Blank(source, 6, 5);
@@ -201,11 +201,11 @@ TEST(Dc, BitBltKeepsRowOrderAndClipsAtEveryEdge)
         for (int y = 0; y < 6; ++y) {
             for (int x = 0; x < 7; ++x) {
                 const int sx = x - c.X + c.Sx, sy = y - c.Y + c.Sy;
-                const bool copied = x >= c.X && x < c.X + c.W && y >= c.Y && y < c.Y + c.H && sx >= 0 && sx < 6
-                                    && sy >= 0 && sy < 5;
+                const bool copied = x >= c.X && x < c.X + c.W && y >= c.Y && y < c.Y + c.H && sx >= 0
+                    && sx < 6 && sy >= 0 && sy < 5;
                 EXPECT_EQ(Get(target, x, y), copied ? Coded(sx, sy) : Black)
-                    << "case " << c.X << "," << c.Y << "," << c.W << "," << c.H << " from " << c.Sx << "," << c.Sy
-                    << " at " << x << "," << y;
+                    << "case " << c.X << "," << c.Y << "," << c.W << "," << c.H << " from " << c.Sx << ","
+                    << c.Sy << " at " << x << "," << y;
             }
         }
     }
@@ -222,7 +222,8 @@ TEST(Dc, BitBltWithinOneSurfaceHandlesOverlap)
             for (int x = 0; x < 8; ++x) {
                 const int sx = x - dx, sy = y - dy;
                 const bool copied = sx >= 0 && sx < 8 && sy >= 0 && sy < 7;
-                EXPECT_EQ(Get(image, x, y), copied ? Coded(sx, sy) : Coded(x, y)) << dx << "," << dy << " at " << x << "," << y;
+                EXPECT_EQ(Get(image, x, y), copied ? Coded(sx, sy) : Coded(x, y))
+                    << dx << "," << dy << " at " << x << "," << y;
             }
     }
 }
@@ -236,12 +237,10 @@ TEST(Dc, StretchBltMirrorsWithNegativeExtents)
         int X, Y, W, H, Sx, Sy, Sw, Sh;
         bool MirrorX, MirrorY;
     } cases[] = {
-        {0, 0, 5, 4, 0, 0, 5, 4, false, false},
-        {4, 0, -5, 4, 0, 0, 5, 4, true, false},
-        {0, 3, 5, -4, 0, 0, 5, 4, false, true},
-        {4, 3, -5, -4, 0, 0, 5, 4, true, true},
-        {0, 0, 5, 4, 4, 0, -5, 4, true, false},    // a mirrored source
-        {4, 0, -5, 4, 4, 0, -5, 4, false, false},  // both: no mirror
+        {0, 0, 5, 4, 0, 0, 5, 4, false, false},   {4, 0, -5, 4, 0, 0, 5, 4, true, false},
+        {0, 3, 5, -4, 0, 0, 5, 4, false, true},   {4, 3, -5, -4, 0, 0, 5, 4, true, true},
+        {0, 0, 5, 4, 4, 0, -5, 4, true, false},     // a mirrored source
+        {4, 0, -5, 4, 4, 0, -5, 4, false, false},   // both: no mirror
     };
     for (const Case& c : cases) {
         TDibImage target;
@@ -464,7 +463,8 @@ TEST(Dc, TextExtentsFollowTheFontEvenForATextMeasuredBefore)
             dc.SelectFont(font);
             for (const char* text : {"Points:  12", "$30", "Points:  12"}) {
                 const QFontMetrics fm(ToQFont(font));
-                const SIZE expected{fm.horizontalAdvance(QString::fromUtf8(text)), fm.ascent() + fm.descent()};
+                const SIZE expected{fm.horizontalAdvance(QString::fromUtf8(text)),
+                                    fm.ascent() + fm.descent()};
                 EXPECT_EQ(dc.GetTextExtentPoint32(text), expected) << text << " " << height << " " << bold;
                 EXPECT_EQ(dc.GetTextExtentPoint32(u"$30"), dc.GetTextExtentPoint32("$30"));
             }

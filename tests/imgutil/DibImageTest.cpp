@@ -102,7 +102,7 @@ TEST(DibImage, CreateSetsStrideHeaderAndDpi)
         int W, H, DpiX, DpiY;
         int Stride, ExpectDpiX, ExpectDpiY;
     } cases[] = {
-        {5, 3, 0, 0, 16, 72, 72},  {4, 3, 0, 96, 12, 72, 72}, {1, 2, 96, 0, 4, 96, 0},
+        {5, 3, 0, 0, 16, 72, 72},      {4, 3, 0, 96, 12, 72, 72}, {1, 2, 96, 0, 4, 96, 0},
         {2, 1, 300, 200, 8, 300, 200}, {3, 7, 1, 1, 12, 1, 1},
     };
     for (const Case& c : cases) {
@@ -262,8 +262,8 @@ TEST(DibImage, AdjustContrastFollowsItsSinglePrecisionSteps)
 
 TEST(DibImage, SharpenKeepsFlatLevelsOrLowersThemByOne)
 {
-    const std::pair<int, int> levels[] = {{5, 5}, {10, 10}, {100, 100}, {200, 200}, {255, 255},
-                                          {1, 0},  {128, 127}, {254, 253}};
+    const std::pair<int, int> levels[] = {{5, 5},     {10, 10}, {100, 100}, {200, 200},
+                                          {255, 255}, {1, 0},   {128, 127}, {254, 253}};
     for (const auto& [level, expected] : levels) {
         TDibImage image;
         ASSERT_TRUE(image.Create(5, 4, 0, 0));
@@ -290,7 +290,8 @@ TEST(DibImage, SharpenWorksFromUnfilteredNeighbours)
         std::memset(image.Row(r), 100, 15);
     std::memset(const_cast<std::uint8_t*>(At(image, 2, 2)), 200, 3);
     ASSERT_TRUE(image.Sharpen());
-    const int above = *At(image, 2, 1), below = *At(image, 2, 3), left = *At(image, 1, 2), right = *At(image, 3, 2);
+    const int above = *At(image, 2, 1), below = *At(image, 2, 3), left = *At(image, 1, 2),
+              right = *At(image, 3, 2);
     EXPECT_LT(above, 100);
     EXPECT_EQ(above, below);
     EXPECT_EQ(above, left);
@@ -314,7 +315,7 @@ TEST(DibImage, ClipboardCopyTakesARectangleAndPasteMakesASurface)
         int Left, Top, Width, Height;
     } cases[] = {
         {10, 10, 0, 0, 0, 0, 100, 40},
-        {90, 0, 20, 0, 0, 0, 20, 40},     // the offset is dropped: 90 + 20 > 100
+        {90, 0, 20, 0, 0, 0, 20, 40},   // the offset is dropped: 90 + 20 > 100
         {30, 5, 20, 10, 30, 5, 20, 10},
         {-5, 35, 10, 10, 0, 0, 10, 10},   // 35 + 10 > 40
     };

@@ -21,7 +21,10 @@ constexpr COLORREF Black = RGB(0, 0, 0);
 
 class DrawImage : public ::testing::Test {
 protected:
-    void SetUp() override { RegKey::SetRootFolder(HKey::CurrentUser, TestSupport::NewTempDir().toStdString()); }
+    void SetUp() override
+    {
+        RegKey::SetRootFolder(HKey::CurrentUser, TestSupport::NewTempDir().toStdString());
+    }
     void TearDown() override { RegKey::SetRootFolder(HKey::CurrentUser, ""); }
 
     // A picture in three vertical bands: a red quarter, a green half, a blue quarter.
@@ -31,7 +34,10 @@ protected:
         EXPECT_TRUE(image->Create(w, h, 0, 0));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                Set(*image, x, y, x < w / 4 ? RGB(255, 0, 0) : x >= w - w / 4 ? RGB(0, 0, 255) : RGB(0, 255, 0));
+                Set(*image, x, y,
+                    x < w / 4            ? RGB(255, 0, 0)
+                        : x >= w - w / 4 ? RGB(0, 0, 255)
+                                         : RGB(0, 255, 0));
         return image;
     }
     static std::unique_ptr<TDibImage> Target(int w, int h)
@@ -150,7 +156,7 @@ TEST_F(DrawImage, StretchFillsTheWholeRectangleWithoutBorders)
     RECT rect{10, 5, 90, 55};
     Settings.DrawImage(*target->DC(), picture.get(), rect, true, 1, true, true, 1);
     EXPECT_EQ(rect, (RECT{10, 5, 90, 55}));
-    EXPECT_EQ(Get(*target, 5, 30), Black);   // no border fill
+    EXPECT_EQ(Get(*target, 5, 30), Black);                        // no border fill
     EXPECT_TRUE(Near(Get(*target, 12, 30), RGB(0, 0, 255), 2));   // mirrored: blue on the left
     EXPECT_TRUE(Near(Get(*target, 87, 30), RGB(255, 0, 0), 2));
 }

@@ -50,12 +50,16 @@ std::vector<std::uint8_t> StoredImgOpts(std::uint8_t version, const char* format
 TEST_F(ImgSettings, FilterStringsListEveryExtension)
 {
     TImgSettings settings("Gorlunde\\Tovak");
-    EXPECT_EQ(settings.ImageFilterLabel, "Image Files (.jpg,.jpeg,.tif,.tiff,.bmp,.png,.ppm,.tga,.j2k,.jp2,.jpc,.ras,.psd,.dng)");
-    const std::string images = "*.jpg;*.jpeg;*.tif;*.tiff;*.bmp;*.png;*.ppm;*.tga;*.j2k;*.jp2;*.jpc;*.ras;*.psd;*.dng";
-    const std::string videos = "*.avi;*.wmv;*.asf;*.qt;*.mov;*.mpg;*.mpeg;*.mp2;*.mp4;*.mts;*.m2ts;*.flv;*.3gp;*.3g2;*.m1v;*.vob";
+    EXPECT_EQ(settings.ImageFilterLabel,
+              "Image Files (.jpg,.jpeg,.tif,.tiff,.bmp,.png,.ppm,.tga,.j2k,.jp2,.jpc,.ras,.psd,.dng)");
+    const std::string images =
+        "*.jpg;*.jpeg;*.tif;*.tiff;*.bmp;*.png;*.ppm;*.tga;*.j2k;*.jp2;*.jpc;*.ras;*.psd;*.dng";
+    const std::string videos =
+        "*.avi;*.wmv;*.asf;*.qt;*.mov;*.mpg;*.mpeg;*.mp2;*.mp4;*.mts;*.m2ts;*.flv;*.3gp;*.3g2;*.m1v;*.vob";
     EXPECT_EQ(settings.ImageFilterPatterns, images);
-    EXPECT_EQ(settings.VideoFilterLabel,
-              "Video Files (.avi,.wmv,.asf,.qt,.mov,.mpg,.mpeg,.mp2,.mp4,.mts,.m2ts,.flv,.3gp,.3g2,.m1v,.vob)");
+    EXPECT_EQ(
+        settings.VideoFilterLabel,
+        "Video Files (.avi,.wmv,.asf,.qt,.mov,.mpg,.mpeg,.mp2,.mp4,.mts,.m2ts,.flv,.3gp,.3g2,.m1v,.vob)");
     EXPECT_EQ(settings.VideoFilterPatterns, videos);
     EXPECT_EQ(settings.CombinedFilterLabel, "Image and Video Files");
     EXPECT_EQ(settings.CombinedFilterPatterns, images + ";" + videos);
@@ -83,7 +87,8 @@ TEST_F(ImgSettings, NoKeyGivesDefaultsAndTheDestructorWritesThem)
         EXPECT_EQ(GrlImgUt::Get16(&settings.ImgOpts[30], false), 72);
         EXPECT_EQ(settings.ImgOpts[32], 0);
         EXPECT_EQ(GrlImgUt::Get32(&settings.ColOpts[0], false), 1u);
-        EXPECT_FALSE(settings.NoMetadata || settings.KeepIptc || settings.KeepXmp || settings.KeepExif || settings.KeepComments);
+        EXPECT_FALSE(settings.NoMetadata || settings.KeepIptc || settings.KeepXmp || settings.KeepExif
+                     || settings.KeepComments);
     }
     auto key = Read();
     ASSERT_NE(key, nullptr);

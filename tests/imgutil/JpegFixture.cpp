@@ -33,11 +33,13 @@ bool Write(const std::string& path, const TPicture& picture)
     jpeg_start_compress(&cinfo, TRUE);
     for (const auto& [code, data] : picture.Markers)
         jpeg_write_marker(&cinfo, code, data.data(), static_cast<unsigned>(data.size()));
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(components), 128);
+    std::vector<std::uint8_t> row(
+        static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(components), 128);
     for (int y = 0; y < picture.Height; ++y) {
         if (picture.Pixel)
             for (int x = 0; x < picture.Width; ++x)
-                picture.Pixel(x, y, row.data() + static_cast<std::size_t>(x) * static_cast<std::size_t>(components));
+                picture.Pixel(
+                    x, y, row.data() + static_cast<std::size_t>(x) * static_cast<std::size_t>(components));
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&cinfo, rows, 1);
     }
@@ -46,7 +48,8 @@ bool Write(const std::string& path, const TPicture& picture)
     return std::fclose(file) == 0;
 }
 
-std::pair<int, std::vector<std::uint8_t>> IccChunk(int sequence, int count, std::size_t payload, std::uint8_t fill)
+std::pair<int, std::vector<std::uint8_t>> IccChunk(int sequence, int count, std::size_t payload,
+                                                   std::uint8_t fill)
 {
     std::vector<std::uint8_t> data(14 + payload, fill);
     std::memcpy(data.data(), "ICC_PROFILE", 12);   // with its NUL
@@ -55,7 +58,8 @@ std::pair<int, std::vector<std::uint8_t>> IccChunk(int sequence, int count, std:
     return {JPEG_APP0 + 2, std::move(data)};
 }
 
-std::pair<int, std::vector<std::uint8_t>> Marker(int code, const std::string& head, const std::vector<std::uint8_t>& body)
+std::pair<int, std::vector<std::uint8_t>> Marker(int code, const std::string& head,
+                                                 const std::vector<std::uint8_t>& body)
 {
     std::vector<std::uint8_t> data(head.begin(), head.end());
     data.insert(data.end(), body.begin(), body.end());

@@ -29,8 +29,10 @@ struct TPicture {
 bool Write(const std::string& path, const TPicture& picture);
 
 // An APP2 chunk of an embedded colour profile: "ICC_PROFILE\0", sequence, count, payload.
-std::pair<int, std::vector<std::uint8_t>> IccChunk(int sequence, int count, std::size_t payload, std::uint8_t fill);
+std::pair<int, std::vector<std::uint8_t>> IccChunk(int sequence, int count, std::size_t payload,
+                                                   std::uint8_t fill);
 // A marker whose data begins with `head`, followed by `body`.
-std::pair<int, std::vector<std::uint8_t>> Marker(int code, const std::string& head, const std::vector<std::uint8_t>& body);
+std::pair<int, std::vector<std::uint8_t>> Marker(int code, const std::string& head,
+                                                 const std::vector<std::uint8_t>& body);
 
 }

@@ -50,7 +50,8 @@ protected:
 void Quadrants(int x, int y, std::uint8_t* p)
 {
     const bool right = x >= 16, bottom = y >= 16;
-    const COLORREF c = !bottom ? (right ? RGB(0, 200, 0) : RGB(220, 30, 30)) : (right ? RGB(250, 250, 250) : RGB(20, 40, 210));
+    const COLORREF c = !bottom ? (right ? RGB(0, 200, 0) : RGB(220, 30, 30))
+                               : (right ? RGB(250, 250, 250) : RGB(20, 40, 210));
     p[0] = static_cast<std::uint8_t>(GetRValue(c));
     p[1] = static_cast<std::uint8_t>(GetGValue(c));
     p[2] = static_cast<std::uint8_t>(GetBValue(c));
@@ -85,13 +86,12 @@ TEST_F(Jpeg, ScaleIsTheStrongestReductionNotBelowTheLimit)
         int W, H, MaxW, MaxH;
         int OutW, OutH;
     } cases[] = {
-        {4000, 3000, 160, 120, 500, 375},   // 1/8
-        {1000, 1000, 600, 400, 500, 500},   // 1/2: the height limits
-        {300, 200, 160, 120, 300, 200},     // 1/1
-        {640, 480, 100, 100, 160, 120},     // 1/4
-        {640, 480, 0, 0, 640, 480},         // no limits
-        {640, 480, 50, 0, 640, 480},
-        {801, 601, 100, 75, 101, 76},       // sizes round up
+        {4000, 3000, 160, 120, 500, 375},                                 // 1/8
+        {1000, 1000, 600, 400, 500, 500},                                 // 1/2: the height limits
+        {300, 200, 160, 120, 300, 200},                                   // 1/1
+        {640, 480, 100, 100, 160, 120},                                   // 1/4
+        {640, 480, 0, 0, 640, 480},                                       // no limits
+        {640, 480, 50, 0, 640, 480},      {801, 601, 100, 75, 101, 76},   // sizes round up
     };
     for (const Case& c : cases) {
         TPicture picture;
@@ -114,11 +114,10 @@ TEST_F(Jpeg, ResolutionComesFromTheDensity)
         int Unit, X, Y;
         int DpiX, DpiY;
     } cases[] = {
-        {true, 2, 118, 59, 300, 150},   // dots per cm: 118 x 2.54 + 0.5 = 300.22
-        {true, 1, 96, 120, 96, 120},
-        {true, 0, 2, 3, 2, 3},          // an aspect ratio only, taken as it is
-        {false, 1, 300, 300, 1, 1},     // no JFIF marker: the library's 1 x 1
-        {true, 1, 0, 0, 72, 72},        // no resolution at all
+        {true, 2, 118, 59, 300, 150},                          // dots per cm: 118 x 2.54 + 0.5 = 300.22
+        {true, 1, 96, 120, 96, 120},  {true, 0, 2, 3, 2, 3},   // an aspect ratio only, taken as it is
+        {false, 1, 300, 300, 1, 1},                            // no JFIF marker: the library's 1 x 1
+        {true, 1, 0, 0, 72, 72},                               // no resolution at all
     };
     for (const Case& c : cases) {
         TPicture picture;
@@ -234,8 +233,9 @@ TEST_F(Jpeg, MetadataFollowsTheFlagsAndTheFirstMarkerWins)
     struct Case {
         bool NoMetadata, Iptc, Xmp, Exif, Comments;
     } cases[] = {
-        {false, false, false, false, false}, {true, true, true, true, true}, {false, true, true, true, true},
-        {false, false, true, false, false},  {false, false, false, true, false},
+        {false, false, false, false, false}, {true, true, true, true, true},
+        {false, true, true, true, true},     {false, false, true, false, false},
+        {false, false, false, true, false},
     };
     for (const Case& c : cases) {
         Settings.NoMetadata = c.NoMetadata;
@@ -279,8 +279,8 @@ TEST_F(Jpeg, MarkersAreReadOnlyWithinTheirLength)
     const std::string xmp = std::string("http://ns.adobe.com/xap/1.0/") + '\0';
     struct Case {
         std::pair<int, std::vector<std::uint8_t>> Data;
-        int Block;      // 0 none, 1 IPTC, 2 EXIF, 3 XMP, 4 ICC
-        int Size;       // the block's size when there is one
+        int Block;   // 0 none, 1 IPTC, 2 EXIF, 3 XMP, 4 ICC
+        int Size;    // the block's size when there is one
     } cases[] = {
         {Marker(JPEG_APP0 + 13, "Photoshop ", {'3', '.', '0'}), 0, 0},
         {Marker(JPEG_APP0 + 13, "Photoshop ", {'3', '.', '0', 0}), 1, 0},
@@ -304,7 +304,8 @@ TEST_F(Jpeg, MarkersAreReadOnlyWithinTheirLength)
         EXPECT_EQ(static_cast<bool>(Image->Exif), c.Block == 2) << length;
         EXPECT_EQ(static_cast<bool>(Image->Xmp), c.Block == 3) << length;
         EXPECT_EQ(static_cast<bool>(Image->IccProfile), c.Block == 4) << length;
-        const std::uint32_t sizes[] = {0, Image->IptcSize, Image->ExifSize, Image->XmpSize, Image->IccProfileSize};
+        const std::uint32_t sizes[] = {0, Image->IptcSize, Image->ExifSize, Image->XmpSize,
+                                       Image->IccProfileSize};
         if (c.Block) {
             EXPECT_EQ(sizes[c.Block], static_cast<std::uint32_t>(c.Size)) << length;
         }
@@ -337,7 +338,7 @@ TEST_F(Jpeg, LoaderChoosesTheReaderByLowerCasedExtension)
         const char* Name;
         bool Loads;
     } cases[] = {
-        {"a.JPG", true}, {"b.jpeg", true}, {"c.JpEg", true}, {"d.jpe", false}, {"e.gif", false},
+        {"a.JPG", true},  {"b.jpeg", true}, {"c.JpEg", true}, {"d.jpe", false},       {"e.gif", false},
         {"f.png", false}, {"g.tif", false}, {"noext", false}, {"dir.v/noext", false},
     };
     QDir().mkpath(QString::fromStdString(Folder + "/dir.v"));

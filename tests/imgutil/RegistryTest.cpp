@@ -41,10 +41,13 @@ protected:
 TEST_F(Registry, KeyPathsMapToFilesUnderEachRoot)
 {
     EXPECT_EQ(RegKey::KeyFile(HKey::CurrentUser, "software\\Gorlunde\\Tovak"), User + "/Gorlunde/Tovak.reg");
-    EXPECT_EQ(RegKey::KeyFile(HKey::CurrentUser, "SOFTWARE\\Gorlunde\\Jaxelund"), User + "/Gorlunde/Jaxelund.reg");
-    EXPECT_EQ(RegKey::KeyFile(HKey::LocalMachine, "software\\Gorlunde\\Tovak"), Machine + "/Gorlunde/Tovak.reg");
+    EXPECT_EQ(RegKey::KeyFile(HKey::CurrentUser, "SOFTWARE\\Gorlunde\\Jaxelund"),
+              User + "/Gorlunde/Jaxelund.reg");
+    EXPECT_EQ(RegKey::KeyFile(HKey::LocalMachine, "software\\Gorlunde\\Tovak"),
+              Machine + "/Gorlunde/Tovak.reg");
     // Nothing may lead out of the root.
-    for (const char* bad : {"software\\..\\x", "software\\a/b\\c", "software\\", "software\\a\\\\b", "", "software\\.\\x"})
+    for (const char* bad :
+         {"software\\..\\x", "software\\a/b\\c", "software\\", "software\\a\\\\b", "", "software\\.\\x"})
         EXPECT_EQ(RegKey::KeyFile(HKey::CurrentUser, bad), "") << bad;
     EXPECT_EQ(RegKey::Create(HKey::CurrentUser, "software\\..\\evil"), nullptr);
 }
@@ -59,9 +62,12 @@ TEST_F(Registry, DefaultRootsAreTheConfigFolders)
 
 TEST_F(Registry, ValuesRoundTripWithTypeAndExactBytes)
 {
-    const std::vector<std::vector<std::uint8_t>> blobs = {
-        {}, Bytes({0}), Bytes({0, 0, 0}), Bytes({'%', '=', '\n', '\r', ' ', 0xFF, 0x80, '#'}),
-        std::vector<std::uint8_t>(36, 0), std::vector<std::uint8_t>(300, 0xA5)};
+    const std::vector<std::vector<std::uint8_t>> blobs = {{},
+                                                          Bytes({0}),
+                                                          Bytes({0, 0, 0}),
+                                                          Bytes({'%', '=', '\n', '\r', ' ', 0xFF, 0x80, '#'}),
+                                                          std::vector<std::uint8_t>(36, 0),
+                                                          std::vector<std::uint8_t>(300, 0xA5)};
     {
         auto key = RegKey::Create(HKey::CurrentUser, "software\\Gorlunde\\Tovak");
         ASSERT_NE(key, nullptr);
@@ -140,7 +146,8 @@ TEST_F(Registry, MachineKeysAreReadOnly)
     const auto value = key->Query("TovOptn");
     ASSERT_TRUE(value);
     EXPECT_EQ(value->Type, REG_SZ);
-    EXPECT_EQ(std::string(value->Data.begin(), value->Data.end()), std::string("/etc/tovak/shared.tov\0", 22));
+    EXPECT_EQ(std::string(value->Data.begin(), value->Data.end()),
+              std::string("/etc/tovak/shared.tov\0", 22));
     EXPECT_FALSE(key->SetString("TovOptn", "x"));
 }
 
@@ -149,7 +156,8 @@ TEST_F(Registry, DamagedLinesArePassedOverAndOthersStillCount)
     QDir().mkpath(QString::fromStdString(User + "/Gorlunde"));
     QFile file(QString::fromStdString(User + "/Gorlunde/Tovak.reg"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("garbage line\nBad=x:00\nHex=3:%G1\nNoColon=3\nGood=3:%01%02\r\nHuge=99999999999:00\n\n# note\n");
+    file.write(
+        "garbage line\nBad=x:00\nHex=3:%G1\nNoColon=3\nGood=3:%01%02\r\nHuge=99999999999:00\n\n# note\n");
     file.close();
     auto key = RegKey::Open(HKey::CurrentUser, "software\\Gorlunde\\Tovak");
     ASSERT_NE(key, nullptr);

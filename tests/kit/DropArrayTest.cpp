@@ -4,8 +4,8 @@
 #include "kit/KpSysColors.h"
 
 #include <QAbstractItemView>
-#include <QHeaderView>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -204,8 +204,8 @@ TEST_F(Array, RightPressRunsTheCallback)
     int calls = 0;
     array.WhenRightDown = [&calls] { ++calls; };
     array.resize(50, 50);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
     QCoreApplication::sendEvent(array.viewport(), &press);
     EXPECT_EQ(calls, 1);
 }

@@ -91,8 +91,8 @@ TEST_F(EditNo, NoPasteDropOrInputMethodGetsPast)
     QApplication::sendEvent(&edit, &im);
     EXPECT_EQ(edit.text(), "");
 
-    QMouseEvent middle(QEvent::MouseButtonRelease, QPointF(3, 3), QPointF(3, 3), Qt::MiddleButton, Qt::NoButton,
-                       Qt::NoModifier);
+    QMouseEvent middle(QEvent::MouseButtonRelease, QPointF(3, 3), QPointF(3, 3), Qt::MiddleButton,
+                       Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&edit, &middle);
     EXPECT_EQ(edit.text(), "");
     EXPECT_EQ(edit.contextMenuPolicy(), Qt::NoContextMenu);
@@ -123,10 +123,17 @@ TEST_F(EditNo, ConvertsTheWholeIntRangeButTheMostNegativeValue)
         bool valid;
     };
     const Case cases[] = {
-        {"", std::nullopt, true},     {"   ", std::nullopt, true},       {" 42 ", 42, true},
-        {"-0", 0, true},              {"2147483647", 2147483647, true},  {"-2147483647", -2147483647, true},
-        {"-2147483648", std::nullopt, false}, {"2147483648", std::nullopt, false},
-        {"99999999999", std::nullopt, false}, {"1-2", std::nullopt, false}, {"-", std::nullopt, false},
+        {"", std::nullopt, true},
+        {"   ", std::nullopt, true},
+        {" 42 ", 42, true},
+        {"-0", 0, true},
+        {"2147483647", 2147483647, true},
+        {"-2147483647", -2147483647, true},
+        {"-2147483648", std::nullopt, false},
+        {"2147483648", std::nullopt, false},
+        {"99999999999", std::nullopt, false},
+        {"1-2", std::nullopt, false},
+        {"-", std::nullopt, false},
         {"1 2", std::nullopt, false},
     };
     for (const Case& c : cases) {

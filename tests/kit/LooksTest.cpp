@@ -55,15 +55,16 @@ TEST_F(Looks, EveryLookByStyleLetterAlternateLookAndFlatFace)
                 if (letter == 'W') {
                     want = normal;
                     const KpFace idle = flat ? KpFace::Solid(RGB(111, 44, 44)) : trans;
-                    want.Faces = {idle, KpFace::Solid(RGB(33, 66, 101)), KpFace::Solid(RGB(111, 44, 44)), idle};
+                    want.Faces = {idle, KpFace::Solid(RGB(33, 66, 101)), KpFace::Solid(RGB(111, 44, 44)),
+                                  idle};
                     want.TextColors.fill(RGB(202, 181, 141));
                 } else if (letter == 'S' && alt) {
                     want = edge;
                     if (flat)
                         want.Faces[KpStateNormal] = want.Faces[KpStateDisabled] = edge.Faces[KpStatePressed];
                     else
-                        want.Faces = {edge.Faces[KpStateHot], edge.Faces[KpStateNormal], edge.Faces[KpStatePressed],
-                                      edge.Faces[KpStateHot]};
+                        want.Faces = {edge.Faces[KpStateHot], edge.Faces[KpStateNormal],
+                                      edge.Faces[KpStatePressed], edge.Faces[KpStateHot]};
                 } else if (letter == 'S') {
                     want = normal;
                     const KpFace idle = flat ? alt188 : KpFace::Solid(SColorFace());
@@ -145,8 +146,8 @@ TEST_F(Looks, RightPressRunsTheCallbackOnly)
     int right = 0, clicks = 0;
     b.WhenRightDown = [&right] { ++right; };
     QObject::connect(&b, &QAbstractButton::clicked, [&clicks] { ++clicks; });
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&b, &press);
     EXPECT_EQ(right, 1);
     EXPECT_EQ(clicks, 0);

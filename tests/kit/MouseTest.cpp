@@ -20,10 +20,22 @@ public:
     QList<Seen> Events;
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override { Events.append({e->type(), e->position().toPoint(), e->button()}); }
-    void mouseReleaseEvent(QMouseEvent* e) override { Events.append({e->type(), e->position().toPoint(), e->button()}); }
-    void mouseMoveEvent(QMouseEvent* e) override { Events.append({e->type(), e->position().toPoint(), e->button()}); }
-    void wheelEvent(QWheelEvent* e) override { Events.append({e->type(), e->position().toPoint(), Qt::NoButton}); }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        Events.append({e->type(), e->position().toPoint(), e->button()});
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        Events.append({e->type(), e->position().toPoint(), e->button()});
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        Events.append({e->type(), e->position().toPoint(), e->button()});
+    }
+    void wheelEvent(QWheelEvent* e) override
+    {
+        Events.append({e->type(), e->position().toPoint(), Qt::NoButton});
+    }
 };
 
 class PanelMouse : public KitTest {
@@ -50,8 +62,8 @@ TEST_F(PanelMouse, PanelWithAnOwnerPassesPressesReleasesMovesAndWheelAtTheSamePo
     SendMouse(panel, QEvent::MouseButtonRelease, {7, 8});
     SendMouse(panel, QEvent::MouseButtonPress, {9, 9}, Qt::RightButton);
     SendMouse(panel, QEvent::MouseMove, {10, 11});
-    QWheelEvent wheel(QPointF(12, 13), QPointF(12, 13), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(12, 13), QPointF(12, 13), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&panel, &wheel);
 
     ASSERT_EQ(window.Events.size(), 5);

@@ -22,9 +22,9 @@ TEST_F(Opt, CheckImageSizeFollowsTheHorizontalScale)
         {1.0f, 13, 13, false, {13, 13}},
         {4.0f, 13, 13, false, {52, 52}},
         {4.0f, 12, 12, true, {52, 48}},
-        {4.0f, 0, 0, false, {52, 52}},        // an empty image counts as 13 x d
+        {4.0f, 0, 0, false, {52, 52}},   // an empty image counts as 13 x d
         {53.0f / 44.0f, 13, 13, false, {16, 16}},
-        {2.0f, 20, 20, false, {26, 26}},      // wider than 13: still 13 x scale
+        {2.0f, 20, 20, false, {26, 26}},   // wider than 13: still 13 x scale
         {2.0f, 40, 17, false, {26, 26}},
         {3.0f, 100, 100, true, {39, 36}},
     };
@@ -113,8 +113,8 @@ TEST_F(Opt, FocusRectangleEndsThreePixelsRightOfTheLabel)
                 return true;
         return false;
     };
-    const int right = iw + 2 + ts.width() + 3;   // exclusive
-    const int bottom = ty - 1 + ts.height() + 2;  // exclusive
+    const int right = iw + 2 + ts.width() + 3;     // exclusive
+    const int bottom = ty - 1 + ts.height() + 2;   // exclusive
     EXPECT_TRUE(columnHasInk(iw + 2));
     EXPECT_TRUE(columnHasInk(right - 1));
     EXPECT_FALSE(columnHasInk(right));

@@ -81,15 +81,16 @@ TEST_F(PanelRescale, PlacesAndRefontsEachKnownChildAtTheLargeSize)
     f.panel.Rescale(true);
 
     EXPECT_EQ(f.panel.geometry(), KpScaled({4, 6, 500, 300}));
-    for (QWidget* w : std::initializer_list<QWidget*>{&f.button, &f.edit, &f.number, &f.text, &f.opt, &f.drop, &f.array}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{&f.button, &f.edit, &f.number, &f.text, &f.opt, &f.drop, &f.array}) {
         SCOPED_TRACE(typeid(*w).name());
-        const KpRect base = w == &f.button   ? f.button.BaseRect
-                            : w == &f.edit   ? f.edit.BaseRect
-                            : w == &f.number ? f.number.BaseRect
-                            : w == &f.text   ? f.text.BaseRect
-                            : w == &f.opt    ? f.opt.BaseRect
-                            : w == &f.drop   ? f.drop.BaseRect
-                                             : f.array.BaseRect;
+        const KpRect base = w == &f.button ? f.button.BaseRect
+            : w == &f.edit                 ? f.edit.BaseRect
+            : w == &f.number               ? f.number.BaseRect
+            : w == &f.text                 ? f.text.BaseRect
+            : w == &f.opt                  ? f.opt.BaseRect
+            : w == &f.drop                 ? f.drop.BaseRect
+                                           : f.array.BaseRect;
         EXPECT_EQ(w->geometry(), KpScaled(base));
     }
     EXPECT_EQ(f.button.geometry(), QRect(12, 12, 72, 26));

@@ -18,10 +18,10 @@ TEST_F(Scaling, RoundsHalfUpInSinglePrecisionAndTruncatesTowardZero)
 {
     const ScaleCase cases[] = {
         {10, 1.0f, 10},
-        {-7, 1.0f, -6},             // -6.5 truncates toward zero
-        {10, 1.25f, 13},             // 12.5 + 0.5 = 13.0
-        {-3, 1.5f, -4},              // -4.5 + 0.5 = -4.0
-        {-3, 1.25f, -3},             // -3.25 truncates toward zero, not down
+        {-7, 1.0f, -6},    // -6.5 truncates toward zero
+        {10, 1.25f, 13},   // 12.5 + 0.5 = 13.0
+        {-3, 1.5f, -4},    // -4.5 + 0.5 = -4.0
+        {-3, 1.25f, -3},   // -3.25 truncates toward zero, not down
         {60, 53.0f / 44.0f, 72},
         {22, 19.0f / 16.0f, 26},
         {10, 105.0f / 44.0f, 24},

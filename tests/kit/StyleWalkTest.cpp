@@ -55,7 +55,7 @@ TEST_F(StyleWalk, SystemSchemeHandsControlsToTheStandardColours)
 {
     panel.SetSysStyle(RGB(7, 7, 7));
     EXPECT_EQ(panel.PanelColor, RGB(7, 7, 7));
-    EXPECT_EQ(button.Look.Faces[KpStateHot], KpFace::Solid(RGB(40, 92, 138)));       // look "S"
+    EXPECT_EQ(button.Look.Faces[KpStateHot], KpFace::Solid(RGB(40, 92, 138)));   // look "S"
     for (KpEditBase* e : std::initializer_list<KpEditBase*>{&edit, &number}) {
         EXPECT_EQ(e->UsedStyle(), KpEditStyle::StyleDefault());
         EXPECT_FALSE(e->IsNoBackground());
@@ -82,7 +82,7 @@ TEST_F(StyleWalk, FixedSchemePaintsBlackOnGrey)
 {
     panel.SetFixedStyle(RGB(8, 8, 8));
     EXPECT_EQ(panel.PanelColor, RGB(8, 8, 8));
-    EXPECT_EQ(button.Look.Faces[KpStatePressed], KpFace::Solid(RGB(188, 56, 56)));  // look "C"
+    EXPECT_EQ(button.Look.Faces[KpStatePressed], KpFace::Solid(RGB(188, 56, 56)));   // look "C"
     EXPECT_EQ(button.Look.TextColors[KpStateNormal], Black);
     EXPECT_EQ(number.UsedStyle(), KpEditStyle::StyleDefault());
     EXPECT_EQ(label.Ink(), Black);
@@ -121,7 +121,7 @@ TEST_F(StyleWalk, ResetBringsTheDarkSchemeBack)
     EXPECT_TRUE(number.IsNoBackground());
     EXPECT_EQ(number.palette().color(QPalette::Base).alpha(), 0);
     EXPECT_EQ(label.Ink(), RGB(50, 60, 70));
-    EXPECT_EQ(paperLabel.Paper, RGB(10, 20, 30));      // the old default, not the dark paper
+    EXPECT_EQ(paperLabel.Paper, RGB(10, 20, 30));   // the old default, not the dark paper
     EXPECT_EQ(opt.TextColor, RGB(80, 80, 80));
     EXPECT_TRUE(drop.ValueDisplay.OwnColors);
     EXPECT_EQ(drop.ValueDisplay.Paper, RGB(9, 9, 9));

@@ -67,7 +67,13 @@ TEST_F(TitleBox, FramesAndAlignments)
         {2, 2, {KpFrameKind::ThinOutset}, 1, 0, false, true},
         {3, 0, {KpFrameKind::Field}, 1, 0, false, false},
         {205, 1, {KpFrameKind::Inset}, 3, 2, true, false},
-        {6, 0, {KpFrameKind::LeftSeparator, KpFrameKind::BottomSeparator, KpFrameKind::RightSeparator}, 3, 0, false, false},
+        {6,
+         0,
+         {KpFrameKind::LeftSeparator, KpFrameKind::BottomSeparator, KpFrameKind::RightSeparator},
+         3,
+         0,
+         false,
+         false},
         {9, 0, {}, 3, 0, false, false},
     };
     for (const Case& c : cases) {

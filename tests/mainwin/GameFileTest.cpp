@@ -215,12 +215,9 @@ TEST_F(GameFiles, ButtonsAndMenusReachLoadAndSave)
     Window->ContextMenu(contextMenu);
 
     const std::function<void()> ways[] = {
-        [&] { Window->Bar.LoadButton.click(); },
-        [&] { Window->Bar.SaveButton.click(); },
-        [&] { trigger(gameMenu, "Load Game..."); },
-        [&] { trigger(gameMenu, "Save Game..."); },
-        [&] { trigger(contextMenu, "Load Game..."); },
-        [&] { trigger(contextMenu, "Save Game..."); },
+        [&] { Window->Bar.LoadButton.click(); },       [&] { Window->Bar.SaveButton.click(); },
+        [&] { trigger(gameMenu, "Load Game..."); },    [&] { trigger(gameMenu, "Save Game..."); },
+        [&] { trigger(contextMenu, "Load Game..."); }, [&] { trigger(contextMenu, "Save Game..."); },
     };
     for (const auto& way : ways) {
         const int before = Dialogs;

@@ -7,7 +7,7 @@ using GameLoop = MainWindowTest;
 
 TEST_F(GameLoop, PeriodFollowsTheSpeedAndStaysPositiveForAnySpeed)
 {
-    const std::pair<int, int> cases[] = {{0, 750}, {1, 600}, {2, 450}, {3, 300}, {4, 150},
+    const std::pair<int, int> cases[] = {{0, 750}, {1, 600}, {2, 450},  {3, 300},      {4, 150},
                                          {5, 150}, {9, 150}, {-3, 750}, {1000000, 150}};
     for (const auto& [speed, period] : cases) {
         EXPECT_EQ(GamePeriodFor(speed), period) << speed;

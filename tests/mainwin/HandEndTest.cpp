@@ -42,7 +42,8 @@ TEST_F(HandEnd, ComputerWinnerTextAndSound)
     Window->EndHand();
     EXPECT_EQ(E().Players[SeatWest].Money, 42);
     ASSERT_EQ(Prompts.Messages.size(), 1u);
-    EXPECT_EQ(Prompts.Messages[0], "West Opponent~won that hand with~6 Points and 0 Gos~ ~West Opponent made $12!");
+    EXPECT_EQ(Prompts.Messages[0],
+              "West Opponent~won that hand with~6 Points and 0 Gos~ ~West Opponent made $12!");
     EXPECT_EQ(Prompts.Seconds[0], 4);
     EXPECT_EQ(Sounds->Played, std::vector<std::string>{"WONHAND"});
 }

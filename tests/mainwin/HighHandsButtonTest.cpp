@@ -19,7 +19,8 @@ TEST_F(HighHandsButton, OpensTheListInViewModeAndRestoresTheTimer)
         int Period;
     };
     // On the start screen, while computers play, and while the human must play.
-    const Case cases[] = {{"start screen", true, 100}, {"computer to move", true, 600}, {"human to move", false, 0}};
+    const Case cases[] = {
+        {"start screen", true, 100}, {"computer to move", true, 600}, {"human to move", false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Where);
         OpenWindow();

@@ -19,12 +19,9 @@ TEST_F(Input, LettersRunTheirCommandsOnlyWithoutModifiers)
         Qt::KeyboardModifiers Modifiers;
         bool Starts;
     };
-    const Case cases[] = {{Qt::NoModifier, true},
-                          {Qt::KeypadModifier, true},
-                          {Qt::ShiftModifier, false},
-                          {Qt::ControlModifier, false},
-                          {Qt::AltModifier, false},
-                          {Qt::ControlModifier | Qt::ShiftModifier, false}};
+    const Case cases[] = {{Qt::NoModifier, true},     {Qt::KeypadModifier, true},
+                          {Qt::ShiftModifier, false}, {Qt::ControlModifier, false},
+                          {Qt::AltModifier, false},   {Qt::ControlModifier | Qt::ShiftModifier, false}};
     for (const Case& c : cases) {
         Window->Engine.reset();
         EXPECT_EQ(Window->Key(Qt::Key_N, c.Modifiers), c.Starts) << c.Modifiers;
@@ -157,9 +154,10 @@ TEST_F(Input, MenusHoldTheCommandsInOrder)
     };
     QMenu context;
     Window->ContextMenu(context);
-    EXPECT_EQ(texts(context), (std::vector<std::string>{"New Game  [N]", "Load Game...", "Save Game...", "-",
-                                                        "Themes...  [T]", "Options...  [O]", "-", "Quit  [X]", "-",
-                                                        "Tovak Help  [H]", "-", "About Tovak"}));
+    EXPECT_EQ(texts(context),
+              (std::vector<std::string>{"New Game  [N]", "Load Game...", "Save Game...", "-",
+                                        "Themes...  [T]", "Options...  [O]", "-", "Quit  [X]", "-",
+                                        "Tovak Help  [H]", "-", "About Tovak"}));
     Window->EnsureMenu();
     const QList<QAction*> top = Window->Menu->actions();
     ASSERT_EQ(top.size(), 2);
@@ -192,9 +190,17 @@ TEST_F(Input, BarButtonsReachTheCommands)
 TEST(StartSwitch, OnlyTheCharacterAfterTheFirstSwitchSignCounts)
 {
     const std::pair<std::string, bool> cases[] = {
-        {"", false},        {"-d", true},       {"/D", true},          {"-Dxyz", true},
-        {"-x", false},      {"/q -d", false},   {"game-data", true},   {"my-games", false},
-        {"d", false},       {"--d", false},     {std::string(1000, 'a') + "-d", false},
+        {"", false},
+        {"-d", true},
+        {"/D", true},
+        {"-Dxyz", true},
+        {"-x", false},
+        {"/q -d", false},
+        {"game-data", true},
+        {"my-games", false},
+        {"d", false},
+        {"--d", false},
+        {std::string(1000, 'a') + "-d", false},
         {std::string(999, 'a') + "-d", true},
     };
     for (const auto& [line, ends] : cases)

@@ -112,10 +112,7 @@ void MainWindowTest::MakeBoard(int width, int height)
     Context->Board->SetBrush(RGB(0, 0, 0));
 }
 
-QPoint MainWindowTest::WidgetPoint(QPoint board) const
-{
-    return board + QPoint(0, Window->ClientTop());
-}
+QPoint MainWindowTest::WidgetPoint(QPoint board) const { return board + QPoint(0, Window->ClientTop()); }
 
 ::testing::AssertionResult EveryCardOnce(const TGameEngine& engine)
 {

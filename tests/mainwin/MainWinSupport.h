@@ -48,10 +48,10 @@ public:
 
     std::vector<std::string> Messages;
     std::vector<int> Seconds;
-    std::deque<int> Answers;            // scripted answers first
+    std::deque<int> Answers;                  // scripted answers first
     TSeededRandom* RandomAnswers = nullptr;   // then random ones, else STOP
     int Questions = 0;
-    bool InputStayedOff = true;         // InputEnabled was clear during every prompt
+    bool InputStayedOff = true;   // InputEnabled was clear during every prompt
 };
 
 class MainWindowTest : public ::testing::Test {
@@ -72,7 +72,7 @@ protected:
     // The widget point of a board point.
     QPoint WidgetPoint(QPoint board) const;
 
-    TTestClock* Clock = nullptr;   // owned by the window
+    TTestClock* Clock = nullptr;         // owned by the window
     TRecordedSounds* Sounds = nullptr;   // owned by the context
     TTestPrompts Prompts;
     TSeededRandom Random{7};

@@ -98,7 +98,8 @@ TEST_F(StartScreen, ClicksTurnTheCardsAndShowEachMonthsNextCard)
         bool FaceUp;
         int Variant;
     };
-    const Step steps[] = {{false, 0}, {true, 1}, {false, 1}, {true, 2}, {false, 2}, {true, 3}, {false, 3}, {true, 0}};
+    const Step steps[] = {{false, 0}, {true, 1}, {false, 1}, {true, 2},
+                          {false, 2}, {true, 3}, {false, 3}, {true, 0}};
     for (const Step& s : steps) {
         Window->LeftUp(QPoint(10, 10));
         EXPECT_FALSE(Window->FlipRequest);

@@ -23,8 +23,8 @@ protected:
     void ClickBoard(QPoint board)
     {
         const QPointF at = WidgetPoint(board);
-        QMouseEvent press(QEvent::MouseButtonPress, at, Window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, at, Window->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QMouseEvent release(QEvent::MouseButtonRelease, at, Window->mapToGlobal(at), Qt::LeftButton,
                             Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(Window.get(), &press);
@@ -133,7 +133,7 @@ std::vector<GameCase> AllCases()
 INSTANTIATE_TEST_SUITE_P(EveryLevelAndSpeed, WholeGame, ::testing::ValuesIn(AllCases()),
                          [](const ::testing::TestParamInfo<GameCase>& info) {
                              return "Level" + std::to_string(info.param.Intelligence) + "Speed"
-                                    + std::to_string(info.param.Speed);
+                                 + std::to_string(info.param.Speed);
                          });
 
 // The human wins a hand worth a place in the hall of fame; the High Hands dialog opens in entry
@@ -158,7 +158,8 @@ TEST_F(HallOfFame, TheHumansQualifyingHandIsEnteredAndKept)
     watchdog.setInterval(0);
     QObject::connect(&watchdog, &QTimer::timeout, [&] {
         if (THighHands* dialog = CurrentHighHands; dialog && dialog->isVisible()) {
-            entries.push_back({dialog->NewAmount, dialog->EntryMode, !Context->InputEnabled, !Clock->Running()});
+            entries.push_back(
+                {dialog->NewAmount, dialog->EntryMode, !Context->InputEnabled, !Clock->Running()});
             dialog->NameField.setText(QString::fromStdString(name));
             dialog->AddButton.click();
             dialog->SaveButton.click();

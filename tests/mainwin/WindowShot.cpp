@@ -21,7 +21,10 @@ namespace {
 // Messages show as in the game; GO/STOP is answered STOP without a window.
 class TStopPrompts final : public TGamePrompts {
 public:
-    explicit TStopPrompts(TGamePrompts& shown) : Shown(shown) {}
+    explicit TStopPrompts(TGamePrompts& shown)
+        : Shown(shown)
+    {
+    }
     void ShowMessage(TGameEngine& engine, const std::string& text, int seconds) override
     {
         Shown.ShowMessage(engine, text, seconds);
@@ -34,8 +37,8 @@ void Grab(const QString& folder, const char* name)
 {
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     const QString path = QDir(folder).filePath(name);
-    std::printf("%s %s %dx%d\n", shot.save(path) ? "wrote" : "could not write", qPrintable(path), shot.width(),
-                shot.height());
+    std::printf("%s %s %dx%d\n", shot.save(path) ? "wrote" : "could not write", qPrintable(path),
+                shot.width(), shot.height());
 }
 
 }

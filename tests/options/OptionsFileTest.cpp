@@ -132,7 +132,7 @@ TEST_F(OptionsTest, StringsAreReadInPiecesAndStopAtAZeroByte)
     };
     std::string s;
     std::string long600(600, 'a');
-    long600[100] = '\0';    // ends the text of the first piece
+    long600[100] = '\0';   // ends the text of the first piece
     long600[300] = 'b';
     TOptBytes b;
     b.Str(long600);
@@ -140,7 +140,8 @@ TEST_F(OptionsTest, StringsAreReadInPiecesAndStopAtAZeroByte)
     EXPECT_TRUE(ok);
     EXPECT_EQ(pos, 604);
     // Pieces of 259, 259 and 82 bytes; the zero byte at 100 drops the rest of the first piece.
-    EXPECT_EQ(s, std::string(100, 'a') + std::string(41, 'a') + "b" + std::string(217, 'a') + std::string(82, 'a'));
+    EXPECT_EQ(
+        s, std::string(100, 'a') + std::string(41, 'a') + "b" + std::string(217, 'a') + std::string(82, 'a'));
 
     for (std::int32_t length : {0, -1, -2147483647 - 1}) {
         TOptBytes n;
@@ -367,7 +368,8 @@ TEST_F(OptionsTest, DamagedUserFilesAreNotWrittenOver)
         {"cut in a name", whole.left(40)},
         {"cut in the heroes", whole.left(whole.size() - 30)},
         {"wrong tag", QByteArray("NotAnOptsFile") + QByteArray(200, '\x7f')},
-        {"absurd string length", QByteArray("TovakVer01.60\0", 14) + QByteArray("\xff\xff\xff\x7f", 4) + "abc"},
+        {"absurd string length",
+         QByteArray("TovakVer01.60\0", 14) + QByteArray("\xff\xff\xff\x7f", 4) + "abc"},
         {"cut in a colour", whole.left(60)},
     };
     for (const Case& k : cases) {

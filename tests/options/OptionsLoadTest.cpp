@@ -244,18 +244,19 @@ TEST_F(OptionsTest, TheSharedFileIsReadOnlyWhenNotSavedAndNotOlder)
     struct Case {
         const char* what;
         std::uint8_t set;
-        int sharedAge;      // seconds from now; the user file is at 0
+        int sharedAge;   // seconds from now; the user file is at 0
         bool sharedRead;
     };
-    for (const Case k : {Case{"saved, shared newer", 1, 100, false}, Case{"not saved, shared older", 0, -100, false},
-                         Case{"not saved, shared newer", 0, 100, true}, Case{"not saved, same age", 0, 0, true}}) {
+    for (const Case k :
+         {Case{"saved, shared newer", 1, 100, false}, Case{"not saved, shared older", 0, -100, false},
+          Case{"not saved, shared newer", 0, 100, true}, Case{"not saved, same age", 0, 0, true}}) {
         SCOPED_TRACE(k.what);
         QDir(QString::fromStdString(Config)).removeRecursively();
         TOptValues u = Named("User", 1);
         u.Letters = {'A', 'Y', 'B'};   // only the user file has these
         WriteFile(user, OptionsFile(u).Data);
         TOptValues s = Named("Shared", 4);
-        s.Money = 500;                 // only the shared file differs here
+        s.Money = 500;   // only the shared file differs here
         s.Amounts[0] = 1;
         WriteFile(shared, OptionsFile(s).Data);
         SetAge(user, 0);
@@ -286,8 +287,8 @@ TEST_F(OptionsTest, AnUnreadableUserFileIsKeptAsBadAtTheNextSave)
 
     auto c = Load();
     EXPECT_TRUE(c->UserOptionsUnreadable);
-    EXPECT_EQ(c->PlayerNames[0], "Half");       // what could be read stays
-    EXPECT_EQ(ReadFile(user), damaged);         // and the file is not written over
+    EXPECT_EQ(c->PlayerNames[0], "Half");   // what could be read stays
+    EXPECT_EQ(ReadFile(user), damaged);     // and the file is not written over
     EXPECT_FALSE(UserValue("TovSet"));
 
     c->SaveOptions();
@@ -315,5 +316,6 @@ TEST_F(OptionsTest, ACorrectedPicturePathIsSavedAtStartUp)
     EXPECT_EQ(c->TablePicturePath, User + "Patterns/wood.jpg");
     EXPECT_TRUE(c->OptionsDirty);
     // Saved back to the file it came from, with the new path.
-    EXPECT_TRUE(ReadFile(User + "TovOpts.tov").contains(QByteArray::fromStdString(User + "Patterns/wood.jpg")));
+    EXPECT_TRUE(
+        ReadFile(User + "TovOpts.tov").contains(QByteArray::fromStdString(User + "Patterns/wood.jpg")));
 }

@@ -7,13 +7,13 @@
 
 TEST(AboutPicture, IsAJpegOfThePanelSize)
 {
-  QFile file(QStringLiteral(":/about/TovAbout.jpg"));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  QByteArray bytes = file.readAll();
-  QBuffer buffer(&bytes);
-  QImageReader reader(&buffer);
-  EXPECT_EQ(reader.format(), "jpeg");
-  const QImage image = reader.read();
-  ASSERT_FALSE(image.isNull()) << reader.errorString().toStdString();
-  EXPECT_EQ(image.size(), QSize(80, 120));
+    QFile file(QStringLiteral(":/about/TovAbout.jpg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    EXPECT_EQ(reader.format(), "jpeg");
+    const QImage image = reader.read();
+    ASSERT_FALSE(image.isNull()) << reader.errorString().toStdString();
+    EXPECT_EQ(image.size(), QSize(80, 120));
 }

@@ -27,18 +27,27 @@ struct TWindowRecord {
     bool TimerRunning = true;
     bool StartScreen = false;
     int Period = 0;
-    std::vector<std::string> Dialogs;      // folder each dialog was opened with
-    std::optional<std::string> Answer;     // the path chosen; none: cancelled
-    std::string Proposed;                  // the save dialog's proposed path
+    std::vector<std::string> Dialogs;    // folder each dialog was opened with
+    std::optional<std::string> Answer;   // the path chosen; none: cancelled
+    std::string Proposed;                // the save dialog's proposed path
     bool InputDuringDialog = true;
 
     TGameFileHooks Hooks(TGameContext& context)
     {
         TGameFileHooks h;
-        h.StopTimer = [this] { Calls.push_back("stop"); TimerRunning = false; };
-        h.RestartTimer = [this] { Calls.push_back("restart"); TimerRunning = true; };
+        h.StopTimer = [this] {
+            Calls.push_back("stop");
+            TimerRunning = false;
+        };
+        h.RestartTimer = [this] {
+            Calls.push_back("restart");
+            TimerRunning = true;
+        };
         h.SetTimerPeriod = [this](int ms) { Period = ms; };
-        h.EndStartScreen = [this] { Calls.push_back("end start"); StartScreen = false; };
+        h.EndStartScreen = [this] {
+            Calls.push_back("end start");
+            StartScreen = false;
+        };
         h.LayoutBoard = [this] { Calls.push_back("layout"); };
         h.RepaintNow = [this] { Calls.push_back("repaint"); };
         h.FocusWindow = [this] { Calls.push_back("focus"); };
@@ -185,7 +194,8 @@ TEST_F(GameCommands, ALoadShowsWhoPlaysNextAndGoesOn)
     ASSERT_FALSE(t.Prompts.Messages.empty());
     EXPECT_EQ(t.Prompts.Messages[0].Text, t.Context->PlayerNames[source.Engine->Seat] + "~gets to play next");
     EXPECT_EQ(t.Prompts.Messages[0].Seconds, 2);
-    EXPECT_THAT(w.Calls, ElementsAre("focus", "stop", "end start", "layout", "repaint", "repaint", "restart"));
+    EXPECT_THAT(w.Calls,
+                ElementsAre("focus", "stop", "end start", "layout", "repaint", "repaint", "restart"));
     // One step was made from the saved state.
     source.Engine->Step();
     EXPECT_EQ(engine->Seat, source.Engine->Seat);

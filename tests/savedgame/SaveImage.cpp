@@ -96,8 +96,7 @@ void PlayIntoAHand(TTestTable& t, int actions)
         if (t.Engine->Seat == SeatHuman && t.Engine->PlayedCard == NotYet && human.HandCount > 0) {
             const TCardInfo& card = t.Context->Cards[human.Hand[0]];
             t.Engine->PlayCardAt(card.X + 1, card.Y + 1);
-        }
-        else
+        } else
             t.Engine->Step();
     }
 }

@@ -75,9 +75,9 @@ TEST(SavedGame, AGameJustDealtIs1750BytesLaidOutFieldByField)
     ASSERT_EQ(b.size(), 1750);
     EXPECT_EQ(b.left(14), QByteArray("TovakVer01.60\0", 14));
     EXPECT_EQ(IntAt(b, 14), 1);
-    EXPECT_EQ(b[18], 0);    // hand over
-    EXPECT_EQ(b[19], 0);    // game over
-    EXPECT_EQ(b[20], 0);    // spare
+    EXPECT_EQ(b[18], 0);           // hand over
+    EXPECT_EQ(b[19], 0);           // game over
+    EXPECT_EQ(b[20], 0);           // spare
     EXPECT_EQ(IntAt(b, 21), -1);   // seat: before the first step
     EXPECT_EQ(IntAt(b, 25), -1);
     EXPECT_EQ(IntAt(b, 29), -1);
@@ -96,11 +96,11 @@ TEST(SavedGame, AGameJustDealtIs1750BytesLaidOutFieldByField)
     for (int seat = 0; seat < 3; ++seat) {
         const TGamePlayer& p = t.Engine->Players[seat];
         EXPECT_EQ(IntAt(b, at), p.Money);
-        EXPECT_EQ(IntAt(b, at + 8), 0);     // GO count
-        EXPECT_EQ(IntAt(b, at + 12), 7);    // hand count
+        EXPECT_EQ(IntAt(b, at + 8), 0);    // GO count
+        EXPECT_EQ(IntAt(b, at + 12), 7);   // hand count
         for (int i = 0; i < 7; ++i)
             EXPECT_EQ(IntAt(b, at + 16 + 4 * i), p.Hand[i]);
-        EXPECT_EQ(IntAt(b, at + 44), 0);    // captured count
+        EXPECT_EQ(IntAt(b, at + 44), 0);   // captured count
         at += 48;
     }
     EXPECT_EQ(at, 1750);
@@ -219,11 +219,11 @@ TEST(SavedGame, FilesThatBreakALimitOrTheDeckAreRefused)
         {"a pile card on the table", [](TSaveImage& s) { s.Table[0] = 0; }},
         {"a card nowhere", [](TSaveImage& s) { s.Table.pop_back(); }},
         {"a pile card also captured", [](TSaveImage& s) { s.Seats[1].Captured.push_back(s.PileTop); }},
-        {"pile reaching over the table",
-         [](TSaveImage& s) { s.PileTop = std::min(47, s.PileTop + 1); }},
+        {"pile reaching over the table", [](TSaveImage& s) { s.PileTop = std::min(47, s.PileTop + 1); }},
         {"a month that does not exist", [](TSaveImage& s) { s.Cards[5].Month = 13; }},
         {"a kind that does not exist", [](TSaveImage& s) { s.Cards[5].Kind = 41; }},
-        {"a card twice in the deck", [](TSaveImage& s) {
+        {"a card twice in the deck",
+         [](TSaveImage& s) {
              for (TCardInfo& c : s.Cards)
                  if (c.Kind == 11 && c.Month != 4) {
                      c.Month = 4;
@@ -235,7 +235,8 @@ TEST(SavedGame, FilesThatBreakALimitOrTheDeckAreRefused)
         {"GO count -1", [](TSaveImage& s) { s.Seats[0].Gos = -1; }},
         {"GO count 8", [](TSaveImage& s) { s.Seats[2].Gos = 8; }},
         {"money below any game", [](TSaveImage& s) { s.Seats[1].Money = MinGameMoney - 1; }},
-        {"seat to move with an empty hand", [](TSaveImage& s) {
+        {"seat to move with an empty hand",
+         [](TSaveImage& s) {
              s.HandOver = 0;
              s.Seat = 0;
              s.Played = -1;
@@ -253,14 +254,20 @@ TEST(SavedGame, FilesThatBreakALimitOrTheDeckAreRefused)
 
     // Not broken: the extremes that play can reach.
     const std::vector<Case> fine{
-        {"no card played, none turned up", [](TSaveImage& s) { s.Played = NoCard; s.Drawn = NoCard; }},
-        {"money at the edges", [](TSaveImage& s) {
+        {"no card played, none turned up",
+         [](TSaveImage& s) {
+             s.Played = NoCard;
+             s.Drawn = NoCard;
+         }},
+        {"money at the edges",
+         [](TSaveImage& s) {
              s.Seats[0].Money = MinGameMoney;
              s.Seats[1].Money = 2147483647;
          }},
         {"seven GO calls", [](TSaveImage& s) { s.Seats[0].Gos = 7; }},
         {"a wrong tag", [](TSaveImage&) {}},
-        {"an empty hand once the hand is over", [](TSaveImage& s) {
+        {"an empty hand once the hand is over",
+         [](TSaveImage& s) {
              s.HandOver = 1;
              s.Seat = 0;
              s.Played = -1;

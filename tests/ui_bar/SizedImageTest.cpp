@@ -16,10 +16,10 @@ TEST_F(SizedImage, TakesTheVariantOfTheSizeOrTheBaseName)
         const char* Base;
         const char* Expected;
     } cases[] = {
-        {'n', "Min", "Min"},        {'l', "Min", "MinL"},       {'j', "exit", "exitJ"},
-        {'h', "about", "aboutH"},   {'e', "onred", "onredE"},   {'g', "HiHnds", "HiHndsG"},
-        {'x', "off", "off"},        // an unknown size has no suffix
-        {'l', "Trans", "Trans"},    // no variant in the list: the base picture
+        {'n', "Min", "Min"},           {'l', "Min", "MinL"},     {'j', "exit", "exitJ"},
+        {'h', "about", "aboutH"},      {'e', "onred", "onredE"}, {'g', "HiHnds", "HiHndsG"},
+        {'x', "off", "off"},       // an unknown size has no suffix
+        {'l', "Trans", "Trans"},   // no variant in the list: the base picture
         {'g', "HndPinch", "HndPinch"},
     };
     for (const Case& c : cases) {
@@ -37,8 +37,8 @@ TEST_F(SizedImage, ColossalAndSuperRescaleTheGiganticPicture)
         const char* Base;
         QSize Expected;
     } cases[] = {
-        {'c', "Min", {48, 48}},       {'s', "Min", {64, 64}},         {'c', "HiHnds", {123, 69}},
-        {'s', "HiHnds", {163, 93}},   {'c', "Trans", {5, 5}},         // no "G" variant: the base, rescaled
+        {'c', "Min", {48, 48}},     {'s', "Min", {64, 64}}, {'c', "HiHnds", {123, 69}},
+        {'s', "HiHnds", {163, 93}}, {'c', "Trans", {5, 5}},   // no "G" variant: the base, rescaled
         {'s', "TovIcon", {54, 54}},
     };
     for (const Case& c : cases) {

@@ -34,11 +34,13 @@ const TButtonRow Rows[] = {
     {&WTovCnt::AboutButton, 4, {25, 1, 25, 22}, "", 0},
 };
 
-const KpRect GroupBases[] = {{0, 0, 50, 46}, {0, 80, 50, 76}, {0, 200, 50, 96}, {0, 340, 50, 33}, {0, 400, 50, 24}};
+const KpRect GroupBases[] = {
+    {0, 0, 50, 46}, {0, 80, 50, 76}, {0, 200, 50, 96}, {0, 340, 50, 33}, {0, 400, 50, 24}};
 
 KpPanel& Group(WTovCnt& bar, int i)
 {
-    KpPanel* groups[] = {&bar.WindowGroup, &bar.GameGroup, &bar.SettingsGroup, &bar.HallGroup, &bar.HelpGroup};
+    KpPanel* groups[] = {&bar.WindowGroup, &bar.GameGroup, &bar.SettingsGroup, &bar.HallGroup,
+                         &bar.HelpGroup};
     return *groups[i];
 }
 
@@ -85,8 +87,7 @@ TEST_F(Bar, LayoutSharesTheFreeHeightInFourGaps)
         int Height;
         int Tops[5];
     } cases[] = {
-        {444, {0, 88, 206, 344, 420}},
-        {275, {0, 46, 122, 218, 251}},
+        {444, {0, 88, 206, 344, 420}},   {275, {0, 46, 122, 218, 251}},
         {278, {0, 46, 122, 218, 254}},   // 3 free pixels make no gap
         {200, {0, 46, 122, 218, 176}},   // the last group overlaps the others
         {1000, {0, 227, 484, 761, 976}},
@@ -182,7 +183,7 @@ TEST_F(Bar, EveryButtonRunsItsCommand)
     bar.WhenAbout = record("about");
     for (const TButtonRow& row : Rows)
         (bar.*row.Button).click();
-    const std::vector<std::string> expected{"min",   "exit",    "menu",  "new",   "load", "save", "themes",
+    const std::vector<std::string> expected{"min",     "exit",  "menu",  "new",  "load", "save", "themes",
                                             "options", "sound", "sound", "high", "help", "about"};
     EXPECT_EQ(ran, expected);
 

@@ -16,7 +16,8 @@ protected:
     int Run(TGameMsg& msg, int delayMs, const std::function<void()>& action, int watchdogMs = 8000)
     {
         int result = -1;
-        DuringModal(delayMs, action, [&] { result = msg.exec(); }, watchdogMs);
+        DuringModal(
+            delayMs, action, [&] { result = msg.exec(); }, watchdogMs);
         return result;
     }
 };
@@ -201,7 +202,8 @@ TEST_F(GameMsg, AClickAnywhereCloses)
     TGameMsg msg(context, "first~second", 4);
     auto click = [](QWidget& target, Qt::MouseButton button) {
         const QPointF at(5, 5);
-        QMouseEvent press(QEvent::MouseButtonPress, at, target.mapToGlobal(at), button, button, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, at, target.mapToGlobal(at), button, button,
+                          Qt::NoModifier);
         QCoreApplication::sendEvent(&target, &press);
         QMouseEvent release(QEvent::MouseButtonRelease, at, target.mapToGlobal(at), button, Qt::NoButton,
                             Qt::NoModifier);

@@ -69,8 +69,9 @@ TEST_F(GoStop, WithGoOfferedShowsBothButtonsAndTheQuestion)
         EXPECT_EQ(label->alignment(), Qt::AlignCenter);
     }
     const QFont bold = ToQFont(UiFont.WithBold().WithHeight(12));
-    for (QWidget* w : std::initializer_list<QWidget*>{&prompt.PointsLabel, &prompt.PromptLabel, &prompt.GoButton,
-                                                       &prompt.StopButton, &prompt.HelpButton})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{&prompt.PointsLabel, &prompt.PromptLabel, &prompt.GoButton,
+                                         &prompt.StopButton, &prompt.HelpButton})
         EXPECT_EQ(w->font(), bold);
 }
 

@@ -38,8 +38,7 @@ protected:
     }
 
     // The first visible top-level widget of type T, or null.
-    template <class T>
-    static T* FindWindow()
+    template <class T> static T* FindWindow()
     {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* t = dynamic_cast<T*>(w); t && t->isVisible())
@@ -49,8 +48,8 @@ protected:
 
     // Runs `run` (which enters a modal loop) while `action` fires from inside it after `delayMs`;
     // a watchdog ends any dialog still open after `watchdogMs` with code 99, so nothing hangs.
-    static void DuringModal(int delayMs, const std::function<void()>& action, const std::function<void()>& run,
-                            int watchdogMs = 8000)
+    static void DuringModal(int delayMs, const std::function<void()>& action,
+                            const std::function<void()>& run, int watchdogMs = 8000)
     {
         QTimer::singleShot(delayMs, qApp, action);
         QTimer watchdog;

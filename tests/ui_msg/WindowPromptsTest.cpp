@@ -33,16 +33,19 @@ TEST_F(WindowPrompts, EngineMessageIsPlacedOverTheTableAndClosesOnAKey)
     QSize seenSize;
     bool inputWasOff = false;
     int lines = 0;
-    DuringModal(0, [&] {
-        TGameMsg* msg = FindWindow<TGameMsg>();
-        ASSERT_NE(msg, nullptr);
-        seenAt = msg->pos();
-        seenSize = msg->size();
-        lines = msg->LineCount;
-        inputWasOff = !context.InputEnabled;
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
-        QCoreApplication::sendEvent(msg, &key);
-    }, [&] { engine.ShowMessage("Me~gets to play first", 2); });
+    DuringModal(
+        0,
+        [&] {
+            TGameMsg* msg = FindWindow<TGameMsg>();
+            ASSERT_NE(msg, nullptr);
+            seenAt = msg->pos();
+            seenSize = msg->size();
+            lines = msg->LineCount;
+            inputWasOff = !context.InputEnabled;
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+            QCoreApplication::sendEvent(msg, &key);
+        },
+        [&] { engine.ShowMessage("Me~gets to play first", 2); });
 
     EXPECT_EQ(lines, 2);
     EXPECT_EQ(seenSize, QSize(304, 60));
@@ -66,13 +69,16 @@ TEST_F(WindowPrompts, MessageOwnedByTheMainWindowGivesTheFocusBack)
 
     QWidget* parent = nullptr;
     QPoint globalAt;
-    DuringModal(0, [&] {
-        TGameMsg* msg = FindWindow<TGameMsg>();
-        ASSERT_NE(msg, nullptr);
-        parent = msg->parentWidget();
-        globalAt = msg->pos();
-        msg->Close();
-    }, [&] { engine.ShowMessage("x", 2); });
+    DuringModal(
+        0,
+        [&] {
+            TGameMsg* msg = FindWindow<TGameMsg>();
+            ASSERT_NE(msg, nullptr);
+            parent = msg->parentWidget();
+            globalAt = msg->pos();
+            msg->Close();
+        },
+        [&] { engine.ShowMessage("x", 2); });
 
     EXPECT_EQ(parent, &owner);
     // Board positions are the owner's client positions.
@@ -89,7 +95,8 @@ TEST_F(WindowPrompts, GoStopRunsAsAToolWindowWithoutCloseBox)
         bool GoAllowed;
         bool ClickGo;
         int Answer;
-    } cases[] = {{true, true, GoStopAnswerGo}, {true, false, GoStopAnswerStop}, {false, false, GoStopAnswerStop}};
+    } cases[] = {
+        {true, true, GoStopAnswerGo}, {true, false, GoStopAnswerStop}, {false, false, GoStopAnswerStop}};
     for (const Case& c : cases) {
         Qt::WindowFlags flags;
         QString points;
@@ -120,23 +127,29 @@ TEST_F(WindowPrompts, HumanDecisionThroughTheEngine)
     TGamePlayer& me = engine.Players[SeatHuman];
     me.HandCount = 3;
     me.Points = 6;
-    DuringModal(0, [&] {
-        TGoStop* prompt = FindWindow<TGoStop>();
-        ASSERT_NE(prompt, nullptr);
-        prompt->GoButton.click();
-    }, [&] { engine.CallGoStop(); });
+    DuringModal(
+        0,
+        [&] {
+            TGoStop* prompt = FindWindow<TGoStop>();
+            ASSERT_NE(prompt, nullptr);
+            prompt->GoButton.click();
+        },
+        [&] { engine.CallGoStop(); });
     EXPECT_EQ(me.Gos, 1);
     EXPECT_FALSE(engine.HandOver);
 
     engine.Seat = SeatHuman;
-    DuringModal(0, [&] {
-        TGoStop* prompt = FindWindow<TGoStop>();
-        ASSERT_NE(prompt, nullptr);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(prompt, &enter);
-        // GO is offered, so Enter did nothing: answer STOP by the button.
-        prompt->StopButton.click();
-    }, [&] { engine.CallGoStop(); });
+    DuringModal(
+        0,
+        [&] {
+            TGoStop* prompt = FindWindow<TGoStop>();
+            ASSERT_NE(prompt, nullptr);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(prompt, &enter);
+            // GO is offered, so Enter did nothing: answer STOP by the button.
+            prompt->StopButton.click();
+        },
+        [&] { engine.CallGoStop(); });
     EXPECT_TRUE(engine.HandOver);
     EXPECT_EQ(engine.WinnerSeat, SeatHuman);
 }

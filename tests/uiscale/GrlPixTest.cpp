@@ -1,5 +1,5 @@
-#include "engine/UiScale.h"
 #include "ui/GrlPix.h"
+#include "engine/UiScale.h"
 
 #include <QImage>
 #include <cmath>
@@ -26,11 +26,11 @@ TEST(GrlPixList, NamesIndexesAndHotSpots)
         int Index, HotX, HotY;
     };
     const Entry entries[] = {
-        {"TovIconJ", 0, 0, 0},  {"TovIcon", 1, 15, 15},  {"Min", 2, 0, 0},       {"exitG", 13, 0, 0},
-        {"about", 14, 0, 0},    {"onred", 20, 0, 0},     {"off", 26, 0, 0},       {"HiHnds", 32, 0, 0},
-        {"HiHndsX", 38, 25, 13}, {"MoveAll", 39, 16, 16}, {"MoveNotJ", 40, 0, 0}, {"MoveNot", 41, 0, 0},
-        {"TovNota", 42, 0, 0},  {"MoveNotx", 43, 15, 15}, {"emptycur", 44, 15, 14}, {"HndThere", 45, 15, 13},
-        {"HndPinch", 46, 8, 7}, {"Trans", 47, 1, 1},
+        {"TovIconJ", 0, 0, 0},   {"TovIcon", 1, 15, 15},   {"Min", 2, 0, 0},         {"exitG", 13, 0, 0},
+        {"about", 14, 0, 0},     {"onred", 20, 0, 0},      {"off", 26, 0, 0},        {"HiHnds", 32, 0, 0},
+        {"HiHndsX", 38, 25, 13}, {"MoveAll", 39, 16, 16},  {"MoveNotJ", 40, 0, 0},   {"MoveNot", 41, 0, 0},
+        {"TovNota", 42, 0, 0},   {"MoveNotx", 43, 15, 15}, {"emptycur", 44, 15, 14}, {"HndThere", 45, 15, 13},
+        {"HndPinch", 46, 8, 7},  {"Trans", 47, 1, 1},
     };
     for (const Entry& e : entries) {
         SCOPED_TRACE(e.Name);
@@ -54,7 +54,7 @@ TEST(GrlPixList, EachSizeFindsItsVariantAndFallsBackToTheBase)
         char Size;
         const char* Suffix;
     };
-    const Case cases[] = {{'n', ""}, {'l', "L"}, {'j', "J"}, {'h', "H"}, {'e', "E"},
+    const Case cases[] = {{'n', ""},  {'l', "L"}, {'j', "J"}, {'h', "H"}, {'e', "E"},
                           {'g', "G"}, {'c', "G"}, {'s', "G"}, {'x', ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Size);

@@ -60,11 +60,11 @@ TEST_F(ScaleOps, SetUiScaleAppliesEachSizeAndTreatsUnknownLettersAsNormal)
         int FontHeight, LineWidth;
     };
     const Row rows[] = {
-        {'n', 1.0f, 1.0f, 11, 1},           {'l', 1.2045455f, 1.1875f, 13, 1},
-        {'j', 1.3863636f, 1.375f, 15, 1},   {'h', 1.6363636f, 1.6875f, 18, 2},
-        {'e', 2.0f, 2.0625f, 22, 2},        {'g', 2.3863637f, 2.375f, 26, 2},
-        {'c', 3.0f, 3.0f, 33, 3},           {'s', 4.0f, 4.0f, 44, 3},
-        {'x', 1.0f, 1.0f, 11, 1},           {'N', 1.0f, 1.0f, 11, 1},
+        {'n', 1.0f, 1.0f, 11, 1},         {'l', 1.2045455f, 1.1875f, 13, 1},
+        {'j', 1.3863636f, 1.375f, 15, 1}, {'h', 1.6363636f, 1.6875f, 18, 2},
+        {'e', 2.0f, 2.0625f, 22, 2},      {'g', 2.3863637f, 2.375f, 26, 2},
+        {'c', 3.0f, 3.0f, 33, 3},         {'s', 4.0f, 4.0f, 44, 3},
+        {'x', 1.0f, 1.0f, 11, 1},         {'N', 1.0f, 1.0f, 11, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Letter);
@@ -111,13 +111,13 @@ TEST_F(ScaleOps, FitCardSizeRoundsToSixesAndCapsOrBoundsByTheCell)
         int Width;
     };
     const Case cases[] = {
-        {1024, 768, 288, true, 66},  {1920, 1080, 288, true, 96},   // 93: remainder 3 goes up
-        {1920, 1080, 90, true, 90},  {4000, 3000, 288, false, 200}, // the answer's cap
+        {1024, 768, 288, true, 66},   {1920, 1080, 288, true, 96},     // 93: remainder 3 goes up
+        {1920, 1080, 90, true, 90},   {4000, 3000, 288, false, 200},   // the answer's cap
         {4000, 3000, 288, true, 258}, {4000, 3000, 150, true, 150},
-        {2048, 768, 288, true, 66},  {1024, 1536, 288, true, 66},   // the smaller side rules
-        {1280, 1024, 288, false, 84},                                 // f 1.25: 83 -> 84
-        {100, 20, 288, true, 0},     {0, 0, 288, true, 0},   {-50, -50, 288, false, 0},
-        {1024, 768, 0, true, 0},                                      // no theme picture yet
+        {2048, 768, 288, true, 66},   {1024, 1536, 288, true, 66},   // the smaller side rules
+        {1280, 1024, 288, false, 84},                                // f 1.25: 83 -> 84
+        {100, 20, 288, true, 0},      {0, 0, 288, true, 0},
+        {-50, -50, 288, false, 0},    {1024, 768, 0, true, 0},   // no theme picture yet
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.W << "x" << c.H << " cell " << c.Cell << " apply " << c.Apply);

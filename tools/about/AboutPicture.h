@@ -10,4 +10,4 @@ constexpr int Height = 120;
 // Fanned cards on a felt table under the name "Tovak", drawn at Width x Height.
 QImage DrawAboutPicture();
 
-}  // namespace AboutArt
+}   // namespace AboutArt

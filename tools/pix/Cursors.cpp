@@ -27,8 +27,8 @@ void OutlineWhite(QImage& image)
             for (int dy = -1; dy <= 1 && !touches; ++dy)
                 for (int dx = -1; dx <= 1 && !touches; ++dx) {
                     const int nx = x + dx, ny = y + dy;
-                    touches = nx >= 0 && ny >= 0 && nx < image.width() && ny < image.height() &&
-                              qAlpha(src.pixel(nx, ny)) >= 128;
+                    touches = nx >= 0 && ny >= 0 && nx < image.width() && ny < image.height()
+                        && qAlpha(src.pixel(nx, ny)) >= 128;
                 }
             if (touches)
                 image.setPixel(x, y, qRgba(255, 255, 255, 255));
@@ -101,10 +101,7 @@ QImage Hand(const QPainterPath& fingers, double fingerWidth, const QPainterPath&
 
 }
 
-QImage DrawArrow(int size)
-{
-    return ArrowLayer(size, size, size / 32.0);
-}
+QImage DrawArrow(int size) { return ArrowLayer(size, size, size / 32.0); }
 
 QImage DrawNoSign(int size)
 {
@@ -171,7 +168,7 @@ QImage DrawPinchHand()
 QImage DrawPointHand()
 {
     QPainterPath fingers;
-    fingers.moveTo(15.5, 14);                  // pointing finger, tip at (15,13)
+    fingers.moveTo(15.5, 14);   // pointing finger, tip at (15,13)
     fingers.lineTo(15.5, 21);
     fingers.moveTo(19.5, 20);
     fingers.lineTo(19.5, 22);

@@ -64,8 +64,7 @@ std::vector<Named> DrawAll()
     std::vector<Named> all;
     for (int i = 0; i < GrlPix::Count; ++i) {
         const GrlPix::TPixInfo& info = GrlPix::Info(i);
-        all.push_back({QString::fromLatin1(info.Name),
-                       Draw(info).convertToFormat(QImage::Format_ARGB32)});
+        all.push_back({QString::fromLatin1(info.Name), Draw(info).convertToFormat(QImage::Format_ARGB32)});
     }
     all.push_back({"Arrow", DrawArrow(32)});
     return all;
@@ -95,7 +94,8 @@ bool WriteSheet(const std::vector<Named>& all, const QString& path)
             p.drawImage(x + half + 4, y, big);
         }
         p.setPen(Qt::white);
-        p.drawText(x, y + 48 * zoom + 16, QString("%1 %2x%3").arg(all[i].name).arg(img.width()).arg(img.height()));
+        p.drawText(x, y + 48 * zoom + 16,
+                   QString("%1 %2x%3").arg(all[i].name).arg(img.width()).arg(img.height()));
     }
     p.end();
     // The cursors once more, eight times, for the detail of their outlines.
@@ -104,9 +104,10 @@ bool WriteSheet(const std::vector<Named>& all, const QString& path)
     QPainter c(&cursors);
     int x = 4;
     for (const Named& n : all)
-        if (n.name == "TovIcon" || n.name == "MoveNot" || n.name == "HndPinch" || n.name == "Arrow" ||
-            n.name == "HndThere" || n.name == "MoveAll") {
-            c.drawImage(x, 4, n.image.scaled(n.image.size() * 8, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        if (n.name == "TovIcon" || n.name == "MoveNot" || n.name == "HndPinch" || n.name == "Arrow"
+            || n.name == "HndThere" || n.name == "MoveAll") {
+            c.drawImage(x, 4,
+                        n.image.scaled(n.image.size() * 8, Qt::IgnoreAspectRatio, Qt::FastTransformation));
             x += 32 * 8 + 8;
         }
     c.end();

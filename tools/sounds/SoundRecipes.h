@@ -6,11 +6,11 @@
 namespace Sounds {
 
 struct Recipe {
-  const char* Name;  // the resource name; the file is NAME.wav
-  Track (*Make)();
+    const char* Name;   // the resource name; the file is NAME.wav
+    Track (*Make)();
 };
 
 // The nine sounds the game plays.
 const std::vector<Recipe>& AllRecipes();
 
-}  // namespace Sounds
+}   // namespace Sounds

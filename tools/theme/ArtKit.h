@@ -16,9 +16,13 @@ constexpr double FrameInset = 12;   // frame width of a card in theme pixels
 // A fixed-seed generator: the pictures come out the same on every run.
 class Rng {
 public:
-    explicit Rng(uint32_t seed) : State(seed ? seed : 1) {}
-    double Next();                                   // 0 <= x < 1
+    explicit Rng(uint32_t seed)
+        : State(seed ? seed : 1)
+    {
+    }
+    double Next();   // 0 <= x < 1
     double Range(double lo, double hi) { return lo + (hi - lo) * Next(); }
+
 private:
     uint32_t State;
 };

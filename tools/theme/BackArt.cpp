@@ -144,9 +144,10 @@ QImage DrawPatternFelt()
         for (int x = 0; x < n; ++x) {
             const double v = (blurred[y * n + x] - 0.5) * 2.2 + (noise[y * n + x] - 0.5) * 0.35;
             const double k = 1.0 + v * 0.22;
-            image.setPixel(x, y, qRgb(std::clamp(int(base.red() * k), 0, 255),
-                                      std::clamp(int(base.green() * k), 0, 255),
-                                      std::clamp(int(base.blue() * k), 0, 255)));
+            image.setPixel(x, y,
+                           qRgb(std::clamp(int(base.red() * k), 0, 255),
+                                std::clamp(int(base.green() * k), 0, 255),
+                                std::clamp(int(base.blue() * k), 0, 255)));
         }
     return image;
 }

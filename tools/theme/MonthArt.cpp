@@ -22,10 +22,20 @@ QColor Hex(unsigned rgb) { return QColor((rgb >> 16) & 255, (rgb >> 8) & 255, rg
 QColor SeasonInk(int month)
 {
     switch (month) {
-    case 12: case 1: case 2: return Hex(0x1d4e89);
-    case 3: case 4: case 5: return Hex(0x2f7d32);
-    case 6: case 7: case 8: return Hex(0xc2410c);
-    default: return Hex(0x8b3a0f);
+    case 12:
+    case 1:
+    case 2:
+        return Hex(0x1d4e89);
+    case 3:
+    case 4:
+    case 5:
+        return Hex(0x2f7d32);
+    case 6:
+    case 7:
+    case 8:
+        return Hex(0xc2410c);
+    default:
+        return Hex(0x8b3a0f);
     }
 }
 
@@ -201,8 +211,10 @@ void Tulip(QPainter& p, QPointF head, double size, double stemBottom, const QCol
     cup.lineTo(head + QPointF(0, -0.55 * s));
     cup.lineTo(head + QPointF(0.25 * s, -0.15 * s));
     cup.lineTo(head + QPointF(0.5 * s, -0.45 * s));
-    cup.cubicTo(head + QPointF(0.6 * s, 0.1 * s), head + QPointF(0.4 * s, 0.5 * s), head + QPointF(0, 0.5 * s));
-    cup.cubicTo(head + QPointF(-0.4 * s, 0.5 * s), head + QPointF(-0.6 * s, 0.1 * s), head + QPointF(-0.5 * s, -0.45 * s));
+    cup.cubicTo(head + QPointF(0.6 * s, 0.1 * s), head + QPointF(0.4 * s, 0.5 * s),
+                head + QPointF(0, 0.5 * s));
+    cup.cubicTo(head + QPointF(-0.4 * s, 0.5 * s), head + QPointF(-0.6 * s, 0.1 * s),
+                head + QPointF(-0.5 * s, -0.45 * s));
     QLinearGradient g(head.x() - s * 0.5, 0, head.x() + s * 0.5, 0);
     g.setColorAt(0, colour.lighter(120));
     g.setColorAt(1, colour.darker(125));
@@ -258,8 +270,8 @@ void April(QPainter& p)
 void May(QPainter& p)
 {
     Sky(p, Hex(0x8fcff0), Hex(0xe8f7ff));
-    const QColor bands[] = {Hex(0xe53935), Hex(0xfb8c00), Hex(0xfdd835), Hex(0x43a047),
-                            Hex(0x1e88e5), Hex(0x5e35b1)};
+    const QColor bands[] = {Hex(0xe53935), Hex(0xfb8c00), Hex(0xfdd835),
+                            Hex(0x43a047), Hex(0x1e88e5), Hex(0x5e35b1)};
     const QPointF c(150, 430);
     p.setBrush(Qt::NoBrush);
     for (int i = 0; i < 6; ++i) {
@@ -619,8 +631,9 @@ void December(QPainter& p)
         Sparkle(p, {rng.Range(20, 270), rng.Range(20, 260)}, rng.Range(2, 5), QColor(255, 255, 240, 230));
     Hill(p, 372, 346, 362, Hex(0xeef4fb));
     const QColor green = Hex(0x1b6b3a);
-    const struct { double x, y, a, len; } leaves[] = {
-        {144, 290, -150, 110}, {144, 290, -30, 110}, {144, 290, 95, 96}, {144, 290, -92, 84}};
+    const struct {
+        double x, y, a, len;
+    } leaves[] = {{144, 290, -150, 110}, {144, 290, -30, 110}, {144, 290, 95, 96}, {144, 290, -92, 84}};
     for (const auto& l : leaves) {
         p.save();
         p.translate(l.x, l.y);
@@ -647,18 +660,42 @@ void December(QPainter& p)
 void Scene(QPainter& p, int month)
 {
     switch (month) {
-    case 1: January(p); break;
-    case 2: February(p); break;
-    case 3: March(p); break;
-    case 4: April(p); break;
-    case 5: May(p); break;
-    case 6: June(p); break;
-    case 7: July(p); break;
-    case 8: August(p); break;
-    case 9: September(p); break;
-    case 10: October(p); break;
-    case 11: November(p); break;
-    default: December(p); break;
+    case 1:
+        January(p);
+        break;
+    case 2:
+        February(p);
+        break;
+    case 3:
+        March(p);
+        break;
+    case 4:
+        April(p);
+        break;
+    case 5:
+        May(p);
+        break;
+    case 6:
+        June(p);
+        break;
+    case 7:
+        July(p);
+        break;
+    case 8:
+        August(p);
+        break;
+    case 9:
+        September(p);
+        break;
+    case 10:
+        October(p);
+        break;
+    case 11:
+        November(p);
+        break;
+    default:
+        December(p);
+        break;
     }
 }
 

@@ -10,7 +10,7 @@ namespace {
 // Token image of each card of each month, in the deck's order; 0 is a plain card.
 constexpr int DeckTokens[12][4] = {
     {8, 14, 0, 0}, {2, 15, 0, 0}, {9, 14, 0, 0}, {1, 12, 16, 0}, {3, 15, 0, 0}, {1, 11, 14, 0},
-    {7, 16, 0, 0}, {1, 13, 0, 0}, {5, 15, 0, 0}, {4, 16, 0, 0}, {1, 10, 0, 0}, {1, 6, 0, 0},
+    {7, 16, 0, 0}, {1, 13, 0, 0}, {5, 15, 0, 0}, {4, 16, 0, 0},  {1, 10, 0, 0}, {1, 6, 0, 0},
 };
 
 struct Metrics {
@@ -28,14 +28,15 @@ Metrics MetricsOf(const QImage& theme)
     return m;
 }
 
-void DrawCard(QPainter& p, const QImage& theme, const Metrics& m, int month, int token, int x, int y,
-              int cw)
+void DrawCard(QPainter& p, const QImage& theme, const Metrics& m, int month, int token, int x, int y, int cw)
 {
     const int ch = cw + cw / 2, tw = (2 * cw) / 3, th = cw / 2;
     const QRect cell(((month - 1) % 6) * m.cellW, ((month - 1) / 6) * m.cellH, m.cellW, m.cellH);
-    p.drawImage(QPoint(x, y), theme.copy(cell).scaled(cw, ch, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    p.drawImage(QPoint(x, y),
+                theme.copy(cell).scaled(cw, ch, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     if (token > 0) {
-        const QRect tc(((token - 1) % 6) * m.cellW, 2 * m.cellH + ((token - 1) / 6) * m.tokenH, m.tokenW, m.tokenH);
+        const QRect tc(((token - 1) % 6) * m.cellW, 2 * m.cellH + ((token - 1) / 6) * m.tokenH, m.tokenW,
+                       m.tokenH);
         p.drawImage(QPoint(x + cw - tw, y),
                     theme.copy(tc).scaled(tw, th, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
@@ -62,8 +63,8 @@ QImage Sheet(const QImage& theme, const QString& backDir, int cw)
                      8 + k * (ch + 4), cw);
     int x = 8;
     for (const QString& name : QDir(backDir).entryList({"*.jpg"}, QDir::Files, QDir::Name)) {
-        const QImage back = QImage(backDir + "/" + name).scaled(cw, ch, Qt::IgnoreAspectRatio,
-                                                                 Qt::SmoothTransformation);
+        const QImage back =
+            QImage(backDir + "/" + name).scaled(cw, ch, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         p.drawImage(x, 16 + 4 * (ch + 4), back);
         p.setPen(Qt::black);
         p.drawRect(x, 16 + 4 * (ch + 4), cw, ch);

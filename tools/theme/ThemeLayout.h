@@ -8,10 +8,10 @@ namespace ThemeLayout {
 constexpr int Width = 1728;
 constexpr int Height = 1296;
 constexpr int Columns = 6;
-constexpr int CellW = Width / 6;             // 288
-constexpr int CellH = Width / 4;             // 432
-constexpr int TokenW = (2 * CellW) / 3;      // 192
-constexpr int TokenH = CellH / 3;            // 144
+constexpr int CellW = Width / 6;          // 288
+constexpr int CellH = Width / 4;          // 432
+constexpr int TokenW = (2 * CellW) / 3;   // 192
+constexpr int TokenH = CellH / 3;         // 144
 constexpr int Months = 12;
 constexpr int Tokens = 16;
 

@@ -191,8 +191,8 @@ QPainterPath Butterfly()
     return wings.united(body);
 }
 
-void Medallion(QPainter& p, const QColor& colour, const QPainterPath& creature, QPointF eye,
-               bool mirror, double turn)
+void Medallion(QPainter& p, const QColor& colour, const QPainterPath& creature, QPointF eye, bool mirror,
+               double turn)
 {
     const double r = 56;
     QRadialGradient g(Centre + QPointF(-16, -18), r * 1.3);
@@ -221,7 +221,13 @@ void Medallion(QPainter& p, const QColor& colour, const QPainterPath& creature, 
 // has its own shade and pose, so that no two tokens are alike.
 void TotemToken(QPainter& p, int token)
 {
-    struct Look { QPainterPath (*shape)(); QPointF eye; unsigned colour; bool mirror; double turn; };
+    struct Look {
+        QPainterPath (*shape)();
+        QPointF eye;
+        unsigned colour;
+        bool mirror;
+        double turn;
+    };
     static const QPointF fishEye(22, -6), birdEye(28, -4), none;
     static const Look looks[] = {
         {Fish, fishEye, 0x1aa394, false, 0},       // 5
@@ -307,10 +313,18 @@ QImage DrawToken(int token)
     if (token <= 4) {
         DrawPlate(p, Hex(0x9b1c1c), Hex(0xf5c518));
         switch (token) {
-        case 1: BonusStar(p); break;
-        case 2: Crown(p); break;
-        case 3: Gem(p); break;
-        default: Crescent(p); break;
+        case 1:
+            BonusStar(p);
+            break;
+        case 2:
+            Crown(p);
+            break;
+        case 3:
+            Gem(p);
+            break;
+        default:
+            Crescent(p);
+            break;
         }
     } else if (token <= 13) {
         DrawPlate(p, Hex(0x1c2b5a), Hex(0xc9d1dd));
