@@ -35,7 +35,7 @@ bench: release
 fuzz: deps
 	bash scripts/install-fuzz-deps.sh
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVAK_FUZZ=ON -DTOVAK_BENCH=OFF
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_options fuzz_savedgame
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target tovak_fuzz
 	bash scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:

@@ -27,6 +27,20 @@ TBlock CopyBlock(const TBlock& source, std::size_t size)
 
 }
 
+namespace {
+
+// Bytes per row: three per pixel, rounded up to a multiple of four.
+std::int64_t StrideOf(std::int64_t width) { return (width * 3 + 3) / 4 * 4; }
+
+}
+
+bool TDibImage::Fits(std::int64_t width, std::int64_t height)
+{
+    // Each side is bounded first, so that the product cannot overflow.
+    return width >= 1 && height >= 1 && width <= MaxSurfaceBytes && height <= MaxSurfaceBytes
+        && StrideOf(width) * height <= MaxSurfaceBytes;
+}
+
 TDibImage::TDibImage() { Create(1, 1, 0, 0); }
 
 TDibImage::~TDibImage() { Release(); }
@@ -124,11 +138,9 @@ bool TDibImage::MakeBitmap()
 bool TDibImage::Create(int width, int height, int dpiX, int dpiY)
 {
     // Sizes come straight from picture files: refuse what no surface can be.
-    if (width < 1 || height < 1)
+    if (!Fits(width, height))
         return false;
-    const std::int64_t stride = (static_cast<std::int64_t>(width) * 3 + 3) / 4 * 4;
-    if (stride * height > MaxSurfaceBytes)
-        return false;
+    const std::int64_t stride = StrideOf(width);
 
     DeleteBitmap();
     // The alpha plane belongs to the old size.
@@ -173,8 +185,7 @@ bool TDibImage::CopyFrom(const TDibImage& source)
         BitmapInfo = source.BitmapInfo;
         DpiX = source.DpiX;
         DpiY = source.DpiY;
-        if (Width < 1 || Height < 1 || static_cast<std::int64_t>(Stride) * Height > MaxSurfaceBytes
-            || !MakeBitmap())
+        if (!Fits(Width, Height) || !MakeBitmap())
             return false;
     }
     if (source.DC())

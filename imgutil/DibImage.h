@@ -62,6 +62,8 @@ class TDibImage {
 public:
     // A surface larger than this many bytes is refused; picture files cannot ask for more.
     static constexpr std::int64_t MaxSurfaceBytes = std::int64_t{1} << 30;
+    // Whether a surface of this size may be made: at least 1 x 1 and within MaxSurfaceBytes.
+    static bool Fits(std::int64_t width, std::int64_t height);
 
     TDibImage();   // a 1 x 1 black surface at 72 x 72 DPI
     ~TDibImage();

@@ -3,16 +3,12 @@
 // that steer the picture readers, the image options kept in the registry, the loader and the
 // routine that draws a picture into a rectangle, and the library's small utilities.
 #include "imgutil/DibImage.h"
+#include "imgutil/OptionBlocks.h"
 
-#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
-
-class QWidget;
-struct jpeg_decompress_struct;
 
 namespace GrlImgUt {
 
@@ -33,9 +29,6 @@ enum TImgType : int {
 
 class TImgSettings {
 public:
-    static constexpr std::size_t ImgOptsSize = 36;
-    static constexpr std::size_t ColOptsSize = 60;
-
     explicit TImgSettings(std::string subkey);
     ~TImgSettings();
     TImgSettings(const TImgSettings&) = delete;
@@ -52,9 +45,6 @@ public:
     // The run time's checked copies: 0, or an error number with an empty destination.
     static int CopyStr(const char* source, char* destination, std::size_t size);
     static int CopyWStr(const char16_t* source, char16_t* destination, std::size_t count);
-    // The font dialog; flags are accepted for the callers' sake and have no effect here.
-    static bool ChooseFontDlg(QWidget* owner, std::string& face, std::int16_t& points, std::int16_t& weight,
-                              std::uint8_t& italic, std::uint8_t& charset, std::uint32_t flags);
     // The font height that a point size gives on the screen (negative: a character height).
     static int FontHeightForPoints(int points);
 
@@ -63,8 +53,10 @@ public:
     // the file does not exist; after a reader's failure it holds what the reader left.
     bool ReadImageFile(const std::string& path, std::unique_ptr<TDibImage>& slot, int maxWidth, int maxHeight,
                        bool infoOnly);
+    // The readers, one file each in formats/. Each fills Target, reading the flags once as it
+    // starts; limits of 0 mean none.
     bool ReadJpeg(const std::string& path, int maxWidth, int maxHeight);
-    void ReadJpegMarkers(jpeg_decompress_struct* cinfo);
+
     void DrawImage(Dc& dc, const TDibImage* image, RECT& rect, bool centre, std::int16_t mode, bool stretch,
                    bool fillBorders, std::uint8_t flip);
     void MirrorEdges(TDibImage* image, int x, int y, int width, int height);
@@ -84,6 +76,7 @@ public:
     std::string VideoFilterPatterns;
     std::string CombinedFilterLabel;
     std::string CombinedFilterPatterns;
+    // The rectangle that the writers save.
     std::int32_t CropX = 0;
     std::int32_t CropY = 0;
     std::int32_t CropWidth = 0;
@@ -97,28 +90,15 @@ public:
     bool KeepExif = false;
     bool KeepComments = false;
     TDibImage* Target = nullptr;   // the image the running reader fills; not owned
-    std::array<std::uint8_t, ImgOptsSize> ImgOpts{};
+    TImgOpts ImgOpts;
     std::string SaveDir;
     std::string SavePrfx;
     std::string ScrptDir;
-    std::array<std::uint8_t, ColOptsSize> ColOpts{};
+    TColOpts ColOpts;
     std::string SelProf;
 
 private:
     std::string KeyPath() const { return "software\\" + RegistrySubkey; }
-    void SetDefaultImgOpts();
-    void SetDefaultColOpts();
 };
-
-// Byte order: with bigEndian the most significant byte comes first.
-std::uint16_t Get16(const std::uint8_t* bytes, bool bigEndian);
-std::uint32_t Get32(const std::uint8_t* bytes, bool bigEndian);
-void Put16(std::uint16_t value, std::uint8_t* bytes, bool bigEndian);
-void Put32(std::uint32_t value, std::uint8_t* bytes, bool bigEndian);
-std::uint16_t Get16BE(const std::uint8_t* bytes);
-std::uint32_t Get32BE(const std::uint8_t* bytes);
-
-// Opens a picture file for reading, only when it is a regular file (a FIFO would block).
-std::FILE* OpenPictureFile(const std::string& path);
 
 }

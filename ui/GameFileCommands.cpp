@@ -4,7 +4,7 @@
 #include "engine/GameContext.h"
 #include "engine/GameEngine.h"
 #include "engine/SavedGame.h"
-#include "imgutil/FileDialogs.h"
+#include "imgutil/dialogs/FileDialogs.h"
 #include "platform/Prompt.h"
 #include "ui/UiGlobals.h"
 

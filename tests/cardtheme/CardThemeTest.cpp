@@ -1,5 +1,5 @@
-#include "JpegFixture.h"
-#include "PixelProbe.h"
+#include "support/JpegFixture.h"
+#include "support/PixelProbe.h"
 
 #include "engine/CardTheme.h"
 #include "platform/Registry.h"

@@ -1,5 +1,5 @@
 // The drawing layer, pinned at picture coordinates against the surface's memory bytes.
-#include "PixelProbe.h"
+#include "support/PixelProbe.h"
 
 #include "imgutil/DibImage.h"
 #include "platform/Dc.h"

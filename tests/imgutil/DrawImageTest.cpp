@@ -1,5 +1,5 @@
 // Drawing an image into a rectangle, and mirroring a picture's edges.
-#include "PixelProbe.h"
+#include "support/PixelProbe.h"
 
 #include "imgutil/ImgSettings.h"
 #include "platform/Registry.h"

@@ -1,5 +1,4 @@
 #include "imgutil/ImgSettings.h"
-#include "platform/FontChooser.h"
 #include "platform/Registry.h"
 
 #include "support/TestSupport.h"
@@ -7,6 +6,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -38,11 +38,11 @@ protected:
 
 std::vector<std::uint8_t> StoredImgOpts(std::uint8_t version, const char* format)
 {
-    std::vector<std::uint8_t> block(36, 0);
-    std::memcpy(&block[1], format, std::strlen(format));
-    block[7] = version;
-    block[8] = 80;
-    return block;
+    GrlImgUt::TImgOpts opts;
+    opts.SetSaveFormat(format);
+    opts.SetVersion(version);
+    opts.SetJpegQuality(80);
+    return {opts.Bytes().begin(), opts.Bytes().end()};
 }
 
 }
@@ -77,16 +77,15 @@ TEST_F(ImgSettings, NoKeyGivesDefaultsAndTheDestructorWritesThem)
         EXPECT_EQ(settings.SaveDir, Pictures);
         EXPECT_EQ(settings.SavePrfx, "Sav");
         EXPECT_EQ(settings.SaveExtension, "jpg");
-        EXPECT_EQ(GrlImgUt::Get32(&settings.ImgOpts[8], false), 92u);
-        EXPECT_EQ(settings.ImgOpts[12], 1);
-        EXPECT_EQ(GrlImgUt::Get32(&settings.ImgOpts[16], false), 32946u);
-        EXPECT_EQ(GrlImgUt::Get32(&settings.ImgOpts[20], false), 1u);
-        EXPECT_EQ(settings.ImgOpts[24], 1);
-        EXPECT_EQ(settings.ImgOpts[25], 1);
-        EXPECT_EQ(settings.ImgOpts[28], 1);
-        EXPECT_EQ(GrlImgUt::Get16(&settings.ImgOpts[30], false), 72);
-        EXPECT_EQ(settings.ImgOpts[32], 0);
-        EXPECT_EQ(GrlImgUt::Get32(&settings.ColOpts[0], false), 1u);
+        GrlImgUt::TImgOpts defaults;
+        defaults.SetDefaults();
+        EXPECT_EQ(settings.ImgOpts.Bytes(), defaults.Bytes());
+        EXPECT_EQ(settings.ImgOpts.JpegQuality(), 92);
+        EXPECT_EQ(settings.ImgOpts.ShowPreview(), 1);
+        EXPECT_EQ(settings.ImgOpts.WriteExif(), 0);
+        GrlImgUt::TColOpts colDefaults;
+        colDefaults.SetDefaults();
+        EXPECT_EQ(settings.ColOpts.Bytes(), colDefaults.Bytes());
         EXPECT_FALSE(settings.NoMetadata || settings.KeepIptc || settings.KeepXmp || settings.KeepExif
                      || settings.KeepComments);
     }
@@ -96,8 +95,10 @@ TEST_F(ImgSettings, NoKeyGivesDefaultsAndTheDestructorWritesThem)
     ASSERT_TRUE(opts);
     EXPECT_EQ(opts->Type, REG_BINARY);
     ASSERT_EQ(opts->Data.size(), 36u);
-    EXPECT_EQ(opts->Data[7], 36);
-    EXPECT_EQ(opts->Data[1], 'j');
+    GrlImgUt::TImgOpts stored;
+    std::copy(opts->Data.begin(), opts->Data.end(), stored.Bytes().begin());
+    EXPECT_EQ(stored.Version(), 36);
+    EXPECT_EQ(stored.SaveFormat(), "jpg");
     EXPECT_EQ(key->Query("SaveDir")->Data.size(), Pictures.size() + 1);
     EXPECT_EQ(key->Query("SavePrfx")->Data, (std::vector<std::uint8_t>{'S', 'a', 'v', 0}));
     EXPECT_EQ(key->Query("ScrptDir")->Data, (std::vector<std::uint8_t>{0}));
@@ -111,16 +112,15 @@ TEST_F(ImgSettings, ImgOptsOfTheWrongSizeCountsAsMissing)
     for (std::size_t size : {35u, 40u}) {
         {
             auto key = Write();
-            std::vector<std::uint8_t> block(size, 0);
-            block[1] = 'p';
-            block[7] = 36;
+            std::vector<std::uint8_t> block = StoredImgOpts(36, "png");
+            block.resize(size);
             ASSERT_TRUE(key->SetBinary("ImgOpts", block));
             ASSERT_TRUE(key->SetString("SaveDir", saveDir));
         }
         TImgSettings settings("Gorlunde\\Tovak");
         EXPECT_TRUE(settings.OptionsDirty) << size;
         EXPECT_EQ(settings.SaveExtension, "jpg");
-        EXPECT_EQ(GrlImgUt::Get32(&settings.ImgOpts[8], false), 92u);
+        EXPECT_EQ(settings.ImgOpts.JpegQuality(), 92);
         settings.OptionsDirty = false;
     }
 }
@@ -141,11 +141,14 @@ TEST_F(ImgSettings, StoredOptionsAreTakenAsTheyAre)
         TImgSettings settings("Gorlunde\\Tovak");
         EXPECT_FALSE(settings.OptionsDirty);
         EXPECT_EQ(settings.SaveExtension, "abcd");   // an old block holds four letters
-        EXPECT_EQ(settings.ImgOpts[8], 80);
+        EXPECT_EQ(settings.ImgOpts.SaveFormat(), "abcd");
+        EXPECT_EQ(settings.ImgOpts.JpegQuality(), 80);
         EXPECT_EQ(settings.SaveDir, saveDir);
         EXPECT_EQ(settings.SavePrfx, "Pic");
         EXPECT_EQ(settings.ScrptDir, "/no/such/folder");
-        EXPECT_EQ(settings.ColOpts[59], 3);
+        GrlImgUt::TColOpts::TBytes threes;
+        threes.fill(3);
+        EXPECT_EQ(settings.ColOpts.Bytes(), threes);
         EXPECT_EQ(settings.SelProf, "");
         settings.ColorOptionsDirty = true;
     }
@@ -217,23 +220,6 @@ TEST_F(ImgSettings, TextValuesLoseTheirTerminatorAndOtherTypesKeepEveryByte)
     EXPECT_FALSE(settings.OptionsDirty);
 }
 
-TEST(ImgUtilities, ByteOrder)
-{
-    const std::uint8_t b[] = {1, 2, 3, 4};
-    EXPECT_EQ(GrlImgUt::Get16(b, true), 258);
-    EXPECT_EQ(GrlImgUt::Get16(b, false), 513);
-    EXPECT_EQ(GrlImgUt::Get16BE(b), 258);
-    EXPECT_EQ(GrlImgUt::Get32(b, true), 0x01020304u);
-    EXPECT_EQ(GrlImgUt::Get32(b, false), 0x04030201u);
-    EXPECT_EQ(GrlImgUt::Get32BE(b), 0x01020304u);
-    std::uint8_t out[4] = {};
-    GrlImgUt::Put16(258, out, false);
-    EXPECT_EQ(out[0], 2);
-    EXPECT_EQ(out[1], 1);
-    GrlImgUt::Put32(0x01020304u, out, true);
-    EXPECT_EQ(std::memcmp(out, b, 4), 0);
-}
-
 TEST(ImgUtilities, CheckedCopiesAndFileTests)
 {
     char buffer[6];
@@ -258,41 +244,4 @@ TEST(ImgUtilities, CheckedCopiesAndFileTests)
     EXPECT_FALSE(TImgSettings::FileExists(folder + "\\"));
     EXPECT_FALSE(TImgSettings::FileExists(""));
     EXPECT_TRUE(TImgSettings::IsDirectory(folder + "/"));
-}
-
-TEST(ImgUtilities, FontChooserStartsFromThePointSize)
-{
-    EXPECT_EQ(TImgSettings::FontHeightForPoints(10), -13);
-    int seenPixels = 0;
-    SetFontDialogHook([&](QWidget*, QFont& font) {
-        seenPixels = font.pixelSize();
-        font.setFamily("Liberation Serif");
-        font.setPointSize(14);
-        font.setWeight(QFont::Bold);
-        font.setItalic(true);
-        return true;
-    });
-    std::string face = "Arial";
-    std::int16_t points = 10, weight = 400;
-    std::uint8_t italic = 0, charset = 0;
-    EXPECT_TRUE(TImgSettings::ChooseFontDlg(nullptr, face, points, weight, italic, charset, 0));
-    EXPECT_EQ(seenPixels, 13);
-    EXPECT_EQ(face, "Liberation Serif");
-    EXPECT_EQ(points, 14);
-    EXPECT_EQ(weight, 700);
-    EXPECT_EQ(italic, 1);
-
-    // A fractional size keeps its whole points.
-    SetFontDialogHook([](QWidget*, QFont& font) {
-        font.setPointSizeF(10.5);
-        return true;
-    });
-    EXPECT_TRUE(TImgSettings::ChooseFontDlg(nullptr, face, points, weight, italic, charset, 0));
-    EXPECT_EQ(points, 10);
-    points = 14;
-
-    SetFontDialogHook([](QWidget*, QFont&) { return false; });
-    EXPECT_FALSE(TImgSettings::ChooseFontDlg(nullptr, face, points, weight, italic, charset, 0));
-    EXPECT_EQ(points, 14);
-    SetFontDialogHook({});
 }

@@ -1,20 +1,26 @@
 #pragma once
 // Writes small JPEG files for the tests with the library's own compressor.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <cstdio>
-#include <jpeglib.h>
-
 namespace JpegFixture {
+
+enum class TSpace { Rgb, Grey, Cmyk };
+
+// Marker codes.
+constexpr int Com = 0xFE;
+constexpr int App1 = 0xE1;
+constexpr int App2 = 0xE2;
+constexpr int App13 = 0xED;
 
 struct TPicture {
     int Width = 16;
     int Height = 16;
-    J_COLOR_SPACE Space = JCS_RGB;   // JCS_RGB, JCS_GRAYSCALE or JCS_CMYK
+    TSpace Space = TSpace::Rgb;
     // Fills the components of pixel (x, y) (3, 1 or 4 bytes); by default mid grey.
     std::function<void(int x, int y, std::uint8_t* components)> Pixel;
     bool Jfif = true;
@@ -22,6 +28,7 @@ struct TPicture {
     int XDensity = 1;
     int YDensity = 1;
     int Quality = 95;
+    bool Progressive = false;
     // Markers written after the headers, in this order: (marker code, data).
     std::vector<std::pair<int, std::vector<std::uint8_t>>> Markers;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The error exit that every libjpeg user of the image library installs. The manager and the jump
 // buffer it returns to live together in one struct; whoever arms the buffer keeps no object with a
-// destructor alive in that function, since a jump skips destructors.
+// destructor alive in that function, since a jump skips destructors. Only the format files that
+// use libjpeg include this.
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The dialogs run their own modal loop, so every test arms a watcher first: a short repeating
 // timer that finds the dialog among the top-level widgets once it is shown, then works it the way
 // a user would (type a name, pick files, press Open or Cancel) from inside that loop.
-#include "imgutil/FileDialogs.h"
+#include "imgutil/dialogs/FileDialogs.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>

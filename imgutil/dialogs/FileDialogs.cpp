@@ -1,4 +1,4 @@
-#include "imgutil/FileDialogs.h"
+#include "imgutil/dialogs/FileDialogs.h"
 
 #include <QEvent>
 #include <QFileDialog>

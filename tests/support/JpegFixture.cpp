@@ -1,6 +1,8 @@
-#include "JpegFixture.h"
+#include "support/JpegFixture.h"
 
+#include <cstdio>
 #include <cstring>
+#include <jpeglib.h>
 
 namespace JpegFixture {
 
@@ -14,19 +16,24 @@ bool Write(const std::string& path, const TPicture& picture)
     cinfo.err = jpeg_std_error(&err);
     jpeg_create_compress(&cinfo);
     jpeg_stdio_dest(&cinfo, file);
-    const int components = picture.Space == JCS_GRAYSCALE ? 1 : picture.Space == JCS_CMYK ? 4 : 3;
+    const J_COLOR_SPACE space = picture.Space == TSpace::Grey ? JCS_GRAYSCALE
+        : picture.Space == TSpace::Cmyk                       ? JCS_CMYK
+                                                              : JCS_RGB;
+    const int components = space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3;
     cinfo.image_width = static_cast<JDIMENSION>(picture.Width);
     cinfo.image_height = static_cast<JDIMENSION>(picture.Height);
     cinfo.input_components = components;
-    cinfo.in_color_space = picture.Space;
+    cinfo.in_color_space = space;
     jpeg_set_defaults(&cinfo);
-    if (picture.Space == JCS_CMYK)
+    if (space == JCS_CMYK)
         jpeg_set_colorspace(&cinfo, JCS_CMYK);
     jpeg_set_quality(&cinfo, picture.Quality, TRUE);
+    if (picture.Progressive)
+        jpeg_simple_progression(&cinfo);
     // Full-resolution colour, so that flat colour areas come back nearly exact.
     for (int c = 0; c < cinfo.num_components; ++c)
         cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
-    cinfo.write_JFIF_header = picture.Jfif && picture.Space != JCS_CMYK ? TRUE : FALSE;
+    cinfo.write_JFIF_header = picture.Jfif && space != JCS_CMYK ? TRUE : FALSE;
     cinfo.density_unit = static_cast<UINT8>(picture.DensityUnit);
     cinfo.X_density = static_cast<UINT16>(picture.XDensity);
     cinfo.Y_density = static_cast<UINT16>(picture.YDensity);
@@ -55,7 +62,7 @@ std::pair<int, std::vector<std::uint8_t>> IccChunk(int sequence, int count, std:
     std::memcpy(data.data(), "ICC_PROFILE", 12);   // with its NUL
     data[12] = static_cast<std::uint8_t>(sequence);
     data[13] = static_cast<std::uint8_t>(count);
-    return {JPEG_APP0 + 2, std::move(data)};
+    return {App2, std::move(data)};
 }
 
 std::pair<int, std::vector<std::uint8_t>> Marker(int code, const std::string& head,

@@ -1,18 +1,16 @@
-// The loader's dispatch and the JPEG reader, on JPEG files made here.
-#include "JpegFixture.h"
-#include "PixelProbe.h"
+// The JPEG reader, on JPEG files made here.
+#include "support/JpegFixture.h"
+#include "support/PixelProbe.h"
 
 #include "imgutil/ImgSettings.h"
 #include "platform/Registry.h"
 
 #include "support/TestSupport.h"
 
-#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <sys/stat.h>
 
 using GrlImgUt::TDibImage;
 using GrlImgUt::TImgSettings;
@@ -61,23 +59,26 @@ void Quadrants(int x, int y, std::uint8_t* p)
 
 TEST_F(Jpeg, FullSizeDecodeKeepsTopRowLastInMemory)
 {
-    TPicture picture;
-    picture.Width = 32;
-    picture.Height = 32;
-    picture.Quality = 100;
-    picture.Pixel = Quadrants;
-    ASSERT_TRUE(Load(Make("q.jpg", picture)));
-    ASSERT_EQ(Image->Width, 32);
-    ASSERT_EQ(Image->Height, 32);
-    EXPECT_EQ(Image->SourceWidth, 32);
-    EXPECT_TRUE(Near(Get(*Image, 4, 4), RGB(220, 30, 30), 4));
-    EXPECT_TRUE(Near(Get(*Image, 28, 4), RGB(0, 200, 0), 4));
-    EXPECT_TRUE(Near(Get(*Image, 4, 28), RGB(20, 40, 210), 4));
-    EXPECT_TRUE(Near(Get(*Image, 28, 28), RGB(250, 250, 250), 4));
-    // The top-left quadrant is the start of the last memory row, in B, G, R order.
-    const std::uint8_t* last = Image->Row(31);
-    EXPECT_NEAR(last[0], 30, 4);
-    EXPECT_NEAR(last[2], 220, 4);
+    for (const bool progressive : {false, true}) {
+        TPicture picture;
+        picture.Width = 32;
+        picture.Height = 32;
+        picture.Quality = 100;
+        picture.Progressive = progressive;
+        picture.Pixel = Quadrants;
+        ASSERT_TRUE(Load(Make("q.jpg", picture))) << progressive;
+        ASSERT_EQ(Image->Width, 32);
+        ASSERT_EQ(Image->Height, 32);
+        EXPECT_EQ(Image->SourceWidth, 32);
+        EXPECT_TRUE(Near(Get(*Image, 4, 4), RGB(220, 30, 30), 4));
+        EXPECT_TRUE(Near(Get(*Image, 28, 4), RGB(0, 200, 0), 4));
+        EXPECT_TRUE(Near(Get(*Image, 4, 28), RGB(20, 40, 210), 4));
+        EXPECT_TRUE(Near(Get(*Image, 28, 28), RGB(250, 250, 250), 4));
+        // The top-left quadrant is the start of the last memory row, in B, G, R order.
+        const std::uint8_t* last = Image->Row(31);
+        EXPECT_NEAR(last[0], 30, 4);
+        EXPECT_NEAR(last[2], 220, 4);
+    }
 }
 
 TEST_F(Jpeg, ScaleIsTheStrongestReductionNotBelowTheLimit)
@@ -134,7 +135,7 @@ TEST_F(Jpeg, ResolutionComesFromTheDensity)
 TEST_F(Jpeg, GreyIsExpandedAndCmykIsRefused)
 {
     TPicture grey;
-    grey.Space = JCS_GRAYSCALE;
+    grey.Space = JpegFixture::TSpace::Grey;
     grey.Quality = 100;
     grey.Pixel = [](int x, int, std::uint8_t* p) { p[0] = x < 8 ? 40 : 180; };
     ASSERT_TRUE(Load(Make("g.jpg", grey)));
@@ -145,7 +146,7 @@ TEST_F(Jpeg, GreyIsExpandedAndCmykIsRefused)
     EXPECT_NEAR(*At(*Image, 12, 5), 180, 2);
 
     TPicture cmyk;
-    cmyk.Space = JCS_CMYK;
+    cmyk.Space = JpegFixture::TSpace::Cmyk;
     EXPECT_FALSE(Load(Make("c.jpg", cmyk)));
     ASSERT_NE(Image, nullptr);   // what the reader left stays in the slot
 }
@@ -175,6 +176,30 @@ TEST_F(Jpeg, DamagedFilesAnswerFalse)
     Load(write("corrupt.jpg", corrupt));   // either answer; it must not crash
     // A file cut short still decodes what it has, padded by the library.
     EXPECT_TRUE(Load(write("short.jpg", bytes.left(bytes.size() - 60))));
+}
+
+TEST_F(Jpeg, AFewBytesCannotClaimGigabytes)
+{
+    // A small progressive file whose frame header claims 16000 x 16000: decoding it would keep
+    // 1.5 GB of coefficients, though the surface at 1/8 scale is small.
+    TPicture picture;
+    picture.Progressive = true;
+    QFile file(QString::fromStdString(Make("small.jpg", picture)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    const qsizetype frame = bytes.indexOf("\xFF\xC2");
+    ASSERT_GT(frame, 0);
+    for (const qsizetype at : {frame + 5, frame + 7}) {
+        bytes[at] = static_cast<char>(16000 >> 8);
+        bytes[at + 1] = static_cast<char>(16000 & 255);
+    }
+    const std::string path = Folder + "/huge.jpg";
+    QFile out(QString::fromStdString(path));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    EXPECT_FALSE(Load(path, 2000, 2000));
 }
 
 TEST_F(Jpeg, IccProfileIsReassembledFromItsChunksInAnyOrder)
@@ -221,11 +246,11 @@ TEST_F(Jpeg, MetadataFollowsTheFlagsAndTheFirstMarkerWins)
     const std::vector<std::uint8_t> psBody = {'3', '.', '0', 0, '8', 'B', 'I', 'M', 4, 4};
     TPicture picture;
     picture.Markers = {
-        Marker(JPEG_COM, "first comment", {}),
-        Marker(JPEG_COM, "second", {}),
-        Marker(JPEG_APP0 + 1, "Exif", exifBody),
-        Marker(JPEG_APP0 + 1, std::string("http://ns.adobe.com/xap/1.0/") + '\0', {'<', 'x', '/', '>'}),
-        Marker(JPEG_APP0 + 13, "Photoshop ", psBody),
+        Marker(JpegFixture::Com, "first comment", {}),
+        Marker(JpegFixture::Com, "second", {}),
+        Marker(JpegFixture::App1, "Exif", exifBody),
+        Marker(JpegFixture::App1, std::string("http://ns.adobe.com/xap/1.0/") + '\0', {'<', 'x', '/', '>'}),
+        Marker(JpegFixture::App13, "Photoshop ", psBody),
         JpegFixture::IccChunk(1, 1, 20, 7),
     };
     const std::string path = Make("meta.jpg", picture);
@@ -282,15 +307,15 @@ TEST_F(Jpeg, MarkersAreReadOnlyWithinTheirLength)
         int Block;   // 0 none, 1 IPTC, 2 EXIF, 3 XMP, 4 ICC
         int Size;    // the block's size when there is one
     } cases[] = {
-        {Marker(JPEG_APP0 + 13, "Photoshop ", {'3', '.', '0'}), 0, 0},
-        {Marker(JPEG_APP0 + 13, "Photoshop ", {'3', '.', '0', 0}), 1, 0},
-        {Marker(JPEG_APP0 + 13, "Photoshop ", {'3', '.', '0', 0, 'x'}), 1, 1},
-        {Marker(JPEG_APP0 + 1, "Exif", {}), 0, 0},
-        {Marker(JPEG_APP0 + 1, "Exif", {0}), 0, 0},
-        {Marker(JPEG_APP0 + 1, "Exif", {0, 0}), 2, 0},
-        {Marker(JPEG_APP0 + 1, "Exif", {0, 0, 'I'}), 2, 1},
-        {Marker(JPEG_APP0 + 1, xmp, {}), 0, 0},
-        {Marker(JPEG_APP0 + 1, xmp, {'<'}), 3, 1},
+        {Marker(JpegFixture::App13, "Photoshop ", {'3', '.', '0'}), 0, 0},
+        {Marker(JpegFixture::App13, "Photoshop ", {'3', '.', '0', 0}), 1, 0},
+        {Marker(JpegFixture::App13, "Photoshop ", {'3', '.', '0', 0, 'x'}), 1, 1},
+        {Marker(JpegFixture::App1, "Exif", {}), 0, 0},
+        {Marker(JpegFixture::App1, "Exif", {0}), 0, 0},
+        {Marker(JpegFixture::App1, "Exif", {0, 0}), 2, 0},
+        {Marker(JpegFixture::App1, "Exif", {0, 0, 'I'}), 2, 1},
+        {Marker(JpegFixture::App1, xmp, {}), 0, 0},
+        {Marker(JpegFixture::App1, xmp, {'<'}), 3, 1},
         {JpegFixture::IccChunk(1, 1, 0, 0), 0, 0},
         {JpegFixture::IccChunk(1, 1, 1, 0), 4, 1},
     };
@@ -325,49 +350,4 @@ TEST_F(Jpeg, InfoOnlyReadsTheMarkersButLeavesTheSurface)
     EXPECT_EQ(Image->Width, 1);
     EXPECT_EQ(Image->DpiX, 72);
     EXPECT_EQ(Image->IccProfileSize, 30u);
-}
-
-TEST_F(Jpeg, LoaderChoosesTheReaderByLowerCasedExtension)
-{
-    TPicture picture;
-    picture.Width = 24;
-    picture.Height = 8;
-    const std::string jpg = Make("pic.jpg", picture);
-    QFile source(QString::fromStdString(jpg));
-    struct Case {
-        const char* Name;
-        bool Loads;
-    } cases[] = {
-        {"a.JPG", true},  {"b.jpeg", true}, {"c.JpEg", true}, {"d.jpe", false},       {"e.gif", false},
-        {"f.png", false}, {"g.tif", false}, {"noext", false}, {"dir.v/noext", false},
-    };
-    QDir().mkpath(QString::fromStdString(Folder + "/dir.v"));
-    for (const Case& c : cases) {
-        const std::string path = Folder + "/" + c.Name;
-        ASSERT_TRUE(source.copy(QString::fromStdString(path)));
-        EXPECT_EQ(Load(path), c.Loads) << c.Name;
-        ASSERT_NE(Image, nullptr);
-        EXPECT_EQ(Image->Width, c.Loads ? 24 : 1) << c.Name;
-        EXPECT_EQ(Settings.Target, Image.get());
-    }
-    EXPECT_EQ(Settings.TypeOfPath("x/y.Dng"), GrlImgUt::ImgDng);
-    EXPECT_EQ(Settings.TypeOfPath("x.jpg/y"), 0);
-}
-
-TEST_F(Jpeg, LoaderLeavesTheSlotEmptyForAMissingFileAndRefusesNonFiles)
-{
-    TPicture picture;
-    ASSERT_TRUE(Load(Make("one.jpg", picture)));
-    ASSERT_NE(Image, nullptr);
-    EXPECT_FALSE(Load(Folder + "/missing.jpg"));
-    EXPECT_EQ(Image, nullptr);
-
-    // A folder exists but is no picture; a FIFO must not block the reader.
-    QDir().mkpath(QString::fromStdString(Folder + "/folder.jpg"));
-    EXPECT_FALSE(Load(Folder + "/folder.jpg"));
-    ASSERT_NE(Image, nullptr);
-    EXPECT_EQ(Image->Width, 1);
-    const std::string fifo = Folder + "/pipe.jpg";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_FALSE(Load(fifo));
 }

@@ -1,0 +1,201 @@
+// The JPEG reader.
+#include "imgutil/ImgSettings.h"
+#include "imgutil/formats/JpegError.h"
+#include "imgutil/formats/ReaderKit.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace GrlImgUt {
+
+namespace {
+
+constexpr unsigned MaxMarkerLength = 65533;
+constexpr char XmpNamespace[] = "http://ns.adobe.com/xap/1.0/";   // 29 bytes with its NUL
+
+bool IsIccChunk(const jpeg_saved_marker_ptr m, unsigned length)
+{
+    return m->marker == JPEG_APP0 + 2 && length > 14 && std::memcmp(m->data, "ICC_PROFILE", 11) == 0;
+}
+
+// Scale 1/1, 1/2, 1/4 or 1/8: the strongest reduction that still leaves the picture at least as
+// large as the limit.
+unsigned ScaleDenominator(unsigned w, unsigned h, int maxWidth, int maxHeight)
+{
+    if (maxWidth == 0 || maxHeight == 0 || w == 0 || h == 0)
+        return 1;
+    const float imageAspect = static_cast<float>(w) / static_cast<float>(h);
+    const float limitAspect = static_cast<float>(maxWidth) / static_cast<float>(maxHeight);
+    long long m, limit;
+    if (imageAspect >= limitAspect) {
+        m = w;
+        limit = maxWidth;
+    } else {
+        m = h;
+        limit = maxHeight;
+    }
+    if (m / 2 < limit)
+        return 1;
+    if (m / 4 < limit)
+        return 2;
+    if (m / 8 < limit)
+        return 4;
+    return 8;
+}
+
+// Copies the saved markers into the image's metadata blocks. An ICC profile comes in numbered
+// chunks, in any order: their lengths are gathered first, the bytes placed in a second pass.
+void TakeMarkers(const jpeg_decompress_struct& cinfo, const TReadFlags& flags, TDibImage& image)
+{
+    unsigned chunkLength[255] = {};
+    unsigned chunkCount = 0;
+    bool profileValid = false;
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
+        const unsigned length = std::min(m->data_length, MaxMarkerLength);
+        const std::uint8_t* data = m->data;
+        if (m->marker == JPEG_COM) {
+            TakeBlock(image.Comment, image.CommentSize, data, length);
+        } else if (m->marker == JPEG_APP0 + 13) {
+            if (length >= 14 && std::memcmp(data, "Photoshop ", 10) == 0)
+                TakeBlock(image.Iptc, image.IptcSize, data + 14, length - 14);
+        } else if ((m->marker == JPEG_APP0 + 1 || m->marker == JPEG_APP0 + 2) && length > 4) {
+            if (flags.KeepExif && std::memcmp(data, "Exif", 4) == 0) {
+                if (length >= 6)
+                    TakeBlock(image.Exif, image.ExifSize, data + 6, length - 6);
+            } else if (length > 14) {
+                if (IsIccChunk(m, length)) {
+                    const unsigned seq = data[12], count = data[13];
+                    if (chunkCount == 0) {
+                        profileValid = true;
+                        chunkCount = count;
+                    }
+                    if (count != chunkCount || seq == 0 || seq > count)
+                        profileValid = false;
+                    else
+                        chunkLength[seq - 1] = length - 14;
+                } else if (flags.KeepXmp && length > 29 && std::memcmp(data, XmpNamespace, 29) == 0) {
+                    TakeBlock(image.Xmp, image.XmpSize, data + 29, length - 29);
+                }
+            }
+        }
+    }
+    if (!profileValid || chunkCount == 0 || image.IccProfile)
+        return;
+    std::size_t total = 0;
+    for (unsigned i = 0; i < chunkCount; ++i)
+        total += chunkLength[i];
+    image.IccProfile = NewBlock(total);
+    if (!image.IccProfile)
+        return;
+    image.IccProfileSize = static_cast<std::uint32_t>(total);
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
+        const unsigned length = std::min(m->data_length, MaxMarkerLength);
+        if (!IsIccChunk(m, length) || m->data[13] != chunkCount)
+            continue;
+        const unsigned seq = m->data[12];
+        if (seq == 0 || seq > chunkCount)
+            continue;
+        std::size_t offset = 0;
+        for (unsigned i = 0; i + 1 < seq; ++i)
+            offset += chunkLength[i];
+        const std::size_t payload = length - 14;
+        if (offset + payload <= total)
+            std::memcpy(image.IccProfile.get() + offset, m->data + 14, payload);
+    }
+}
+
+// The decoding itself, kept free of objects with destructors: a library error jumps straight
+// back into this function. The library's objects live in the caller's frame, since locals of this
+// function that change after setjmp would be indeterminate once the jump has come back.
+bool Decode(TDibImage& image, const TReadFlags& flags, jpeg_decompress_struct& cinfo, TJpegError& error,
+            std::FILE* file, int maxWidth, int maxHeight)
+{
+    cinfo.err = InitJpegError(error);
+    if (setjmp(error.Jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    // The library's own buffers (a progressive picture keeps all of its coefficients) stay within
+    // the limit; beyond it the library stops with an error instead of taking the memory.
+    cinfo.mem->max_memory_to_use = MaxWorkBytes;
+    jpeg_stdio_src(&cinfo, file);
+    if (!flags.NoMetadata) {
+        jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
+        if (flags.KeepComments)
+            jpeg_save_markers(&cinfo, JPEG_COM, 0xFFFF);
+        if (flags.KeepXmp || flags.KeepExif)
+            jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+        if (flags.KeepIptc)
+            jpeg_save_markers(&cinfo, JPEG_APP0 + 13, 0xFFFF);
+    }
+    jpeg_read_header(&cinfo, TRUE);
+    if (!flags.NoMetadata)
+        TakeMarkers(cinfo, flags, image);
+    if (flags.InfoOnly) {
+        jpeg_destroy_decompress(&cinfo);
+        return true;
+    }
+    const unsigned w = cinfo.image_width, h = cinfo.image_height;
+    // This library scales by scale_num / scale_denom, so the reduction goes into the denominator.
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = ScaleDenominator(w, h, maxWidth, maxHeight);
+    // Decoded straight into the surface's blue, green, red order.
+    cinfo.out_color_space = JCS_EXT_BGR;
+    jpeg_calc_output_dimensions(&cinfo);
+    if (!TDibImage::Fits(cinfo.output_width, cinfo.output_height)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+
+    int dpiX, dpiY;
+    if (cinfo.density_unit == 2) {   // dots per centimetre
+        dpiX = static_cast<int>(static_cast<float>(cinfo.X_density) * 2.54f + 0.5f);
+        dpiY = static_cast<int>(static_cast<float>(cinfo.Y_density) * 2.54f + 0.5f);
+    } else {
+        dpiX = cinfo.X_density;
+        dpiY = cinfo.Y_density;
+    }
+    const auto outWidth = static_cast<int>(cinfo.output_width);
+    const auto outHeight = static_cast<int>(cinfo.output_height);
+    if (!image.Create(outWidth, outHeight, dpiX, dpiY)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    image.SourceWidth = static_cast<std::int32_t>(w);
+    image.SourceHeight = static_cast<std::int32_t>(h);
+
+    jpeg_start_decompress(&cinfo);
+    // The first row decoded is the top of the picture, which is the last row in memory. Rows go
+    // straight into the surface, a few at a time.
+    JSAMPROW rows[8];
+    for (int done = 0; done < outHeight;) {
+        const int count = std::min<int>(8, outHeight - done);
+        for (int k = 0; k < count; ++k)
+            rows[k] = image.Row(outHeight - 1 - (done + k));
+        const auto read = static_cast<int>(jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(count)));
+        if (read <= 0)
+            break;
+        done += read;
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+}
+
+bool TImgSettings::ReadJpeg(const std::string& path, int maxWidth, int maxHeight)
+{
+    if (!Target)
+        return false;
+    const TPictureFile file = OpenPictureFile(path);
+    if (!file)
+        return false;
+    const TReadFlags flags = TReadFlags::Of(*this);
+    jpeg_decompress_struct cinfo{};
+    TJpegError error{};
+    return Decode(*Target, flags, cinfo, error, file.get(), maxWidth, maxHeight);
+}
+
+}

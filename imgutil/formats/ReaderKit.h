@@ -1,0 +1,76 @@
+#pragma once
+// What the picture readers share. A read goes: open the file, take the flags once, read the
+// header, work out the output size (the down-scaling rule) and check it against the surface's
+// limit before anything is allocated, keep the library's own memory within MaxWorkBytes, then
+// make the surface and fill it; metadata blocks are taken with TakeBlock.
+#include "imgutil/DibImage.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace GrlImgUt {
+
+class TImgSettings;
+
+// The settings' reader flags, read once when a read starts.
+struct TReadFlags {
+    bool InfoOnly = false;     // stop after the header and the metadata
+    bool NoMetadata = false;   // take no metadata block at all
+    bool KeepIptc = false;
+    bool KeepXmp = false;
+    bool KeepExif = false;
+    bool KeepComments = false;
+
+    static TReadFlags Of(const TImgSettings& settings);
+};
+
+// What a reader's own buffers (a library's working memory, a row or a resource section) may take
+// besides the surface: sizes come from the file, and a few bytes must not claim gigabytes.
+constexpr std::int64_t MaxWorkBytes = TDibImage::MaxSurfaceBytes;
+
+// The output of the down-scaling rule that every reader but the JPEG reader applies: a picture
+// shrinks only when both limits are non-zero and both of its sides exceed them, keeping its
+// aspect, with no side below 1. Sizes that no surface can hold do not fit.
+struct TShrink {
+    int Width = 0;
+    int Height = 0;
+    float ColumnStep = 1.0f;   // source columns per output column
+    float RowStep = 1.0f;      // source rows per output row
+    bool Shrunk = false;
+    bool Fits = false;   // the output makes a surface; checked before anything is allocated
+};
+TShrink ShrinkToLimits(std::int64_t width, std::int64_t height, int maxWidth, int maxHeight);
+
+// Picks the source rows, or the columns of one row, that feed the output: visited in file order,
+// each output index takes the nearest source index, with no averaging. A walk with step 1 takes
+// every index.
+class TStepWalk {
+public:
+    TStepWalk(float step, int outputCount);
+    // Asked for every source index in order: the output index it goes to, or -1 when it is skipped.
+    int Next(std::int64_t index);
+
+private:
+    float Step;
+    float Sum = 0.0f;
+    std::int64_t Mark = 0;   // the next source index to use
+    int Output = 0;
+    int LastOutput;
+};
+
+// Takes `length` bytes of `data` into an image's metadata block when that block is still empty
+// (the first block of its kind wins) and sets its size. A block that cannot be had is left out.
+// True when the block was taken.
+bool TakeBlock(TBlock& block, std::uint32_t& size, const std::uint8_t* data, std::size_t length);
+
+struct TFileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using TPictureFile = std::unique_ptr<std::FILE, TFileCloser>;
+
+// Opens a picture file for reading, only when it is a regular file (a FIFO would block).
+TPictureFile OpenPictureFile(const std::string& path);
+
+}
