@@ -25,10 +25,6 @@ TBlock CopyBlock(const TBlock& source, std::size_t size)
     return block;
 }
 
-}
-
-namespace {
-
 // Bytes per row: three per pixel, rounded up to a multiple of four.
 std::int64_t StrideOf(std::int64_t width) { return (width * 3 + 3) / 4 * 4; }
 
