@@ -2,7 +2,7 @@
 
 #include "engine/GamePrompts.h"
 #include "platform/Folders.h"
-#include "platform/HelpWindow.h"
+#include "platform/widgets/HelpWindow.h"
 #include "platform/Random.h"
 #include "platform/Sound.h"
 #include "ui/UiGlobals.h"

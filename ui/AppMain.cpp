@@ -1,6 +1,7 @@
 #include "ui/AppMain.h"
 
 #include "kit/KpSysColors.h"
+#include "platform/widgets/Presenters.h"
 #include "ui/TovScr.h"
 #include "ui/UiGlobals.h"
 
@@ -52,6 +53,7 @@ void ApplyStandardLook()
 
 int AppMain(const QStringList& arguments, std::function<void()> afterFirstPaint)
 {
+    InstallWidgetPresenters();
     ApplyStandardLook();
     if (StartSwitchSet(ArgumentLine(arguments)))
         return 0;

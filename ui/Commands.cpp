@@ -1,6 +1,6 @@
 // The main window's commands, menus, keys and mouse.
 #include "kit/KpOpt.h"
-#include "platform/HelpWindow.h"
+#include "platform/widgets/HelpWindow.h"
 #include "ui/GameFileCommands.h"
 #include "ui/GrlPix.h"
 #include "ui/HighHands.h"

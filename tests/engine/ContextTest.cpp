@@ -2,7 +2,7 @@
 #include "imgutil/DibImage.h"
 #include "platform/Dc.h"
 #include "platform/Folders.h"
-#include "platform/HelpWindow.h"
+#include "platform/widgets/HelpWindow.h"
 
 #include <gtest/gtest.h>
 

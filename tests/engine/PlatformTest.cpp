@@ -1,6 +1,6 @@
 #include "engine/GameContext.h"
 #include "platform/Folders.h"
-#include "platform/HelpWindow.h"
+#include "platform/widgets/HelpWindow.h"
 #include "platform/Random.h"
 #include "platform/Sound.h"
 

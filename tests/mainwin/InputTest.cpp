@@ -1,7 +1,7 @@
 // Keys, clicks, the cursor, the menus, the sound switch and the start-up switch.
 #include "MainWinSupport.h"
 
-#include "platform/HelpWindow.h"
+#include "platform/widgets/HelpWindow.h"
 #include "ui/AppMain.h"
 #include "ui/GrlPix.h"
 

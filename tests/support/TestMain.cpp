@@ -1,5 +1,7 @@
 // Every test binary runs headless, with HOME and the XDG folders in a temporary folder of its own,
 // so that no test touches the real user's files and parallel binaries never share a file.
+#include "platform/widgets/Presenters.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -22,6 +24,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setStyle("Fusion");
+    InstallWidgetPresenters();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
