@@ -3,7 +3,7 @@
 // so the count runs even when there is no surface to draw on.
 #include "engine/GameContext.h"
 #include "engine/GameEngine.h"
-#include "ui/UiGlobals.h"
+#include "look/UiGlobals.h"
 
 #include <QString>
 #include <algorithm>

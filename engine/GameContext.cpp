@@ -5,7 +5,7 @@
 #include "platform/widgets/HelpWindow.h"
 #include "platform/Random.h"
 #include "platform/Sound.h"
-#include "ui/UiGlobals.h"
+#include "look/UiGlobals.h"
 
 #include <cstring>
 

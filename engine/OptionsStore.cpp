@@ -2,7 +2,7 @@
 #include "engine/OptionsStore.h"
 
 #include "engine/FileIo.h"
-#include "engine/UiScale.h"
+#include "look/UiSizes.h"
 #include "imgutil/ImgSettings.h"
 #include "platform/Folders.h"
 #include "platform/Prompt.h"

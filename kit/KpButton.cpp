@@ -1,9 +1,9 @@
 #include "kit/KpButton.h"
 
 #include "kit/KpCursor.h"
-#include "kit/KpSysColors.h"
-#include "ui/GrlPix.h"
-#include "ui/UiGlobals.h"
+#include "look/GrlPix.h"
+#include "look/SysColors.h"
+#include "look/UiGlobals.h"
 
 #include <QMouseEvent>
 #include <QPainter>

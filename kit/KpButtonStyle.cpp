@@ -1,7 +1,7 @@
 #include "kit/KpButtonStyle.h"
 
-#include "kit/KpSysColors.h"
-#include "ui/GrlPix.h"
+#include "look/GrlPix.h"
+#include "look/SysColors.h"
 
 #include <QPainter>
 #include <algorithm>

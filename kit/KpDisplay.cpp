@@ -1,6 +1,6 @@
 #include "kit/KpDisplay.h"
 
-#include "kit/KpSysColors.h"
+#include "look/SysColors.h"
 
 #include <QFontMetrics>
 #include <QPainter>

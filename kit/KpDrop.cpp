@@ -1,7 +1,7 @@
 #include "kit/KpDrop.h"
 
 #include "kit/KpButtonStyle.h"
-#include "kit/KpSysColors.h"
+#include "look/SysColors.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

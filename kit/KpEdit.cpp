@@ -1,6 +1,6 @@
 #include "kit/KpEdit.h"
 
-#include "kit/KpSysColors.h"
+#include "look/SysColors.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>

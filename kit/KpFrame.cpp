@@ -1,6 +1,6 @@
 #include "kit/KpFrame.h"
 
-#include "kit/KpSysColors.h"
+#include "look/SysColors.h"
 
 #include <QPainter>
 #include <QWidget>

@@ -2,8 +2,8 @@
 
 #include "imgutil/DibImage.h"
 #include "imgutil/ImgSettings.h"
-#include "kit/KpSysColors.h"
-#include "ui/UiGlobals.h"
+#include "look/SysColors.h"
+#include "look/UiGlobals.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

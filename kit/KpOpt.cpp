@@ -1,7 +1,7 @@
 #include "kit/KpOpt.h"
 
-#include "kit/KpSysColors.h"
-#include "ui/UiGlobals.h"
+#include "look/SysColors.h"
+#include "look/UiGlobals.h"
 
 #include <QPainter>
 #include <QPainterPath>

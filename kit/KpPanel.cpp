@@ -6,9 +6,9 @@
 #include "kit/KpDrop.h"
 #include "kit/KpEdit.h"
 #include "kit/KpOpt.h"
-#include "kit/KpSysColors.h"
 #include "kit/KpText.h"
-#include "ui/UiGlobals.h"
+#include "look/SysColors.h"
+#include "look/UiGlobals.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>

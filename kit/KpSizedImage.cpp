@@ -1,8 +1,8 @@
 #include "kit/KpButton.h"
 
 #include "kit/KpOpt.h"
-#include "ui/GrlPix.h"
-#include "ui/UiGlobals.h"
+#include "look/GrlPix.h"
+#include "look/UiGlobals.h"
 
 namespace {
 

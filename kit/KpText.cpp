@@ -1,6 +1,6 @@
 #include "kit/KpText.h"
 
-#include "kit/KpSysColors.h"
+#include "look/SysColors.h"
 
 #include <QPainter>
 

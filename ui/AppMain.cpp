@@ -1,9 +1,9 @@
 #include "ui/AppMain.h"
 
-#include "kit/KpSysColors.h"
+#include "look/SysColors.h"
+#include "look/UiGlobals.h"
 #include "platform/widgets/Presenters.h"
 #include "ui/TovScr.h"
-#include "ui/UiGlobals.h"
 
 #include <QApplication>
 #include <algorithm>

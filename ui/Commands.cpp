@@ -1,11 +1,11 @@
 // The main window's commands, menus, keys and mouse.
 #include "kit/KpOpt.h"
+#include "look/GrlPix.h"
+#include "look/UiGlobals.h"
 #include "platform/widgets/HelpWindow.h"
 #include "ui/GameFileCommands.h"
-#include "ui/GrlPix.h"
 #include "ui/HighHands.h"
 #include "ui/TovScr.h"
-#include "ui/UiGlobals.h"
 
 #include <QCursor>
 #include <QMenu>

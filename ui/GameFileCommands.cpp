@@ -5,8 +5,8 @@
 #include "engine/GameEngine.h"
 #include "engine/SavedGame.h"
 #include "imgutil/FileDialogs.h"
+#include "look/UiGlobals.h"
 #include "platform/Prompt.h"
-#include "ui/UiGlobals.h"
 
 #include <QFile>
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "engine/GameContext.h"
 #include "kit/KpGeometry.h"
-#include "ui/UiGlobals.h"
+#include "look/UiGlobals.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,6 +14,8 @@ const COLORREF MessagePanelColor = RGB(0, 0, 44);
 const COLORREF MessageInk = RGB(242, 232, 141);
 
 }
+
+TGameMsg* CurrentGameMsg = nullptr;
 
 std::vector<std::string> SplitMessageLines(const std::string& text)
 {

@@ -47,5 +47,8 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 };
 
+// The message window constructed last, for the close timer's work; not owned.
+extern TGameMsg* CurrentGameMsg;
+
 // The close timer's work: closes the message window constructed last.
 void GameMsgTimerProc();

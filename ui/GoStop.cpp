@@ -4,7 +4,7 @@
 #include "engine/GamePlayer.h"
 #include "kit/KpClose.h"
 #include "kit/KpGeometry.h"
-#include "ui/UiGlobals.h"
+#include "look/UiGlobals.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

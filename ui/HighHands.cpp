@@ -3,9 +3,9 @@
 #include "engine/GameContext.h"
 #include "kit/KpClose.h"
 #include "kit/KpGeometry.h"
-#include "kit/KpSysColors.h"
+#include "look/SysColors.h"
+#include "look/UiGlobals.h"
 #include "platform/Prompt.h"
-#include "ui/UiGlobals.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -72,6 +72,8 @@ void THeroCellDisplay::Paint(QPainter& w, const QRect& r, const QVariant& v, COL
     w.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, text);
     w.restore();
 }
+
+THighHands* CurrentHighHands = nullptr;
 
 THighHands::THighHands(TGameContext* context, std::int32_t amount, QWidget* owner)
     : QDialog(owner)

@@ -93,6 +93,9 @@ private:
     void SpaceButtons();
 };
 
+// The High Hands dialog constructed last, for the animation timer's procedure; not owned.
+extern THighHands* CurrentHighHands;
+
 // The animation timer's procedure: one step of the dialog open now.
 void HighHandsTimerProc();
 

@@ -1,8 +1,8 @@
 #include "ui/TovCnt.h"
 
-#include "kit/KpSysColors.h"
-#include "ui/GrlPix.h"
-#include "ui/UiGlobals.h"
+#include "look/GrlPix.h"
+#include "look/SysColors.h"
+#include "look/UiGlobals.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,10 +1,10 @@
 // The main window: construction, size handling, painting and the board layout.
 #include "ui/TovScr.h"
 
+#include "look/GrlPix.h"
+#include "look/UiGlobals.h"
 #include "platform/Prompt.h"
 #include "ui/AppMain.h"
-#include "ui/GrlPix.h"
-#include "ui/UiGlobals.h"
 #include "ui/WindowPrompts.h"
 
 #include <QCloseEvent>
@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <future>
+
+TTovScr* MainScreen = nullptr;
 
 // The context comes first so that the theme picture is decoded while the rest of the window,
 // its button bar included, is built; nothing until the result is collected below uses the theme

@@ -29,6 +29,11 @@ COLORREF StepTitleColor(COLORREF color);
 // 0 to 4 (from a damaged options file) count as the nearest of them.
 int GamePeriodFor(int speed);
 
+class TTovScr;
+
+// The one main window, for the game timer's procedure; not owned.
+extern TTovScr* MainScreen;
+
 class TTovScr : public QWidget {
 public:
     // `clock` runs the game timer; null for the real one.

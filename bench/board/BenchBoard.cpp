@@ -5,7 +5,7 @@
 #include "engine/GameEngine.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
-#include "ui/UiGlobals.h"
+#include "look/UiGlobals.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "ui/GrlPix.h"
+#include "look/GrlPix.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

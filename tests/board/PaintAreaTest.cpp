@@ -1,6 +1,6 @@
 #include "BoardTestSupport.h"
 
-#include "ui/UiGlobals.h"
+#include "look/UiGlobals.h"
 
 namespace {
 

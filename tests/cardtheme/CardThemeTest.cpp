@@ -3,7 +3,7 @@
 
 #include "engine/CardTheme.h"
 #include "platform/Registry.h"
-#include "ui/UiGlobals.h"
+#include "look/UiGlobals.h"
 
 #include "support/TestSupport.h"
 

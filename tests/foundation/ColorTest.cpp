@@ -1,5 +1,5 @@
 #include "platform/Color.h"
-#include "ui/UiGlobals.h"
+#include "look/UiGlobals.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "platform/Prompt.h"
 #include "platform/Registry.h"
 #include "support/TestSupport.h"
-#include "ui/UiGlobals.h"
+#include "look/UiGlobals.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

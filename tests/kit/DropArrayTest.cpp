@@ -1,7 +1,7 @@
 #include "KitFixture.h"
 #include "kit/KpArray.h"
 #include "kit/KpDrop.h"
-#include "kit/KpSysColors.h"
+#include "look/SysColors.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "KitFixture.h"
 #include "kit/KpEdit.h"
-#include "kit/KpSysColors.h"
+#include "look/SysColors.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,10 +6,10 @@
 #include "kit/KpImgBox.h"
 #include "kit/KpOpt.h"
 #include "kit/KpPanel.h"
-#include "kit/KpSysColors.h"
+#include "look/SysColors.h"
 #include "kit/KpText.h"
 #include "kit/KpTitleBox.h"
-#include "ui/UiGlobals.h"
+#include "look/UiGlobals.h"
 
 #include <QApplication>
 #include <QHeaderView>

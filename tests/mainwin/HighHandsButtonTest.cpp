@@ -2,7 +2,7 @@
 #include "MainWinSupport.h"
 
 #include "ui/HighHands.h"
-#include "ui/UiGlobals.h"
+#include "look/UiGlobals.h"
 
 #include <QApplication>
 #include <QTimer>

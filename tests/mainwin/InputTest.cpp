@@ -3,7 +3,7 @@
 
 #include "platform/widgets/HelpWindow.h"
 #include "ui/AppMain.h"
-#include "ui/GrlPix.h"
+#include "look/GrlPix.h"
 
 #include <QApplication>
 #include <QMenu>

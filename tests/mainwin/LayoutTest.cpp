@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "ui/UiGlobals.h"
+#include "look/UiGlobals.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "MainWinSupport.h"
 
 #include "ui/HighHands.h"
-#include "ui/UiGlobals.h"
+#include "look/UiGlobals.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -5,7 +5,7 @@
 #include "engine/GamePrompts.h"
 #include "ui/AppMain.h"
 #include "ui/TovScr.h"
-#include "ui/UiGlobals.h"
+#include "look/UiGlobals.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "engine/FileIo.h"
 #include "engine/OptionsStore.h"
-#include "engine/UiScale.h"
+#include "look/UiSizes.h"
 #include "platform/Registry.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "ui_msg/UiSizeFixture.h"
 
 #include "kit/KpButton.h"
-#include "ui/GrlPix.h"
+#include "look/GrlPix.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 // Interface sizes for window tests: sets the globals as the size table gives them and puts the
 // old values back after each test.
-#include "engine/UiScale.h"
-#include "kit/KpSysColors.h"
+#include "look/UiSizes.h"
+#include "look/SysColors.h"
 #include "support/UiGlobalsSnapshot.h"
-#include "ui/UiGlobals.h"
+#include "look/UiGlobals.h"
 
 #include <QApplication>
 #include <QDialog>

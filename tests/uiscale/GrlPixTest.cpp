@@ -1,5 +1,5 @@
-#include "ui/GrlPix.h"
-#include "engine/UiScale.h"
+#include "look/GrlPix.h"
+#include "look/UiSizes.h"
 
 #include <QImage>
 #include <cmath>

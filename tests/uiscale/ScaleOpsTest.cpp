@@ -1,7 +1,7 @@
 #include "engine/GameContext.h"
-#include "engine/UiScale.h"
-#include "kit/KpSysColors.h"
-#include "ui/UiGlobals.h"
+#include "look/UiSizes.h"
+#include "look/SysColors.h"
+#include "look/UiGlobals.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "engine/UiScale.h"
+#include "look/UiSizes.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "engine/GamePrompts.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
-#include "ui/UiGlobals.h"
+#include "look/UiGlobals.h"
 
 #include <QApplication>
 #include <QImage>

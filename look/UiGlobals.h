@@ -6,10 +6,6 @@
 
 #include <array>
 
-class TTovScr;
-class TGameMsg;
-class THighHands;
-
 extern TFont UiFont;
 extern int UiFontHeight;
 extern int UiLineWidth;
@@ -19,10 +15,6 @@ extern char UiStyleLetter;
 extern char UiSizeLetter;
 extern bool UiAltButtonLook;
 extern const std::array<COLORREF, 4> UiFaceColors;
-
-extern TTovScr* MainScreen;
-extern THighHands* CurrentHighHands;
-extern TGameMsg* CurrentGameMsg;
 
 // Builds UiFont from the initial UiFontHeight.
 void InitUiFont();

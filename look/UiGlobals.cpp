@@ -1,4 +1,4 @@
-#include "UiGlobals.h"
+#include "look/UiGlobals.h"
 
 TFont UiFont;
 int UiFontHeight = 11;
@@ -10,10 +10,6 @@ char UiSizeLetter = 'n';
 bool UiAltButtonLook = false;
 const std::array<COLORREF, 4> UiFaceColors = {RGB(212, 212, 212), RGB(191, 191, 191), RGB(171, 171, 171),
                                               RGB(77, 101, 131)};
-
-TTovScr* MainScreen = nullptr;
-THighHands* CurrentHighHands = nullptr;
-TGameMsg* CurrentGameMsg = nullptr;
 
 void InitUiFont()
 {

@@ -23,7 +23,7 @@ inline COLORREF SColorShadow() { return SColor(KpSysColor::Shadow); }
 
 // Back to the built-in defaults (before a change of look writes its own colours).
 void ChReset();
-// Mirrors the table into QApplication's palette (no-op before the application exists).
+// Mirrors the table into the application palette (no-op before the application exists).
 void ChFinish();
 
 inline QColor KpQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }

@@ -1,4 +1,4 @@
-#include "GrlPix.h"
+#include "look/GrlPix.h"
 
 #include <QGuiApplication>
 #include <QImageReader>

@@ -1,6 +1,6 @@
-#include "kit/KpSysColors.h"
+#include "look/SysColors.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QPalette>
 #include <array>
 
@@ -34,9 +34,9 @@ void ChReset() { Table() = Defaults; }
 
 void ChFinish()
 {
-    if (!qApp)
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
-    QPalette p = QApplication::palette();
+    QPalette p = QGuiApplication::palette();
     const auto set = [&p](QPalette::ColorRole role, KpSysColor which) {
         p.setColor(role, KpQColor(SColor(which)));
     };
@@ -57,5 +57,5 @@ void ChFinish()
     p.setColor(QPalette::Disabled, QPalette::WindowText, disabled);
     p.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
     p.setColor(QPalette::Disabled, QPalette::Text, disabled);
-    QApplication::setPalette(p);
+    QGuiApplication::setPalette(p);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The interface sizes and the rule that picks one from the screen at the first start. The
-// operations that apply a size are members of TGameContext (SetUiScale and its neighbours); the
-// two free functions at the end are the parts of SetUiScale that need no context.
+// The interface sizes, the rule that picks one from the screen at the first start, and applying a
+// size and a look to the interface globals, the application font and the standard colours.
+// TGameContext::SetUiScale applies a size through these.
 
 // The values of one interface size.
 struct TUiSize {
@@ -26,6 +26,10 @@ char SizeLetterForScreen();
 // Sets the interface globals (style, size values, font height, button look) for the letters; the
 // application font is left alone.
 void SetUiGlobals(char styleLetter, char sizeLetter, bool altButtonLook);
+
+// Makes the application's standard font the interface face at UiFontHeight; nothing happens
+// before the application exists.
+void SetUiApplicationFont();
 
 // Sets the standard colours for the style letter: 'S' the system look, any other the dark one.
 void SetUiStyleColors(char styleLetter);
