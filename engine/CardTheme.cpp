@@ -1,7 +1,7 @@
 #include "engine/CardTheme.h"
 
-#include "platform/Folders.h"
 #include "look/UiGlobals.h"
+#include "platform/Folders.h"
 
 namespace {
 

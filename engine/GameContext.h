@@ -8,9 +8,6 @@
 #include "platform/Color.h"
 #include "platform/Font.h"
 
-#include <QPointer>
-#include <QTextBrowser>
-#include <QWidget>
 #include <array>
 #include <cstdint>
 #include <ctime>
@@ -22,6 +19,7 @@ class QFile;
 class QIODevice;
 class TSafeFile;
 class TTovScr;
+class TGameHelp;
 class TGamePrompts;
 class TRandomSource;
 class TSoundPlayer;
@@ -173,14 +171,14 @@ public:
     std::array<std::int32_t, HeroCount> HeroAmounts{};
     std::array<std::int32_t, HeroCount> HeroKinds{};
     std::vector<std::string> HeroNames;
-    std::string HelpFile;                // where the help pages live
-    std::uint32_t HelpCookie = 0;        // not 0 once the help is ready
-    QPointer<QTextBrowser> HelpWindow;   // the help window opened last; null when closed
-    QPointer<QWidget> HelpOwner;         // owner of help windows; none by default
+    std::string HelpFile;           // where the help pages live
+    std::uint32_t HelpCookie = 0;   // not 0 once the help is ready
     TRegOptions RegOptions;
 
-    // Where the engine's sounds, modal windows and random draws go; tests replace them.
+    // Where the engine's sounds, help, modal windows and random draws go; the main window and
+    // tests replace them.
     std::unique_ptr<TSoundPlayer> Sounds;
+    std::unique_ptr<TGameHelp> Help;   // the help window and its owner
     TGamePrompts* Prompts = nullptr;   // not owned
     TRandomSource* Rng = nullptr;      // not owned
 };

@@ -2,8 +2,8 @@
 #include "engine/OptionsStore.h"
 
 #include "engine/FileIo.h"
-#include "look/UiSizes.h"
 #include "imgutil/ImgSettings.h"
+#include "look/UiSizes.h"
 #include "platform/Folders.h"
 #include "platform/Prompt.h"
 #include "platform/Registry.h"

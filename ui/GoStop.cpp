@@ -5,6 +5,7 @@
 #include "kit/KpClose.h"
 #include "kit/KpGeometry.h"
 #include "look/UiGlobals.h"
+#include "ui/WindowHelp.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -109,12 +110,8 @@ bool TGoStop::Key(int key)
 
 void TGoStop::Help()
 {
-    // A window opened during a modal run takes input only when it belongs to the modal window,
-    // so the help page belongs to the prompt while it is open.
-    const QPointer<QWidget> previousOwner = Context->HelpOwner;
-    Context->HelpOwner = this;
-    Context->ShowHelpTopic("TovGoS.htm");
-    Context->HelpOwner = previousOwner;
+    // The prompt runs modally, so the help page belongs to it.
+    ShowHelpFromModal(*Context, this, "TovGoS.htm");
 }
 
 void TGoStop::keyPressEvent(QKeyEvent* event)

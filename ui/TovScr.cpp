@@ -5,6 +5,7 @@
 #include "look/UiGlobals.h"
 #include "platform/Prompt.h"
 #include "ui/AppMain.h"
+#include "ui/WindowHelp.h"
 #include "ui/WindowPrompts.h"
 
 #include <QCloseEvent>
@@ -36,6 +37,9 @@ TTovScr::TTovScr(std::unique_ptr<TGameClock> clock)
     Engine.reset();
     WindowPrompts = std::make_unique<TWindowPrompts>(this);
     Context->Prompts = WindowPrompts.get();
+    auto help = std::make_unique<TWindowHelp>();
+    WindowHelp = help.get();
+    Context->Help = std::move(help);
 
     Cursor = QImage();
 

@@ -16,6 +16,7 @@
 #include <string>
 
 class QMenu;
+class TWindowHelp;
 class QMenuBar;
 
 // The game timer's procedure: one tick of the game, reaching the window through MainScreen.
@@ -122,6 +123,7 @@ public:
 
     std::unique_ptr<TGameClock> Clock;
     std::unique_ptr<TGamePrompts> WindowPrompts;   // installed as Context->Prompts
+    TWindowHelp* WindowHelp = nullptr;             // installed as Context->Help, which owns it
     // Called once, after the first paint that showed the board.
     std::function<void()> WhenFirstPainted;
     // Called when the window has been closed.

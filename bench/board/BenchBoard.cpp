@@ -3,11 +3,11 @@
 #include "bench/RatioReporter.h"
 #include "engine/GameContext.h"
 #include "engine/GameEngine.h"
+#include "look/UiGlobals.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
-#include "look/UiGlobals.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -50,7 +50,7 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QTemporaryDir work;
     if (!work.isValid())
         return 2;

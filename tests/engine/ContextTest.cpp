@@ -3,6 +3,7 @@
 #include "platform/Dc.h"
 #include "platform/Folders.h"
 #include "platform/widgets/HelpWindow.h"
+#include "ui/WindowHelp.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ TEST(Context, StartsWithEveryDefault)
     }
     EXPECT_EQ(c.ScoreRules[10].Kind, 40);
     EXPECT_EQ(c.ScoreRules[0].AllPoints, 10);
-    EXPECT_TRUE(c.HelpWindow.isNull());
+    EXPECT_FALSE(c.Help->IsOpen());
     EXPECT_EQ(c.RegOptions.Version, 160);
     EXPECT_EQ(c.RegOptions.StyleLetter, 'W');
 
@@ -150,23 +151,26 @@ int OpenHelpWindows()
 TEST(Help, OpensTheContentsAndOneWindowAtATime)
 {
     auto c = std::make_unique<TGameContext>(nullptr);
+    auto windowHelp = std::make_unique<TWindowHelp>();
+    const QPointer<QTextBrowser>& window = windowHelp->Window;
+    c->Help = std::move(windowHelp);
     c->ShowHelpTopic("");
-    ASSERT_FALSE(c->HelpWindow.isNull());
-    EXPECT_EQ(c->HelpWindow->source().toString(), "qrc:/help/contents.html");
-    EXPECT_TRUE(c->HelpWindow->isVisible());
-    EXPECT_TRUE(c->HelpWindow->isWindow());
-    EXPECT_FALSE(c->HelpWindow->toPlainText().isEmpty());
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(window->source().toString(), "qrc:/help/contents.html");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_FALSE(window->toPlainText().isEmpty());
+    EXPECT_TRUE(c->Help->IsOpen());
 
-    QPointer<QTextBrowser> first = c->HelpWindow;
+    QPointer<QTextBrowser> first = window;
     c->ShowHelpTopic("TovGoS.htm");
     EXPECT_TRUE(first.isNull());   // the first window was closed before the second opened
-    ASSERT_FALSE(c->HelpWindow.isNull());
-    EXPECT_EQ(c->HelpWindow->source().toString(),
-              QString::fromStdString("qrc:/help/" + HelpPageFor("TovGoS.htm")));
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(window->source().toString(), QString::fromStdString("qrc:/help/" + HelpPageFor("TovGoS.htm")));
     EXPECT_EQ(OpenHelpWindows(), 1);
 
     // Closing the context closes its help window.
-    QPointer<QTextBrowser> second = c->HelpWindow;
+    QPointer<QTextBrowser> second = window;
     c.reset();
     EXPECT_TRUE(second.isNull());
     EXPECT_EQ(OpenHelpWindows(), 0);

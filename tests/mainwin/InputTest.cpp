@@ -1,9 +1,9 @@
 // Keys, clicks, the cursor, the menus, the sound switch and the start-up switch.
 #include "MainWinSupport.h"
 
-#include "platform/widgets/HelpWindow.h"
-#include "ui/AppMain.h"
 #include "look/GrlPix.h"
+#include "ui/AppMain.h"
+#include "ui/WindowHelp.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -62,7 +62,7 @@ TEST_F(Input, NothingWorksWhileInputIsOff)
         EXPECT_FALSE(Window->Key(key, Qt::NoModifier)) << key;
     EXPECT_EQ(Window->Engine, nullptr);
     EXPECT_FALSE(Window->WindowedWithMenu);
-    EXPECT_FALSE(IsHelpWindowOpen(Context->HelpWindow));
+    EXPECT_FALSE(Window->WindowHelp->IsOpen());
     MakeBoard(900, 600);
     Window->LeftUp(QPoint(10, 10));
     EXPECT_FALSE(Window->FlipRequest);
@@ -72,12 +72,12 @@ TEST_F(Input, NothingWorksWhileInputIsOff)
 TEST_F(Input, HelpOpensTheContentsAndAKeyClosesItUnlessTheWindowIsFramed)
 {
     EXPECT_TRUE(Window->Key(Qt::Key_H, Qt::NoModifier));
-    ASSERT_TRUE(IsHelpWindowOpen(Context->HelpWindow));
-    EXPECT_EQ(Context->HelpWindow->source().fileName(), "contents.html");
+    ASSERT_TRUE(Window->WindowHelp->IsOpen());
+    EXPECT_EQ(Window->WindowHelp->Window->source().fileName(), "contents.html");
 
     // Full screen: N closes the help window and starts a game.
     EXPECT_TRUE(Window->Key(Qt::Key_N, Qt::NoModifier));
-    EXPECT_FALSE(IsHelpWindowOpen(Context->HelpWindow));
+    EXPECT_FALSE(Window->WindowHelp->IsOpen());
     EXPECT_NE(Window->Engine, nullptr);
 
     // A normal framed window leaves the keys to the help window.
@@ -85,11 +85,11 @@ TEST_F(Input, HelpOpensTheContentsAndAKeyClosesItUnlessTheWindowIsFramed)
     Window->Engine.reset();
     Window->setWindowState(Qt::WindowNoState);
     EXPECT_FALSE(Window->Key(Qt::Key_N, Qt::NoModifier));
-    EXPECT_TRUE(IsHelpWindowOpen(Context->HelpWindow));
+    EXPECT_TRUE(Window->WindowHelp->IsOpen());
     EXPECT_EQ(Window->Engine, nullptr);
 
     // Once the user has closed it, it is forgotten and keys work again.
-    Context->HelpWindow->close();
+    Window->WindowHelp->Window->close();
     QApplication::processEvents();
     EXPECT_TRUE(Window->Key(Qt::Key_N, Qt::NoModifier));
     EXPECT_NE(Window->Engine, nullptr);
@@ -98,11 +98,11 @@ TEST_F(Input, HelpOpensTheContentsAndAKeyClosesItUnlessTheWindowIsFramed)
 TEST_F(Input, HiddenHelpWindowIsForgotten)
 {
     Window->Help();
-    ASSERT_TRUE(IsHelpWindowOpen(Context->HelpWindow));
-    Context->HelpWindow->hide();
+    ASSERT_TRUE(Window->WindowHelp->IsOpen());
+    Window->WindowHelp->Window->hide();
     Window->setWindowState(Qt::WindowNoState);
     EXPECT_TRUE(Window->Key(Qt::Key_N, Qt::NoModifier));
-    EXPECT_FALSE(IsHelpWindowOpen(Context->HelpWindow));
+    EXPECT_FALSE(Window->WindowHelp->IsOpen());
 }
 
 TEST_F(Input, CursorShowsWhetherAHandCardCanCapture)
@@ -184,7 +184,7 @@ TEST_F(Input, BarButtonsReachTheCommands)
     EXPECT_TRUE(Context->SoundOn);
     EXPECT_EQ(Window->Bar.SoundImageButton.Image(), GrlPix::Get(20));
     Window->Bar.HelpButton.click();
-    EXPECT_TRUE(IsHelpWindowOpen(Context->HelpWindow));
+    EXPECT_TRUE(Window->WindowHelp->IsOpen());
 }
 
 TEST(StartSwitch, OnlyTheCharacterAfterTheFirstSwitchSignCounts)

@@ -3,6 +3,7 @@
 #include "engine/GameContext.h"
 #include "engine/GamePlayer.h"
 #include "ui/GoStop.h"
+#include "ui/WindowHelp.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -162,15 +163,18 @@ TEST_F(GoStop, EscapeAndClosingDoNothing)
 TEST_F(GoStop, HelpOpensTheGoStopPageUsableDuringThePrompt)
 {
     QWidget mainWindow;
-    context.HelpOwner = &mainWindow;
+    auto windowHelp = std::make_unique<TWindowHelp>();
+    TWindowHelp& help = *windowHelp;
+    context.Help = std::move(windowHelp);
+    help.Owner = &mainWindow;
     TGoStop prompt(context, player, true);
     QWidget* helpParent = nullptr;
     QString page;
     const int result = Run(prompt, [&] {
         prompt.HelpButton.click();
-        if (!context.HelpWindow.isNull()) {
-            helpParent = context.HelpWindow->parentWidget();
-            page = context.HelpWindow->source().toString();
+        if (!help.Window.isNull()) {
+            helpParent = help.Window->parentWidget();
+            page = help.Window->source().toString();
         }
         prompt.StopButton.click();
     });
@@ -178,7 +182,7 @@ TEST_F(GoStop, HelpOpensTheGoStopPageUsableDuringThePrompt)
     EXPECT_TRUE(page.endsWith("TovGoS.htm")) << page.toStdString();
     // It belongs to the prompt, so the prompt's modal run does not block it.
     EXPECT_EQ(helpParent, &prompt);
-    EXPECT_EQ(context.HelpOwner.data(), &mainWindow);
+    EXPECT_EQ(help.Owner.data(), &mainWindow);
 }
 
 }

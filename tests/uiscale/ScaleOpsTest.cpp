@@ -3,7 +3,8 @@
 #include "look/SysColors.h"
 #include "look/UiGlobals.h"
 
-#include <QApplication>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QFontMetrics>
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ protected:
         style = UiStyleLetter;
         size = UiSizeLetter;
         alt = UiAltButtonLook;
-        appFont = QApplication::font();
+        appFont = QGuiApplication::font();
     }
     void TearDown() override
     {
@@ -35,7 +36,7 @@ protected:
         UiStyleLetter = style;
         UiSizeLetter = size;
         UiAltButtonLook = alt;
-        QApplication::setFont(appFont);
+        QGuiApplication::setFont(appFont);
         ChReset();
     }
 
@@ -75,7 +76,7 @@ TEST_F(ScaleOps, SetUiScaleAppliesEachSizeAndTreatsUnknownLettersAsNormal)
         EXPECT_EQ(UiFontHeight, row.FontHeight);
         EXPECT_EQ(UiLineWidth, row.LineWidth);
         EXPECT_EQ(UiFont.Height, row.FontHeight);
-        EXPECT_EQ(QApplication::font().pixelSize(), row.FontHeight);
+        EXPECT_EQ(QGuiApplication::font().pixelSize(), row.FontHeight);
         EXPECT_EQ(UiSizeLetter, row.Letter);   // the letter itself, known or not
         EXPECT_EQ(UiStyleLetter, 'W');
         EXPECT_FALSE(UiAltButtonLook);
@@ -91,7 +92,7 @@ TEST_F(ScaleOps, SetUiScaleWritesTheStandardColoursOfTheStyle)
     EXPECT_EQ(SColorLight(), RGB(212, 212, 212));
     EXPECT_EQ(SColorFace(), RGB(191, 191, 191));
     EXPECT_EQ(SColorHighlight(), RGB(77, 101, 131));
-    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(191, 191, 191));
+    EXPECT_EQ(QGuiApplication::palette().color(QPalette::Window), QColor(191, 191, 191));
 
     // Another style starts from the reset table: a colour it does not write is the default again.
     SetSColor(KpSysColor::Shadow, RGB(1, 2, 3));

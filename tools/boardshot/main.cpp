@@ -4,11 +4,11 @@
 #include "engine/GameContext.h"
 #include "engine/GameEngine.h"
 #include "engine/GamePrompts.h"
+#include "look/UiGlobals.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
-#include "look/UiGlobals.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -69,8 +69,7 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    QApplication::setStyle("Fusion");
+    QGuiApplication app(argc, argv);
 
     std::string output = "board.png";
     int width = 1920, height = 1080, turns = 0;
