@@ -7,12 +7,15 @@
 #include "platform/Random.h"
 #include "platform/Sound.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 const char* const VersionText = "TovakVer01.60";
 const char* const DataFolderName = "Tovak/";
 }
+
+int GamePeriodFor(int speed) { return 750 - 150 * std::clamp(speed, 0, 4); }
 
 TGameContext::TGameContext(TTovScr* owner)
     : Owner(owner)

@@ -46,6 +46,10 @@ struct THighHandEntry {
     std::int32_t Kind = 0;   // HeroHuman or HeroMachine
 };
 
+// The game timer's period in a game: 750 ms at speed 0 down to 150 ms at speed 4. Speeds outside
+// 0 to 4 (from a damaged options file) count as the nearest of them, so the period stays positive.
+int GamePeriodFor(int speed);
+
 // The program's sounds, each a WAV file of that name.
 inline const std::vector<std::string> WaveNames{"CALLGO",   "CARDDOWN", "COLLTRIP", "COMPWON", "CONGRATS",
                                                 "DRUMROLL", "MADETRIP", "PULLPLNS", "WONHAND"};

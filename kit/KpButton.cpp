@@ -153,7 +153,7 @@ void KpButton::paintEvent(QPaintEvent*)
         x += imageWidth + gap;
     }
     if (!label.isEmpty()) {
-        p.setPen(KpQColor(used.TextColors[state]));
+        p.setPen(ToQColor(used.TextColors[state]));
         p.setFont(font());
         p.drawText(QRect(x + shift, shift, textWidth, height()),
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);

@@ -49,7 +49,7 @@ void KpImgBox::paintEvent(QPaintEvent*)
             dc.SelectBrush(previous);
         }
     } else {
-        p.fillRect(QRect(0, 0, bw, bh), KpQColor(DefaultPanelColor));
+        p.fillRect(QRect(0, 0, bw, bh), ToQColor(DefaultPanelColor));
     }
     if (ShowCaption) {
         const QFont font = ToQFont(CaptionFont);
@@ -59,7 +59,7 @@ void KpImgBox::paintEvent(QPaintEvent*)
         const int x = std::max(0, (bw - tw) / 2);
         const int y = std::max(0, (bh - th) / 2);
         p.setFont(font);
-        p.setPen(KpQColor(CaptionColor));
+        p.setPen(ToQColor(CaptionColor));
         p.drawText(QRect(x, y, tw, th), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Caption);
     }
 }

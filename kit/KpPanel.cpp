@@ -271,7 +271,7 @@ void KpPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     if (Opaque)
-        p.fillRect(contentsRect(), KpQColor(PanelColor));
+        p.fillRect(contentsRect(), ToQColor(PanelColor));
     PaintFrames(p);
 }
 

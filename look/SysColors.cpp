@@ -38,7 +38,7 @@ void ChFinish()
         return;
     QPalette p = QGuiApplication::palette();
     const auto set = [&p](QPalette::ColorRole role, KpSysColor which) {
-        p.setColor(role, KpQColor(SColor(which)));
+        p.setColor(role, ToQColor(SColor(which)));
     };
     set(QPalette::Window, KpSysColor::Face);
     set(QPalette::Button, KpSysColor::Face);
@@ -53,7 +53,7 @@ void ChFinish()
     set(QPalette::Text, KpSysColor::Text);
     set(QPalette::Highlight, KpSysColor::Highlight);
     set(QPalette::HighlightedText, KpSysColor::HighlightText);
-    const QColor disabled = KpQColor(SColorDisabled());
+    const QColor disabled = ToQColor(SColorDisabled());
     p.setColor(QPalette::Disabled, QPalette::WindowText, disabled);
     p.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
     p.setColor(QPalette::Disabled, QPalette::Text, disabled);

@@ -4,8 +4,6 @@
 // mirrors them into the application palette so that Qt's own drawing follows.
 #include "platform/Color.h"
 
-#include <QColor>
-
 enum class KpSysColor { Paper, Light, Face, Highlight, HighlightText, Label, Text, Disabled, Shadow, Count };
 
 COLORREF SColor(KpSysColor which);
@@ -25,6 +23,3 @@ inline COLORREF SColorShadow() { return SColor(KpSysColor::Shadow); }
 void ChReset();
 // Mirrors the table into the application palette (no-op before the application exists).
 void ChFinish();
-
-inline QColor KpQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-inline COLORREF KpColorRef(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <string>
 
-int GamePeriodFor(int speed) { return 750 - 150 * std::clamp(speed, 0, 4); }
-
 void GameTimerProc()
 {
     TTovScr* window = MainScreen;

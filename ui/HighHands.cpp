@@ -61,14 +61,14 @@ void RepaintNow(QWidget& w) { w.repaint(); }
 void THeroCellDisplay::Paint(QPainter& w, const QRect& r, const QVariant& v, COLORREF ink, COLORREF paper,
                              unsigned style) const
 {
-    w.fillRect(r, KpQColor(PaperFor(paper, style)));
+    w.fillRect(r, ToQColor(PaperFor(paper, style)));
     const QString text = v.toString();
     if (text.isEmpty())
         return;
     w.save();
     w.setClipRect(r, Qt::IntersectClip);
     w.setFont(ToQFont(Font));
-    w.setPen(KpQColor(InkFor(ink, style)));
+    w.setPen(ToQColor(InkFor(ink, style)));
     w.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, text);
     w.restore();
 }
@@ -429,7 +429,7 @@ void THighHands::paintEvent(QPaintEvent*)
         TimerId = startTimer(AnimationPeriod);
     }
     QPainter p(this);
-    p.fillRect(rect(), KpQColor(Background));
+    p.fillRect(rect(), ToQColor(Background));
 }
 
 void THighHands::timerEvent(QTimerEvent* event)

@@ -148,7 +148,7 @@ void WTovCnt::RefreshImages()
     update();
 }
 
-void WTovCnt::Paint(QPainter& p) { p.fillRect(rect(), KpQColor(PanelColor)); }
+void WTovCnt::Paint(QPainter& p) { p.fillRect(rect(), ToQColor(PanelColor)); }
 
 void WTovCnt::paintEvent(QPaintEvent*)
 {

@@ -26,10 +26,6 @@ void GameTimerProc();
 // by 255 past 255.
 COLORREF StepTitleColor(COLORREF color);
 
-// The game timer's period in a game: 750 ms at speed 0 down to 150 ms at speed 4. Speeds outside
-// 0 to 4 (from a damaged options file) count as the nearest of them.
-int GamePeriodFor(int speed);
-
 class TTovScr;
 
 // The one main window, for the game timer's procedure; not owned.

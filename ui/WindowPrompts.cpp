@@ -16,8 +16,8 @@ void TWindowPrompts::ShowMessage(TGameEngine& engine, const std::string& text, i
     {
         TGameMsg message(*engine.Context, text, seconds, Owner.data());
         // Board positions are the main window's client positions.
-        const TPoint at = engine.MessagePosition(message.width(), message.height());
-        QPoint place(at.X, at.Y);
+        const POINT at = engine.MessagePosition(message.width(), message.height());
+        QPoint place(at.x, at.y);
         if (Owner)
             place = Owner->mapToGlobal(place);
         message.move(place);

@@ -1,5 +1,7 @@
 #include "platform/widgets/HelpWindow.h"
 
+#include "platform/Paths.h"
+
 #include <QFile>
 #include <QUrl>
 #include <QWidget>
@@ -13,10 +15,7 @@ std::string HelpPageFor(const std::string& topic)
 {
     // Only the file name counts: topics may come as addresses inside a help file
     // ("...::/html/TovGoS.htm") or with folders written with either separator.
-    std::string name = topic;
-    const std::size_t cut = name.find_last_of("/\\");
-    if (cut != std::string::npos)
-        name.erase(0, cut + 1);
+    const std::string name = FileNameOfPath(topic);
     if (name.empty() || name.find("..") != std::string::npos)
         return ContentsPage;
     if (!QFile::exists(QString::fromStdString(HelpRoot + name)))

@@ -11,7 +11,7 @@
 
 TEST_F(BoardTest, LayoutAndCardSizeOfTheFixture)
 {
-    EXPECT_EQ(engine.TableRect, (TRect{0, 0, 1150, 127}));
+    EXPECT_EQ(engine.TableRect, (RECT{0, 0, 1150, 127}));
     EXPECT_EQ(CW, 72);
     EXPECT_EQ(CH, 108);
 }

@@ -53,8 +53,7 @@ void BoardTest::Layout()
     const int A = ctx.Board->Width - BarWidth, H = ctx.Board->Height;
     const int T = (H - 68) / 8 + 36, a3 = A / 3;
     engine.TableRect = {0, 0, A, T};
-    engine.PlayerRects = {TRect{0, T, a3, H}, TRect{a3, T, a3 + A - 2 * a3, H},
-                          TRect{a3 + A - 2 * a3, T, A, H}};
+    engine.PlayerRects = {RECT{0, T, a3, H}, RECT{a3, T, a3 + A - 2 * a3, H}, RECT{a3 + A - 2 * a3, T, A, H}};
     ctx.FitCardSize(ctx.Board->Width, ctx.Board->Height, true);
 }
 

@@ -49,7 +49,7 @@ protected:
     COLORREF At(int x, int y) const { return PixelAt(*ctx.Board, x, y); }
 
     // The area of the tests: 1000 x 400 at (100, 50).
-    const TRect area{100, 50, 1100, 450};
+    const RECT area{100, 50, 1100, 450};
     const COLORREF color = RGB(40, 90, 40);
     TTestTable t;
     TGameContext& ctx = *t.Context;
@@ -135,8 +135,8 @@ TEST_F(PaintAreaTest, EmptyAreaDrawsNothing)
 {
     ctx.Board->DC()->FillRect({0, 0, 1200, 500}, CreateSolidBrush(RGB(1, 2, 3)));
     const auto picture = CoordinatePicture(300, 160);
-    t.Engine->PaintArea(TRect{100, 50, 100, 450}, color, picture.get(), true);
-    t.Engine->PaintArea(TRect{100, 50, 1100, 50}, color, nullptr, false);
+    t.Engine->PaintArea(RECT{100, 50, 100, 450}, color, picture.get(), true);
+    t.Engine->PaintArea(RECT{100, 50, 1100, 50}, color, nullptr, false);
     EXPECT_EQ(At(100, 200), RGB(1, 2, 3));
     EXPECT_EQ(At(600, 50), RGB(1, 2, 3));
 }
@@ -144,7 +144,7 @@ TEST_F(PaintAreaTest, EmptyAreaDrawsNothing)
 TEST_F(PaintAreaTest, RedrawTilesThePlayerAndTablePictures)
 {
     t.Engine->TableRect = {0, 0, 1200, 200};
-    t.Engine->PlayerRects = {TRect{0, 200, 400, 500}, TRect{400, 200, 800, 500}, TRect{800, 200, 1200, 500}};
+    t.Engine->PlayerRects = {RECT{0, 200, 400, 500}, RECT{400, 200, 800, 500}, RECT{800, 200, 1200, 500}};
     ctx.TablePicture = CoordinatePicture(300, 160);
     ctx.PlayerPicture = CoordinatePicture(300, 160);
     ctx.UseTablePicture = true;

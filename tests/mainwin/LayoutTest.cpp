@@ -28,10 +28,10 @@ TEST_F(Layout, TableStripAndAreasFollowTheBoardSize)
         Context->BoardHeight = c.H;
         Window->LayoutBoard();
         const TGameEngine& e = *Window->Engine;
-        EXPECT_EQ(e.TableRect, (TRect{0, 0, c.A, c.T})) << c.A << " x " << c.H;
-        EXPECT_EQ(e.PlayerRects[0], (TRect{0, c.T, c.West, c.H}));
-        EXPECT_EQ(e.PlayerRects[1], (TRect{c.West, c.T, c.West + c.Human, c.H}));
-        EXPECT_EQ(e.PlayerRects[2], (TRect{c.West + c.Human, c.T, c.A, c.H}));
+        EXPECT_EQ(e.TableRect, (RECT{0, 0, c.A, c.T})) << c.A << " x " << c.H;
+        EXPECT_EQ(e.PlayerRects[0], (RECT{0, c.T, c.West, c.H}));
+        EXPECT_EQ(e.PlayerRects[1], (RECT{c.West, c.T, c.West + c.Human, c.H}));
+        EXPECT_EQ(e.PlayerRects[2], (RECT{c.West + c.Human, c.T, c.A, c.H}));
     }
 }
 
@@ -45,7 +45,7 @@ TEST_F(Layout, NothingIsLaidOutOnTheStartScreenOrBeforeTheBoardHasASize)
     Context->BoardWidth = 0;
     Context->BoardHeight = 0;
     Window->NewGame();
-    EXPECT_EQ(Window->Engine->TableRect, TRect{});
+    EXPECT_EQ(Window->Engine->TableRect, RECT{});
     // The start screen's tick has no board to draw into either.
     Window->Engine.reset();
     Window->StartScreen = true;

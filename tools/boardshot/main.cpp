@@ -26,8 +26,7 @@ void LayoutBoard(TGameContext& context, TGameEngine& engine)
     const int A = context.BoardWidth - BarWidth(), H = context.BoardHeight;
     const int T = (H - 68) / 8 + 36, a3 = A / 3;
     engine.TableRect = {0, 0, A, T};
-    engine.PlayerRects = {TRect{0, T, a3, H}, TRect{a3, T, a3 + A - 2 * a3, H},
-                          TRect{a3 + A - 2 * a3, T, A, H}};
+    engine.PlayerRects = {RECT{0, T, a3, H}, RECT{a3, T, a3 + A - 2 * a3, H}, RECT{a3 + A - 2 * a3, T, A, H}};
     context.FitCardSize(context.BoardWidth, context.BoardHeight, true);
 }
 
