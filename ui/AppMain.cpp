@@ -3,7 +3,7 @@
 #include "look/SysColors.h"
 #include "look/UiGlobals.h"
 #include "platform/widgets/Presenters.h"
-#include "ui/TovScr.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <algorithm>

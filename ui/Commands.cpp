@@ -3,8 +3,8 @@
 #include "look/GrlPix.h"
 #include "look/UiGlobals.h"
 #include "ui/GameFileCommands.h"
-#include "ui/HighHands.h"
-#include "ui/TovScr.h"
+#include "ui/HighHandsDialog.h"
+#include "ui/MainWindow.h"
 #include "ui/WindowHelp.h"
 
 #include <QCursor>

@@ -1,8 +1,8 @@
 // The game timer and the end of a hand.
 #include "engine/GamePrompts.h"
 #include "look/UiGlobals.h"
-#include "ui/HighHands.h"
-#include "ui/TovScr.h"
+#include "ui/HighHandsDialog.h"
+#include "ui/MainWindow.h"
 
 #include <algorithm>
 #include <string>

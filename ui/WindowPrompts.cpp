@@ -1,8 +1,8 @@
 #include "ui/WindowPrompts.h"
 
 #include "engine/GameEngine.h"
-#include "ui/GameMsg.h"
-#include "ui/GoStop.h"
+#include "ui/GoStopPrompt.h"
+#include "ui/MessageWindow.h"
 
 TWindowPrompts::TWindowPrompts(QWidget* owner)
     : Owner(owner)

@@ -1,12 +1,12 @@
 // The High Hands dialog: list order and columns, the new entry's rank and place, the name prompt,
 // Enter in each state, Clear Hands, Save and Cancel, and the colour animation. Modal runs are
 // driven from a zero-delay timer inside their own loop, with a watchdog that ends a stuck run.
-#include "ui/HighHands.h"
 #include "engine/GameContext.h"
+#include "look/UiGlobals.h"
 #include "platform/Prompt.h"
 #include "platform/Registry.h"
 #include "support/TestSupport.h"
-#include "look/UiGlobals.h"
+#include "ui/HighHandsDialog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

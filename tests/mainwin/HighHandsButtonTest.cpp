@@ -1,8 +1,8 @@
 // The High Hands button: the hall of fame in view mode, with the game paused around it.
 #include "MainWinSupport.h"
 
-#include "ui/HighHands.h"
 #include "look/UiGlobals.h"
+#include "ui/HighHandsDialog.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -7,7 +7,7 @@
 #include "platform/Random.h"
 #include "platform/Sound.h"
 #include "ui/GameClock.h"
-#include "ui/TovScr.h"
+#include "ui/MainWindow.h"
 
 #include <gtest/gtest.h>
 

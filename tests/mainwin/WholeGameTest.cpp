@@ -2,8 +2,8 @@
 // scripted GO/STOP answers and messages that close at once, to the end of the game.
 #include "MainWinSupport.h"
 
-#include "ui/HighHands.h"
 #include "look/UiGlobals.h"
+#include "ui/HighHandsDialog.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -3,9 +3,9 @@
 // human's first card whenever the human must play, and after a few of those turns grabs the
 // screen again: FOLDER/start.png and FOLDER/game.png. For a look under a real X server; not a test.
 #include "engine/GamePrompts.h"
-#include "ui/AppMain.h"
-#include "ui/TovScr.h"
 #include "look/UiGlobals.h"
+#include "ui/AppMain.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>

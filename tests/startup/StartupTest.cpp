@@ -3,7 +3,7 @@
 #include "engine/GamePrompts.h"
 #include "platform/Prompt.h"
 #include "platform/Random.h"
-#include "ui/TovScr.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>

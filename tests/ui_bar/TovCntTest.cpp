@@ -1,7 +1,7 @@
 #include "ui_msg/UiSizeFixture.h"
 
 #include "kit/KpGeometry.h"
-#include "ui/TovCnt.h"
+#include "ui/ButtonBar.h"
 
 #include <string>
 #include <vector>

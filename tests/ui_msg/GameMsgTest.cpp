@@ -1,7 +1,7 @@
 #include "UiSizeFixture.h"
 
 #include "engine/GameContext.h"
-#include "ui/GameMsg.h"
+#include "ui/MessageWindow.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -2,7 +2,7 @@
 
 #include "engine/GameContext.h"
 #include "engine/GamePlayer.h"
-#include "ui/GoStop.h"
+#include "ui/GoStopPrompt.h"
 #include "ui/WindowHelp.h"
 
 #include <QCloseEvent>

@@ -4,9 +4,9 @@
 
 #include "engine/GameContext.h"
 #include "engine/GamePlayer.h"
-#include "ui/GameMsg.h"
-#include "ui/GoStop.h"
-#include "ui/TovCnt.h"
+#include "ui/ButtonBar.h"
+#include "ui/GoStopPrompt.h"
+#include "ui/MessageWindow.h"
 
 #include <QDir>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 
 #include "engine/GameContext.h"
 #include "engine/GameEngine.h"
-#include "ui/GameMsg.h"
-#include "ui/GoStop.h"
+#include "ui/GoStopPrompt.h"
+#include "ui/MessageWindow.h"
 #include "ui/WindowPrompts.h"
 
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "ui/GoStop.h"
+#include "ui/GoStopPrompt.h"
 
 #include "engine/GameContext.h"
 #include "engine/GamePlayer.h"

@@ -1,5 +1,5 @@
 // The main window: construction, size handling, painting and the board layout.
-#include "ui/TovScr.h"
+#include "ui/MainWindow.h"
 
 #include "look/GrlPix.h"
 #include "look/UiGlobals.h"

@@ -1,4 +1,4 @@
-#include "ui/GameMsg.h"
+#include "ui/MessageWindow.h"
 
 #include "engine/GameContext.h"
 #include "kit/KpGeometry.h"

@@ -1,4 +1,4 @@
-#include "ui/HighHands.h"
+#include "ui/HighHandsDialog.h"
 
 #include "engine/GameContext.h"
 #include "kit/KpClose.h"
@@ -95,7 +95,7 @@ THighHands::THighHands(TGameContext* context, std::int32_t amount, QWidget* owne
     , CancelButton(&ButtonBar)
     , HelpButton(&ButtonBar)
 {
-    // 1.
+    // The dialog's state: entry mode when a hand's winnings are given.
     Context = context;
     NewAmount = amount;
     EntryMode = amount > 0;
@@ -104,13 +104,13 @@ THighHands::THighHands(TGameContext* context, std::int32_t amount, QWidget* owne
     CurrentHighHands = this;
     TimerId = 0;
 
-    // 2.
+    // Title and size: taller in entry mode, which adds the new-entry box.
     setWindowTitle("Tovak High Hands Hall of Heroes");
     Background = Paper;
     const int height = EntryMode ? 348 : 242;
     setFixedSize(348, height);
 
-    // 3.
+    // The hall-of-fame box and its four-column list.
     HeroBox.SetBaseRect(8, 8, 332, 196, true);
     HeroBox.SetFrame(KpFrameKind::ThinOutset);
     HeroBox.SetTitle(" Tovak Hall of Heroes ", RGB(0, 0, 0), RGB(222, 191, 44), 2, 101);
@@ -123,7 +123,8 @@ THighHands::THighHands(TGameContext* context, std::int32_t amount, QWidget* owne
     for (int column = 0; column < 4; ++column)
         List.SetColumnDisplay(column, CellText);
 
-    // 4.
+    // Entry mode: the new-entry box with the rank, the name field, the species, the amount and the
+    // Add button; Enter adds the entry. Otherwise the box stays hidden.
     if (EntryMode) {
         EntryBox.SetBaseRect(8, 212, 332, 98, true);
         EntryBox.SetFrame(KpFrameKind::ThinOutset);
@@ -151,7 +152,7 @@ THighHands::THighHands(TGameContext* context, std::int32_t amount, QWidget* owne
         EntryBox.hide();
     }
 
-    // 5.
+    // The button bar below the boxes; Save shows only once something has changed.
     ButtonBar.SetBaseRect(14, EntryMode ? 318 : 212, 320, 22, true);
     SetupButton(SaveButton, "Save", {0, 0, 60, 22}, RGB(101, 141, 221));
     SaveButton.hide();
@@ -163,7 +164,7 @@ THighHands::THighHands(TGameContext* context, std::int32_t amount, QWidget* owne
     QObject::connect(&HelpButton, &QAbstractButton::clicked, this, [this] { Help(); });
     QObject::connect(&CancelButton, &QAbstractButton::clicked, this, [this] { CloseCancel(*this); });
 
-    // 6.
+    // Any interface size but Normal scales the dialog and its boxes.
     if (UiSizeLetter != 'n') {
         setFixedSize(KpScaleX(348), KpScaleY(height));
         HeroBox.Rescale(true);
@@ -172,13 +173,14 @@ THighHands::THighHands(TGameContext* context, std::int32_t amount, QWidget* owne
         ButtonBar.Rescale(true);
     }
 
-    // 7.
+    // Bold cells and headers, on the list's paper colour.
     CellText.Font = Bold();
     List.CellDisplay.Font = Bold();
     List.SetHeaderFont(Bold());
     ApplyListColor(ListPaper);
 
-    // 8.
+    // Bold labels and buttons. The button that Enter triggers is underlined as well: Add in entry
+    // mode, Cancel in view mode.
     const QFont bold = ToQFont(Bold());
     const QFont underlined = ToQFont(BoldUnderlined());
     if (EntryMode) {
@@ -196,14 +198,14 @@ THighHands::THighHands(TGameContext* context, std::int32_t amount, QWidget* owne
         CancelButton.setFont(underlined);
     }
 
-    // 9.
+    // Copies of the hall of fame to edit; Save writes them back.
     if (Context) {
         Names = Context->HeroNames;
         Amounts = Context->HeroAmounts;
         Kinds = Context->HeroKinds;
     }
 
-    // 10.
+    // The new entry: its rank, the human's name to start from, the species and the amount.
     if (EntryMode) {
         RankValue.setText(QString::number(NewRank()));
         NameField.setText(Context ? QString::fromStdString(Context->PlayerNames[1]) : QString());
@@ -212,10 +214,10 @@ THighHands::THighHands(TGameContext* context, std::int32_t amount, QWidget* owne
         NameField.setFocus();
     }
 
-    // 11.
+    // The list's rows.
     FillList();
 
-    // 12.
+    // The animation starts from the colours as they are now.
     AnimationStep = 0;
     SavedBackground = Background;
     SavedBoxColor = EntryBox.PanelColor;
@@ -224,7 +226,7 @@ THighHands::THighHands(TGameContext* context, std::int32_t amount, QWidget* owne
     BoxChannels = ColorChannels(SavedBoxColor);
     ListChannels = ColorChannels(SavedListColor);
 
-    // 13.
+    // Entry mode: the name field takes the keys, and the animation starts once the dialog shows.
     if (EntryMode) {
         NameField.setFocus();
         AnimationDue = true;

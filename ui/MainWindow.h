@@ -4,9 +4,9 @@
 // the commands. It owns the game context for the whole run and the current game, if any.
 #include "engine/GameContext.h"
 #include "engine/GameEngine.h"
+#include "ui/ButtonBar.h"
 #include "ui/GameClock.h"
 #include "ui/GameFileCommands.h"
-#include "ui/TovCnt.h"
 
 #include <QImage>
 #include <QWidget>

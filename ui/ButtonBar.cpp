@@ -1,4 +1,4 @@
-#include "ui/TovCnt.h"
+#include "ui/ButtonBar.h"
 
 #include "look/GrlPix.h"
 #include "look/SysColors.h"
