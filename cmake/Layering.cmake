@@ -41,13 +41,17 @@ function(tovak_link_closure target out)
   set(${out} "${seen}" PARENT_SCOPE)
 endfunction()
 
-# The libraries that must stay free of widgets, and the program's, which must not (so that a walk
-# that finds nothing cannot pass for a clean one).
+# The libraries that must stay free of widgets with the test binaries that run without them, and
+# the windows' library, which must not (so that a walk that finds nothing cannot pass for a clean
+# one). One line each: "free:" or "widgets:", the target, "=" and its closure.
+get_property(widget_free_tests GLOBAL PROPERTY TOVAK_WIDGET_FREE_TESTS)
 set(TOVAK_LAYER_LINKS "")
-foreach(target tovak_platform tovak_imgutil tovak_look tovak_engine tovak_ui)
+foreach(target tovak_platform tovak_imgutil tovak_look tovak_engine ${widget_free_tests})
   tovak_link_closure(${target} closure)
-  string(APPEND TOVAK_LAYER_LINKS "${target}=${closure}\n")
+  string(APPEND TOVAK_LAYER_LINKS "free:${target}=${closure}\n")
 endforeach()
+tovak_link_closure(tovak_ui closure)
+string(APPEND TOVAK_LAYER_LINKS "widgets:tovak_ui=${closure}\n")
 file(WRITE ${CMAKE_BINARY_DIR}/layering/links.txt "${TOVAK_LAYER_LINKS}")
 
 add_test(NAME layering

@@ -1,14 +1,12 @@
-#include "EngineTestSupport.h"
+#include "engine/GameHelp.h"
 #include "imgutil/DibImage.h"
 #include "platform/Dc.h"
 #include "platform/Folders.h"
-#include "platform/widgets/HelpWindow.h"
-#include "ui/WindowHelp.h"
+#include "support/TestTable.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTextBrowser>
+#include <QCoreApplication>
 #include <cstdlib>
 #include <cstring>
 
@@ -115,7 +113,7 @@ TEST(DataFolders, BothEndInTheProgramsFolderName)
     EXPECT_EQ(c.UserFolder, std::string(std::getenv("XDG_DATA_HOME")) + "/Tovak/");
     // The test program is not installed, so the common folder is the program's own.
     EXPECT_EQ(c.CommonFolder, ProgramFolder() + "Tovak/");
-    EXPECT_EQ(ProgramFolder(), QApplication::applicationDirPath().toStdString() + "/");
+    EXPECT_EQ(ProgramFolder(), QCoreApplication::applicationDirPath().toStdString() + "/");
 }
 
 TEST(PlayWave, GoesToTheSoundPlayer)
@@ -135,43 +133,4 @@ TEST(PlayWave, GoesToTheSoundPlayer)
 
     t.Context->Sounds.reset();
     EXPECT_FALSE(t.Context->PlayWave("WONHAND"));
-}
-
-namespace {
-int OpenHelpWindows()
-{
-    int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QTextBrowser*>(w) && w->isVisible())
-            ++n;
-    return n;
-}
-}
-
-TEST(Help, OpensTheContentsAndOneWindowAtATime)
-{
-    auto c = std::make_unique<TGameContext>(nullptr);
-    auto windowHelp = std::make_unique<TWindowHelp>();
-    const QPointer<QTextBrowser>& window = windowHelp->Window;
-    c->Help = std::move(windowHelp);
-    c->ShowHelpTopic("");
-    ASSERT_FALSE(window.isNull());
-    EXPECT_EQ(window->source().toString(), "qrc:/help/contents.html");
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(window->isWindow());
-    EXPECT_FALSE(window->toPlainText().isEmpty());
-    EXPECT_TRUE(c->Help->IsOpen());
-
-    QPointer<QTextBrowser> first = window;
-    c->ShowHelpTopic("TovGoS.htm");
-    EXPECT_TRUE(first.isNull());   // the first window was closed before the second opened
-    ASSERT_FALSE(window.isNull());
-    EXPECT_EQ(window->source().toString(), QString::fromStdString("qrc:/help/" + HelpPageFor("TovGoS.htm")));
-    EXPECT_EQ(OpenHelpWindows(), 1);
-
-    // Closing the context closes its help window.
-    QPointer<QTextBrowser> second = window;
-    c.reset();
-    EXPECT_TRUE(second.isNull());
-    EXPECT_EQ(OpenHelpWindows(), 0);
 }

@@ -114,3 +114,5 @@ TEST(HelpPages, ContentsLinksEachTopicAndEachTopicLinksBack)
 }
 
 }   // namespace
+
+TEST(Resources, AreEmbeddedInTheProgram) { EXPECT_TRUE(QFile::exists(":/help/contents.html")); }
