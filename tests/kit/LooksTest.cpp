@@ -1,8 +1,8 @@
 #include "KitFixture.h"
 #include "kit/KpButton.h"
 #include "kit/KpPanel.h"
-#include "look/SysColors.h"
 #include "look/GrlPix.h"
+#include "look/SysColors.h"
 #include "look/UiGlobals.h"
 
 #include <QCoreApplication>

@@ -6,9 +6,9 @@
 #include "kit/KpImgBox.h"
 #include "kit/KpOpt.h"
 #include "kit/KpPanel.h"
-#include "look/SysColors.h"
 #include "kit/KpText.h"
 #include "kit/KpTitleBox.h"
+#include "look/SysColors.h"
 #include "look/UiGlobals.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "kit/KpEdit.h"
 #include "kit/KpOpt.h"
 #include "kit/KpPanel.h"
-#include "look/SysColors.h"
 #include "kit/KpText.h"
 #include "kit/KpTitleBox.h"
+#include "look/SysColors.h"
 #include "look/UiGlobals.h"
 
 namespace {
