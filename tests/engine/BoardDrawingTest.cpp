@@ -236,7 +236,7 @@ TEST_F(BoardTest, HeaderShowsNegativeMoneyAndFooterShowsGos)
     int differing = 0;
     for (int y = T; y < 800; ++y)
         for (int x = 0; x < 383; ++x)
-            differing += PixelAt(expected, x, y) != At(x, y);
+            differing += PixelProbe::Get(expected, x, y) != At(x, y);
     EXPECT_EQ(differing, 0);
 
     // Without a GO the footer shows only the points.
@@ -246,7 +246,7 @@ TEST_F(BoardTest, HeaderShowsNegativeMoneyAndFooterShowsGos)
     differing = 0;
     for (int y = FT; y < 800; ++y)
         for (int x = 0; x < 383; ++x)
-            differing += PixelAt(expected, x, y) != At(x, y);
+            differing += PixelProbe::Get(expected, x, y) != At(x, y);
     EXPECT_EQ(differing, 0);
 }
 

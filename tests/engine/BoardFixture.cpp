@@ -4,12 +4,6 @@
 
 #include <numeric>
 
-COLORREF PixelAt(const GrlImgUt::TDibImage& image, int x, int y)
-{
-    const std::uint8_t* p = image.Row(image.Height - 1 - y) + 3 * x;
-    return RGB(p[2], p[1], p[0]);
-}
-
 void UsePlainTheme(TCardTheme& theme)
 {
     constexpr int Cell = 80, CellH = 120, TokenH = 40;

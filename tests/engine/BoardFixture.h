@@ -1,14 +1,11 @@
 #pragma once
 // A dealt board at a fixed size, laid out as the main window lays it out, with a theme picture
 // whose month cells are plain colours so that a sampled pixel tells which card lies where.
+#include "PixelProbe.h"
+#include "imgutil/DibImage.h"
 #include "support/TestTable.h"
 
-#include "imgutil/DibImage.h"
-
 #include <gtest/gtest.h>
-
-// The pixel at (x, y) of a surface, top-down.
-COLORREF PixelAt(const GrlImgUt::TDibImage& image, int x, int y);
 
 // The face colour of a month's card in the test theme.
 constexpr COLORREF MonthColor(int month) { return RGB(20 * month, 250 - 20 * month, 60); }
@@ -28,7 +25,7 @@ protected:
 
     // The board layout of the main window for the current board size.
     void Layout();
-    COLORREF At(int x, int y) const { return PixelAt(*t.Context->Board, x, y); }
+    COLORREF At(int x, int y) const { return PixelProbe::Get(*t.Context->Board, x, y); }
     // Height of one line of board text.
     int TextHeight() const;
     const TCardInfo& Card(int card) const { return t.Context->Cards[card]; }

@@ -46,7 +46,7 @@ protected:
         ASSERT_TRUE(ctx.Board->Create(1200, 500, 0, 0));
     }
     void TearDown() override { UiLineWidth = lineWidth; }
-    COLORREF At(int x, int y) const { return PixelAt(*ctx.Board, x, y); }
+    COLORREF At(int x, int y) const { return PixelProbe::Get(*ctx.Board, x, y); }
 
     // The area of the tests: 1000 x 400 at (100, 50).
     const RECT area{100, 50, 1100, 450};

@@ -1,5 +1,5 @@
 // The program as a user starts it, and the picture of a game in progress.
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "engine/GameEngine.h"
 #include "platform/Prompt.h"

@@ -1,5 +1,5 @@
 // Keys, clicks, the cursor, the menus, the sound switch and the start-up switch.
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "look/GrlPix.h"
 #include "ui/AppMain.h"

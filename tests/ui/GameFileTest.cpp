@@ -1,5 +1,5 @@
 // Load Game and Save Game through the main window, with the file dialogs replaced by answers.
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "support/TestSupport.h"
 

@@ -1,5 +1,5 @@
 // The game timer's ticks: when they step, when the timer runs, and its period.
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The end of a hand: the money, the texts and the sounds in order, and the hall of fame.
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include <QDateTime>
 

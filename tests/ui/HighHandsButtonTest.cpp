@@ -1,5 +1,5 @@
 // The High Hands button: the hall of fame in view mode, with the game paused around it.
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "look/UiGlobals.h"
 #include "ui/HighHandsDialog.h"

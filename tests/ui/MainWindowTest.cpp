@@ -1,5 +1,5 @@
 // The board layout, the paint path and the window's ownership.
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QImage>

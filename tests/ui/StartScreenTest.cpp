@@ -1,5 +1,6 @@
 // The start screen: card size and gaps, the frame of cards, the title colour and the flips.
-#include "MainWindowFixture.h"
+#include "PixelProbe.h"
+#include "support/MainWindowFixture.h"
 
 namespace {
 
@@ -16,12 +17,7 @@ protected:
         t.TokenCellHeight = cellH / 4;
         Window->StartRelayout = true;
     }
-    COLORREF Pixel(int x, int y) const
-    {
-        const GrlImgUt::TDibImage& b = *Context->Board;
-        const std::uint8_t* p = b.Row(b.Height - 1 - y) + 3 * x;
-        return RGB(p[2], p[1], p[0]);
-    }
+    COLORREF Pixel(int x, int y) const { return PixelProbe::Get(*Context->Board, x, y); }
 };
 
 TEST_F(StartScreen, TitleColourSteps)

@@ -1,6 +1,6 @@
 // Whole games through the main window: New Game, the timer's ticks, clicks on the human's cards,
 // scripted GO/STOP answers and messages that close at once, to the end of the game.
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "look/UiGlobals.h"
 #include "ui/HighHandsDialog.h"

@@ -1,4 +1,4 @@
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "engine/OptionsStore.h"
 #include "platform/Prompt.h"
