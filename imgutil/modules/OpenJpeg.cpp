@@ -1,0 +1,187 @@
+// The OpenJPEG module (libtovak-openjpeg.so): decodes JPEG 2000 files and code streams for the
+// JPEG 2000 reader. It is the only part of the program that links OpenJPEG, and it is loaded the
+// first time such a picture is read (imgutil/formats/CodecModule.h).
+#include "imgutil/formats/Jpeg2000Codec.h"
+
+#include <openjpeg.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+#include <type_traits>
+
+namespace GrlImgUt {
+
+namespace {
+
+struct TCodecFree {
+    void operator()(opj_codec_t* codec) const { opj_destroy_codec(codec); }
+};
+struct TStreamFree {
+    void operator()(opj_stream_t* stream) const { opj_stream_destroy(stream); }
+};
+struct TImageFree {
+    void operator()(opj_image_t* image) const { opj_image_destroy(image); }
+};
+
+// The library talks to the file through these; a failed read or seek reports the end of the data.
+OPJ_SIZE_T ReadBytes(void* buffer, OPJ_SIZE_T count, void* file)
+{
+    const std::size_t read = std::fread(buffer, 1, count, static_cast<std::FILE*>(file));
+    return read == 0 ? static_cast<OPJ_SIZE_T>(-1) : read;
+}
+
+OPJ_OFF_T SkipBytes(OPJ_OFF_T count, void* file)
+{
+    return fseeko(static_cast<std::FILE*>(file), count, SEEK_CUR) == 0 ? count : -1;
+}
+
+OPJ_BOOL SeekTo(OPJ_OFF_T offset, void* file)
+{
+    return fseeko(static_cast<std::FILE*>(file), offset, SEEK_SET) == 0 ? OPJ_TRUE : OPJ_FALSE;
+}
+
+void Quiet(const char*, void*) {}
+
+std::uint32_t Get32BE(const std::uint8_t* b)
+{
+    return static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16
+        | static_cast<std::uint32_t>(b[2]) << 8 | b[3];
+}
+
+// The number of colour columns of a JP2 file's palette box, which the library turns into
+// components of their own, or 0. Only the boxes up to the header box are read.
+int PaletteColumns(std::FILE* file)
+{
+    const auto box = [&](std::int64_t& length, std::uint32_t& type, std::int64_t& header) {
+        std::uint8_t b[16];
+        if (std::fread(b, 1, 8, file) != 8)
+            return false;
+        length = Get32BE(b);
+        type = Get32BE(b + 4);
+        header = 8;
+        if (length == 1) {
+            if (std::fread(b + 8, 1, 8, file) != 8)
+                return false;
+            length = (static_cast<std::int64_t>(Get32BE(b + 8)) << 32) | Get32BE(b + 12);
+            header = 16;
+        }
+        return length == 0 || length >= header;
+    };
+    constexpr std::uint32_t Jp2h = 0x6A703268, Pclr = 0x70636C72;
+    std::int64_t length = 0, header = 0;
+    std::uint32_t type = 0;
+    for (int i = 0; i < 64 && box(length, type, header); ++i) {
+        if (type != Jp2h) {
+            if (length == 0 || fseeko(file, length - header, SEEK_CUR) != 0)
+                return 0;
+            continue;
+        }
+        std::int64_t left = length == 0 ? INT64_MAX : length - header;
+        for (int j = 0; j < 64 && left >= 8 && box(length, type, header); ++j) {
+            if (type == Pclr) {
+                std::uint8_t b[3];
+                return std::fread(b, 1, 3, file) == 3 ? b[2] : 0;
+            }
+            if (length == 0 || fseeko(file, length - header, SEEK_CUR) != 0)
+                return 0;
+            left -= length;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+class TOpenJpegDecoder final : public TJpeg2000Decoder {
+public:
+    bool ReadHeader(std::FILE* file, bool codestream) override
+    {
+        if (std::fseek(file, 0, SEEK_SET) != 0)
+            return false;
+        Palette = codestream ? 0 : PaletteColumns(file);
+        struct stat st {};
+        if (std::fseek(file, 0, SEEK_SET) != 0 || ::fstat(fileno(file), &st) != 0)
+            return false;
+        Codec.reset(opj_create_decompress(codestream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2));
+        if (!Codec)
+            return false;
+        opj_set_info_handler(Codec.get(), Quiet, nullptr);
+        opj_set_warning_handler(Codec.get(), Quiet, nullptr);
+        opj_set_error_handler(Codec.get(), Quiet, nullptr);
+        opj_dparameters_t parameters;
+        opj_set_default_decoder_parameters(&parameters);
+        // A stream cut short decodes as far as it goes.
+        if (!opj_setup_decoder(Codec.get(), &parameters) || !opj_decoder_set_strict_mode(Codec.get(), OPJ_FALSE))
+            return false;
+        Stream.reset(opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE));
+        if (!Stream)
+            return false;
+        opj_stream_set_user_data(Stream.get(), file, nullptr);
+        opj_stream_set_user_data_length(Stream.get(), static_cast<OPJ_UINT64>(st.st_size));
+        opj_stream_set_read_function(Stream.get(), ReadBytes);
+        opj_stream_set_skip_function(Stream.get(), SkipBytes);
+        opj_stream_set_seek_function(Stream.get(), SeekTo);
+        opj_image_t* image = nullptr;
+        const bool read = opj_read_header(Stream.get(), Codec.get(), &image);
+        Image.reset(image);
+        return read && Image && Image->numcomps > 0;
+    }
+
+    int ComponentCount() const override { return Image ? static_cast<int>(Image->numcomps) : 0; }
+
+    TJ2kComponent Component(int index) const override
+    {
+        TJ2kComponent c;
+        if (!Image || index < 0 || index >= ComponentCount())
+            return c;
+        const opj_image_comp_t& comp = Image->comps[index];
+        c.Width = comp.w;
+        c.Height = comp.h;
+        c.Precision = static_cast<int>(comp.prec);
+        c.Signed = comp.sgnd != 0;
+        c.Samples = comp.data;
+        return c;
+    }
+
+    std::int64_t DecodedBytes() const override
+    {
+        // Every component's samples as 32-bit numbers, the palette's columns alike, and the
+        // library's tile buffers beside them.
+        std::int64_t samples = 0, largest = 0;
+        for (int i = 0; i < ComponentCount(); ++i) {
+            const std::int64_t plane = static_cast<std::int64_t>(Image->comps[i].w) * Image->comps[i].h;
+            samples += plane;
+            largest = std::max(largest, plane);
+        }
+        return (samples * 2 + largest * Palette) * static_cast<std::int64_t>(sizeof(OPJ_INT32));
+    }
+
+    bool Decode() override
+    {
+        return Image && opj_decode(Codec.get(), Stream.get(), Image.get())
+            && opj_end_decompress(Codec.get(), Stream.get());
+    }
+
+private:
+    // Declared so that the image goes first, then the stream, then the codec.
+    std::unique_ptr<opj_codec_t, TCodecFree> Codec;
+    std::unique_ptr<opj_stream_t, TStreamFree> Stream;
+    std::unique_ptr<opj_image_t, TImageFree> Image;
+    int Palette = 0;
+};
+
+}
+
+}
+
+// Exceptions must not cross into the program: a decoder that cannot be made is none.
+extern "C" __attribute__((visibility("default"))) GrlImgUt::TJpeg2000Decoder* TovakMakeJpeg2000Decoder()
+{
+    try {
+        return std::make_unique<GrlImgUt::TOpenJpegDecoder>().release();
+    } catch (...) {
+        return nullptr;
+    }
+}
+static_assert(std::is_same_v<decltype(&TovakMakeJpeg2000Decoder), GrlImgUt::TJpeg2000DecoderFactory>);
