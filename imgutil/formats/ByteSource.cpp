@@ -14,7 +14,7 @@ constexpr std::size_t BufferSize = 64 * 1024;
 
 TByteSource::TByteSource(std::FILE* file)
     : File(file)
-    , Buffer(BufferSize)
+    , Buffer(BufferSize + 1)   // and the zero behind the bytes read
 {
     struct stat st {};
     const off_t at = ftello(file);
@@ -28,7 +28,8 @@ bool TByteSource::Fill()
 {
     Consumed += static_cast<std::int64_t>(End);
     Pos = End = 0;
-    End = std::fread(Buffer.data(), 1, Buffer.size(), File);
+    End = std::fread(Buffer.data(), 1, BufferSize, File);
+    Buffer[End] = 0;
     return End > 0;
 }
 
@@ -38,7 +39,7 @@ std::size_t TByteSource::Read(std::uint8_t* out, std::size_t count)
     while (done < count) {
         if (Pos == End) {
             // Large blocks go straight from the file.
-            if (count - done >= Buffer.size()) {
+            if (count - done >= BufferSize) {
                 const std::size_t read = std::fread(out + done, 1, count - done, File);
                 Consumed += static_cast<std::int64_t>(read);
                 done += read;

@@ -21,6 +21,22 @@ public:
             return -1;
         return Buffer[Pos++];
     }
+    // The bytes read ahead and not yet taken, filling the buffer when none are left; empty at the
+    // end of the file. A zero byte always follows them, so that a parser can stop on it instead of
+    // checking the end at every byte. A parser walks them with pointers of its own and then calls
+    // Take.
+    struct TWindow {
+        const std::uint8_t* Begin;
+        const std::uint8_t* End;
+    };
+    TWindow Peek()
+    {
+        if (Pos == End)
+            Fill();
+        return {Buffer.data() + Pos, Buffer.data() + End};
+    }
+    // Marks the bytes of the last Peek up to `to` as read.
+    void Take(const std::uint8_t* to) { Pos = static_cast<std::size_t>(to - Buffer.data()); }
     // Reads up to `count` bytes; answers how many arrived.
     std::size_t Read(std::uint8_t* out, std::size_t count);
     // Passes over `count` bytes; false when the file ends first.

@@ -5,6 +5,7 @@
 #include "imgutil/formats/SourceColumns.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace GrlImgUt {
@@ -14,6 +15,18 @@ namespace {
 constexpr std::int64_t MaxNumber = 0x7FFFFFFF;
 
 bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// What each byte is to the parser of plain samples.
+enum TCharKind : std::uint8_t { Other, Space, Digit, Hash };
+constexpr std::array<std::uint8_t, 256> CharKind = [] {
+    std::array<std::uint8_t, 256> kinds{};
+    for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+        kinds[static_cast<std::uint8_t>(c)] = Space;
+    for (char c = '0'; c <= '9'; ++c)
+        kinds[static_cast<std::uint8_t>(c)] = Digit;
+    kinds['#'] = Hash;
+    return kinds;
+}();
 
 // Passes over white space and comments (from "#" to the end of the line); answers the first byte
 // after them, or -1.
@@ -108,7 +121,8 @@ bool ReadHeader(TByteSource& source, THeader& header)
     return header.Width >= 1 && header.Height >= 1;
 }
 
-// Reads one row of samples, brought to 8 bits, as `channels` bytes per pixel.
+// Reads the rows of samples, brought to 8 bits: into the surface's blue, green, red order, or as
+// they are stored (one or three bytes a pixel) for the down-scaling to pick from.
 class TRowReader {
 public:
     TRowReader(TByteSource& source, const THeader& header)
@@ -117,70 +131,159 @@ public:
         , Raw(static_cast<std::size_t>(header.Raw() ? header.RowBytes() : 0))
         , Scale(static_cast<std::size_t>(header.MaxValue + 1))
     {
-        // Values above the maximum show as the maximum.
         for (std::int64_t v = 0; v <= header.MaxValue; ++v)
             Scale[static_cast<std::size_t>(v)] =
                 static_cast<std::uint8_t>((v * 255 + header.MaxValue / 2) / header.MaxValue);
     }
 
-    bool Next(std::uint8_t* samples)
+    bool Next(std::uint8_t* out, bool surface)
     {
-        const std::int64_t count = Header.Width * Header.Channels();
-        if (Header.Raw()) {
-            if (Source.Read(Raw.data(), Raw.size()) != Raw.size())
-                return false;
-            if (Header.Bitmap()) {
-                for (std::int64_t x = 0; x < count; ++x)
-                    samples[x] = (Raw[static_cast<std::size_t>(x >> 3)] >> (7 - (x & 7))) & 1 ? 0 : 255;
-            } else if (Header.SampleBytes() == 1) {
-                if (Header.MaxValue == 255)
-                    std::copy(Raw.begin(), Raw.end(), samples);
+        return Header.Raw() ? NextRaw(out, surface) : NextPlain(out, surface);
+    }
+
+private:
+    // Plain samples are parsed from the source's read-ahead with local pointers, which writes to
+    // the output cannot disturb, stopping on the zero behind the read-ahead to fetch more.
+    bool NextPlain(std::uint8_t* out, bool surface)
+    {
+        if (Header.Bitmap())
+            return surface ? Plain<1, true, true>(out) : Plain<1, false, true>(out);
+        if (Header.Channels() == 1)
+            return surface ? Plain<1, true, false>(out) : Plain<1, false, false>(out);
+        return surface ? Plain<3, true, false>(out) : Plain<3, false, false>(out);
+    }
+
+    template <int Channels, bool Surface, bool Bitmap>
+    bool Plain(std::uint8_t* out)
+    {
+        const std::uint8_t* p = Ahead.Begin;
+        const std::uint8_t* e = Ahead.End;
+        const auto refill = [&] {
+            const TByteSource::TWindow window = Refill(p);
+            p = window.Begin;
+            e = window.End;
+            return p != e;
+        };
+        if (!p)
+            refill();
+        const std::uint8_t* scale = Scale.data();
+        const std::int64_t maxValue = Header.MaxValue;
+        const std::int64_t width = Header.Width;
+        bool ok = true;
+        for (std::int64_t x = 0; x < width && ok; ++x) {
+            for (int channel = 0; channel < Channels; ++channel) {
+                // White space and comments.
+                bool comment = false;
+                for (;;) {
+                    const int kind = CharKind[*p];
+                    if (*p == 0 && p == e) {
+                        if (!refill())
+                            break;
+                    } else if (comment) {
+                        comment = *p != '\n' && *p != '\r';
+                        ++p;
+                    } else if (kind == Space || kind == Hash) {
+                        comment = kind == Hash;
+                        ++p;
+                    } else {
+                        break;
+                    }
+                }
+                // A bit, or a number that white space, a comment or the end of the file closes.
+                int v = -1;
+                if (Bitmap) {
+                    if (*p == '0' || *p == '1')
+                        v = *p++ == '0' ? 255 : 0;   // a set bit is black
+                } else if (CharKind[*p] == Digit) {
+                    std::int64_t value = 0;
+                    int digits = 0;
+                    for (;;) {
+                        if (CharKind[*p] == Digit) {
+                            value = value * 10 + (*p++ - '0');
+                            ++digits;
+                        } else if (*p != 0 || p != e || !refill()) {
+                            break;
+                        }
+                        if (digits > 10)
+                            break;
+                    }
+                    const int next = CharKind[*p];
+                    if (value <= MaxNumber && (next == Space || next == Hash || p == e))
+                        v = scale[std::min(value, maxValue)];
+                }
+                if (v < 0) {
+                    ok = false;
+                    break;
+                }
+                const auto b = static_cast<std::uint8_t>(v);
+                if (!Surface)
+                    out[channel] = b;
+                else if (Channels == 1)
+                    out[0] = out[1] = out[2] = b;
                 else
-                    for (std::int64_t i = 0; i < count; ++i)
-                        samples[i] = Scaled(Raw[static_cast<std::size_t>(i)]);
-            } else {
-                for (std::int64_t i = 0; i < count; ++i)
-                    samples[i] = Scaled(Raw[static_cast<std::size_t>(2 * i)] << 8
-                                        | Raw[static_cast<std::size_t>(2 * i + 1)]);
+                    out[2 - channel] = b;   // red, green, blue into blue, green, red
             }
-            return true;
+            out += Surface ? 3 : Channels;
         }
-        for (std::int64_t i = 0; i < count; ++i) {
-            if (Header.Bitmap()) {
-                int c = Source.Get();
-                while (IsSpace(c) || c == '#')
-                    c = c == '#' ? SkipSpace(Source) : Source.Get();
-                if (c != '0' && c != '1')
-                    return false;
-                samples[i] = c == '1' ? 0 : 255;
-            } else {
-                std::int64_t value = 0;
-                int next = 0;
-                if (!ReadNumber(Source, value, next) || (next != -1 && !IsSpace(next) && next != '#'))
-                    return false;
-                samples[i] = Scaled(value);
-                if (next == '#')
-                    SkipComment();
+        Ahead = {p, e};
+        return ok;
+    }
+
+    // The next read-ahead window, after the bytes up to `at` were parsed; kept out of the parsing
+    // loop, which it would only slow.
+    [[gnu::noinline]] TByteSource::TWindow Refill(const std::uint8_t* at)
+    {
+        if (at)
+            Source.Take(at);
+        return Source.Peek();
+    }
+
+    bool NextRaw(std::uint8_t* out, bool surface)
+    {
+        if (Source.Read(Raw.data(), Raw.size()) != Raw.size())
+            return false;
+        const std::int64_t width = Header.Width;
+        const int channels = Header.Channels();
+        const std::uint8_t* r = Raw.data();
+        // Where channel c of pixel x goes.
+        const auto put = [&](std::int64_t x, int c, std::uint8_t v) {
+            if (!surface)
+                out[x * channels + c] = v;
+            else if (channels == 1)
+                out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = v;
+            else
+                out[3 * x + 2 - c] = v;
+        };
+        if (Header.Bitmap()) {
+            for (std::int64_t x = 0; x < width; ++x)
+                put(x, 0, (r[x >> 3] >> (7 - (x & 7))) & 1 ? 0 : 255);
+        } else if (Header.SampleBytes() == 2) {
+            for (std::int64_t x = 0; x < width; ++x)
+                for (int c = 0; c < channels; ++c, r += 2)
+                    put(x, c, Scaled(r[0] << 8 | r[1]));
+        } else if (channels == 3 && surface && Header.MaxValue == 255) {
+            for (std::int64_t x = 0; x < width; ++x, r += 3, out += 3) {
+                out[0] = r[2];
+                out[1] = r[1];
+                out[2] = r[0];
             }
+        } else {
+            for (std::int64_t x = 0; x < width; ++x)
+                for (int c = 0; c < channels; ++c, ++r)
+                    put(x, c, Scale[*r]);
         }
         return true;
     }
 
-private:
+    // Values above the maximum show as the maximum.
     std::uint8_t Scaled(std::int64_t value) const
     {
         return Scale[static_cast<std::size_t>(std::min(value, Header.MaxValue))];
     }
-    void SkipComment()
-    {
-        int c;
-        do
-            c = Source.Get();
-        while (c != -1 && c != '\n' && c != '\r');
-    }
 
     TByteSource& Source;
     const THeader& Header;
+    TByteSource::TWindow Ahead{nullptr, nullptr};   // the plain bytes read ahead and not parsed
     std::vector<std::uint8_t> Raw;
     std::vector<std::uint8_t> Scale;
 };
@@ -199,24 +302,25 @@ bool ReadPnm(TByteSource& source, TDibImage& image, int maxWidth, int maxHeight)
         || header.Width * header.Channels() > MaxWorkBytes)
         return false;
     const std::vector<int> columns = SourceColumns(shrink, header.Width);
-    TRowReader reader(source, header);
-    std::vector<std::uint8_t> samples(static_cast<std::size_t>(header.Width * header.Channels()));
+    // Rows go straight into the surface unless they are shrunk.
+    std::vector<std::uint8_t> samples(shrink.Shrunk ? static_cast<std::size_t>(header.Width * header.Channels()) : 0);
     if (!image.Create(shrink.Width, shrink.Height, 0, 0))
         return false;
     image.SourceWidth = static_cast<std::int32_t>(header.Width);
     image.SourceHeight = static_cast<std::int32_t>(header.Height);
 
+    TRowReader reader(source, header);
     TStepWalk rows(shrink.RowStep, shrink.Height);
     const bool colour = header.Channels() == 3;
     for (std::int64_t y = 0; y < header.Height; ++y) {
-        if (!reader.Next(samples.data())) {
+        const int out = rows.Next(y);
+        std::uint8_t* row = out < 0 ? nullptr : image.Row(shrink.Height - 1 - out);
+        if (!reader.Next(shrink.Shrunk || !row ? samples.data() : row, !shrink.Shrunk && row)) {
             image.Create(1, 1, 0, 0);   // nothing of a picture that failed stays
             return false;
         }
-        const int out = rows.Next(y);
-        if (out < 0)
+        if (!row || !shrink.Shrunk)
             continue;
-        std::uint8_t* row = image.Row(shrink.Height - 1 - out);
         const std::uint8_t* s = samples.data();
         for (int x = 0; x < shrink.Width; ++x, row += 3) {
             const std::size_t at = static_cast<std::size_t>(columns[static_cast<std::size_t>(x)]);

@@ -8,6 +8,7 @@
 #include "imgutil/formats/SourceColumns.h"
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace GrlImgUt {
@@ -63,6 +64,46 @@ bool ReadMap(TByteSource& source, const THeader& header, TPalette& palette, bool
     return true;
 }
 
+// Turns the used pixels of one stored row into blue, green, red: pixel `columns[x]`, or every pixel
+// in order when `columns` is null. Colour pixels are blue, green, red (after a pad byte at 32
+// bits); the RGB type swaps them.
+void ConvertRow(const THeader& header, const TPalette& palette, const std::uint8_t* row, const int* columns,
+                int count, std::uint8_t* d)
+{
+    const auto source = [&](int x) { return static_cast<std::size_t>(columns ? columns[x] : x); };
+    const auto put = [](std::uint8_t* d, const std::array<std::uint8_t, 3>& c) {
+        d[0] = c[0];
+        d[1] = c[1];
+        d[2] = c[2];
+    };
+    if (header.Depth == 1) {
+        for (int x = 0; x < count; ++x, d += 3) {
+            const std::size_t at = source(x);
+            put(d, palette[(row[at >> 3] >> (7 - (at & 7))) & 1]);
+        }
+        return;
+    }
+    if (header.Depth == 8) {
+        for (int x = 0; x < count; ++x, d += 3)
+            put(d, palette[row[source(x)]]);
+        return;
+    }
+    const std::size_t bytes = header.Depth / 8;
+    const std::size_t first = header.Depth == 32 ? 1 : 0;
+    if (!columns && bytes == 3 && header.Type != TypeRgb) {
+        std::memcpy(d, row, 3 * static_cast<std::size_t>(count));
+        return;
+    }
+    const std::size_t blue = header.Type == TypeRgb ? first + 2 : first;
+    const std::size_t red = header.Type == TypeRgb ? first : first + 2;
+    for (int x = 0; x < count; ++x, d += 3) {
+        const std::uint8_t* p = row + source(x) * bytes;
+        d[0] = p[blue];
+        d[1] = p[first + 1];
+        d[2] = p[red];
+    }
+}
+
 }
 
 bool ReadSunRaster(TByteSource& source, TDibImage& image, int maxWidth, int maxHeight)
@@ -92,11 +133,6 @@ bool ReadSunRaster(TByteSource& source, TDibImage& image, int maxWidth, int maxH
     image.SourceWidth = static_cast<std::int32_t>(header.Width);
     image.SourceHeight = static_cast<std::int32_t>(header.Height);
 
-    // Colour pixels are blue, green, red (after a pad byte at 32 bits); the RGB type swaps them.
-    const std::size_t bytes = header.Depth / 8;
-    const std::size_t first = header.Depth == 32 ? 1 : 0;
-    const std::size_t blue = header.Type == TypeRgb ? first + 2 : first;
-    const std::size_t red = header.Type == TypeRgb ? first : first + 2;
     TStepWalk rows(shrink.RowStep, shrink.Height);
     for (std::int64_t y = 0; y < header.Height; ++y) {
         const int out = rows.Next(y);
@@ -106,24 +142,9 @@ bool ReadSunRaster(TByteSource& source, TDibImage& image, int maxWidth, int maxH
             image.Create(1, 1, 0, 0);   // nothing of a picture that failed stays
             return false;
         }
-        if (out < 0)
-            continue;
-        std::uint8_t* d = image.Row(shrink.Height - 1 - out);
-        for (int x = 0; x < shrink.Width; ++x, d += 3) {
-            const auto at = static_cast<std::size_t>(columns[static_cast<std::size_t>(x)]);
-            if (header.Depth == 1) {
-                const auto& c = palette[(row[at >> 3] >> (7 - (at & 7))) & 1];
-                d[0] = c[0], d[1] = c[1], d[2] = c[2];
-            } else if (header.Depth == 8) {
-                const auto& c = palette[row[at]];
-                d[0] = c[0], d[1] = c[1], d[2] = c[2];
-            } else {
-                const std::uint8_t* p = row.data() + at * bytes;
-                d[0] = p[blue];
-                d[1] = p[first + 1];
-                d[2] = p[red];
-            }
-        }
+        if (out >= 0)
+            ConvertRow(header, palette, row.data(), shrink.Shrunk ? columns.data() : nullptr, shrink.Width,
+                       image.Row(shrink.Height - 1 - out));
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include "imgutil/formats/ReaderKit.h"
 #include "imgutil/formats/SourceColumns.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -103,36 +104,50 @@ public:
     {
     }
 
-    // The stored bytes of the next row, or null when the file ends first.
-    const std::uint8_t* Row()
+    // The stored bytes of the next row, in `into` or a buffer of its own; null when the file ends
+    // first.
+    const std::uint8_t* Row(std::uint8_t* into = nullptr)
     {
+        std::uint8_t* const row = into ? into : Stored.data();
         if (!Rle)
-            return Source.Read(Stored.data(), Stored.size()) == Stored.size() ? Stored.data() : nullptr;
-        for (std::size_t at = 0; at < Stored.size(); at += Bytes) {
+            return Source.Read(row, Stored.size()) == Stored.size() ? row : nullptr;
+        const std::size_t width = Stored.size() / Bytes;
+        for (std::size_t x = 0; x < width;) {
+            std::uint8_t* to = row + x * Bytes;
             if (Repeats > 0) {
-                --Repeats;
-            } else {
-                if (--Literals < 0) {
-                    const int h = Source.Get();
-                    if (h < 0)
-                        return nullptr;
-                    if (h >= 128) {
-                        Repeats = h - 128;
-                        Literals = 0;
-                    } else {
-                        Literals = h;
+                const std::size_t n = std::min<std::size_t>(Repeats, width - x);
+                if (Bytes == 3)
+                    for (std::size_t i = 0; i < n; ++i, to += 3) {
+                        to[0] = Last[0];
+                        to[1] = Last[1];
+                        to[2] = Last[2];
                     }
-                }
-                for (std::size_t k = 0; k < Bytes; ++k) {
-                    const int c = Source.Get();
-                    if (c < 0)
+                else
+                    for (std::size_t i = 0; i < n; ++i, to += Bytes)
+                        std::memcpy(to, Last, Bytes);
+                Repeats -= static_cast<int>(n);
+                x += n;
+            } else if (Literals > 0) {
+                const std::size_t n = std::min<std::size_t>(Literals, width - x);
+                if (Source.Read(to, n * Bytes) != n * Bytes)
+                    return nullptr;
+                Literals -= static_cast<int>(n);
+                x += n;
+            } else {
+                // A packet: its pixel, repeated, or the count of the pixels that follow.
+                const int h = Source.Get();
+                if (h < 0)
+                    return nullptr;
+                if (h >= 128) {
+                    if (Source.Read(Last, Bytes) != Bytes)
                         return nullptr;
-                    Last[k] = static_cast<std::uint8_t>(c);
+                    Repeats = h - 127;
+                } else {
+                    Literals = h + 1;
                 }
             }
-            std::memcpy(Stored.data() + at, Last, Bytes);
         }
-        return Stored.data();
+        return row;
     }
 
 private:
@@ -140,8 +155,8 @@ private:
     std::size_t Bytes;
     bool Rle;
     std::vector<std::uint8_t> Stored;
-    int Repeats = 0;
-    int Literals = 0;
+    int Repeats = 0;    // copies of Last still to come
+    int Literals = 0;   // stored pixels still to come
     std::uint8_t Last[4] = {};
 };
 
@@ -149,32 +164,34 @@ private:
 TTgaOutcome ConvertRow(const std::uint8_t* p, const THeader& h,
                        const std::vector<std::array<std::uint8_t, 3>>& map, std::uint8_t* bgr)
 {
-    const auto five = [](unsigned c) { return static_cast<std::uint8_t>((c * 255 + 15) / 31); };
-    const std::size_t bytes = static_cast<std::size_t>(h.PixelBytes);
-    for (int x = 0; x < h.Width; ++x, bgr += 3, p += bytes) {
-        switch (h.Rows) {
-        case TRows::Mapped: {
-            if (p[0] >= map.size())
+    const auto width = static_cast<std::size_t>(h.Width);
+    switch (h.Rows) {
+    case TRows::Mapped:
+        for (std::size_t x = 0; x < width; ++x, bgr += 3) {
+            if (p[x] >= map.size())
                 return TTgaOutcome::BadFile;
-            const auto& rgb = map[p[0]];
+            const auto& rgb = map[p[x]];
             bgr[0] = rgb[2];
             bgr[1] = rgb[1];
             bgr[2] = rgb[0];
-            break;
         }
-        case TRows::Bits16: {
+        break;
+    case TRows::Bits16:
+        for (std::size_t x = 0; x < width; ++x, bgr += 3, p += 2) {
             const unsigned v = Get16(p, false);
+            const auto five = [](unsigned c) { return static_cast<std::uint8_t>((c * 255 + 15) / 31); };
             bgr[0] = five(v & 31);
             bgr[1] = five((v >> 5) & 31);
             bgr[2] = five((v >> 10) & 31);
-            break;
         }
-        case TRows::Bits24:
+        break;
+    case TRows::Bits24:   // 4 bytes a pixel; 3-byte pixels are read into place as they are
+        for (std::size_t x = 0; x < width; ++x, bgr += 3, p += 4) {
             bgr[0] = p[0];
             bgr[1] = p[1];
             bgr[2] = p[2];
-            break;
         }
+        break;
     }
     return TTgaOutcome::Read;
 }
@@ -228,8 +245,12 @@ TTgaOutcome ReadTgaPicture(TByteSource& source, TDibImage& image, int maxWidth, 
         const int out = targets[static_cast<std::size_t>(top)];
         std::uint8_t* d = out < 0 ? nullptr : image.Row(shrink.Height - 1 - out);
         std::uint8_t* bgr = shrink.Shrunk || !d ? shrunk.data() : d;
-        const std::uint8_t* stored = reader.Row();
-        const TTgaOutcome outcome = stored ? ConvertRow(stored, h, map, bgr) : TTgaOutcome::InputEnded;
+        // Stored blue, green, red pixels are read straight into place.
+        const bool asStored = h.Rows == TRows::Bits24 && h.PixelBytes == 3;
+        const std::uint8_t* stored = reader.Row(asStored ? bgr : nullptr);
+        const TTgaOutcome outcome = !stored ? TTgaOutcome::InputEnded
+            : asStored                      ? TTgaOutcome::Read
+                                            : ConvertRow(stored, h, map, bgr);
         if (outcome != TTgaOutcome::Read) {
             // A bottom-up picture shows nothing of a failed read; a top-down one keeps the rows
             // before the failed one.

@@ -20,7 +20,8 @@ struct TTga {
         std::vector<std::uint8_t> b = {lo(IdLength),     lo(MapType),   lo(ImageType), lo(FirstIndex), hi(FirstIndex),
                                        lo(MapLength),    hi(MapLength), lo(MapEntryBits), 0, 0, 0, 0, lo(Width),
                                        hi(Width),        lo(Height),    hi(Height),    lo(Depth),      lo(Descriptor)};
-        b.insert(b.end(), static_cast<std::size_t>(IdLength), 'i');
+        b.resize(b.size() + static_cast<std::size_t>(IdLength), 'i');
+        b.reserve(b.size() + Map.size() + Pixels.size());
         b.insert(b.end(), Map.begin(), Map.end());
         b.insert(b.end(), Pixels.begin(), Pixels.end());
         b.resize(b.size() - Cut);
