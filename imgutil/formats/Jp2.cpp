@@ -69,12 +69,11 @@ bool ReadJpeg2000(std::FILE* file, bool codestream, TDibImage& image, int maxWid
     if (!make)
         return false;
     const std::unique_ptr<TJpeg2000Decoder> decoder(make());
-    if (!decoder || !decoder->ReadHeader(file, codestream))
+    // The library's memory, then the surface, are checked before anything is decoded.
+    if (!decoder || !decoder->ReadHeader(file, codestream, MaxWorkBytes))
         return false;
-    // The size, the surface and the library's memory are checked before anything is decoded.
     const TJ2kComponent header = decoder->Component(0);
-    if (!ShrinkToLimits(header.Width, header.Height, maxWidth, maxHeight).Fits
-        || decoder->DecodedBytes() > MaxWorkBytes || !decoder->Decode())
+    if (!ShrinkToLimits(header.Width, header.Height, maxWidth, maxHeight).Fits || !decoder->Decode())
         return false;
 
     // The picture is the size of its first component; a component of another size (a subsampled

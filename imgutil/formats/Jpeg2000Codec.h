@@ -20,12 +20,12 @@ class TJpeg2000Decoder {
 public:
     virtual ~TJpeg2000Decoder() = default;
     // Reads the headers from the start of `file` (which must stay open until the decoder goes):
-    // a JP2 file, or with `codestream` a bare code stream. False when they are not what was asked.
-    virtual bool ReadHeader(std::FILE* file, bool codestream) = 0;
+    // a JP2 file, or with `codestream` a bare code stream. False when they are not what was asked,
+    // or when decoding would take more than `maxBytes` of memory or a tile grid out of proportion:
+    // that much is checked before the library reads the headers itself.
+    virtual bool ReadHeader(std::FILE* file, bool codestream, std::int64_t maxBytes) = 0;
     virtual int ComponentCount() const = 0;
     virtual TJ2kComponent Component(int index) const = 0;
-    // The memory that decoding will take, for the header read.
-    virtual std::int64_t DecodedBytes() const = 0;
     // Decodes every component (a palette becomes components of its own); false when the stream
     // cannot be decoded. A stream cut short decodes as far as it goes.
     virtual bool Decode() = 0;

@@ -44,15 +44,58 @@ OPJ_BOOL SeekTo(OPJ_OFF_T offset, void* file)
 
 void Quiet(const char*, void*) {}
 
+// Tiles times components: the library keeps a set of coding parameters for each.
+constexpr std::int64_t MaxTileComponents = 16384;
+
 std::uint32_t Get32BE(const std::uint8_t* b)
 {
     return static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16
         | static_cast<std::uint32_t>(b[2]) << 8 | b[3];
 }
 
-// The number of colour columns of a JP2 file's palette box, which the library turns into
-// components of their own, or 0. Only the boxes up to the header box are read.
-int PaletteColumns(std::FILE* file)
+// What a stream holds, read from its headers before the library reads them: the library
+// prepares every tile and component from the frame header alone, which a few bytes can make
+// take minutes and gigabytes.
+struct TFacts {
+    std::int64_t Tiles = 0;
+    std::int64_t Components = 0;
+    std::int64_t Samples = 0;   // of every component together
+    std::int64_t Largest = 0;   // samples of the largest component
+    int Palette = 0;            // colour columns of a JP2 palette, which become components
+};
+
+// Reads the frame header (SIZ) at the file's position: the code stream's start.
+bool ReadFrame(std::FILE* file, TFacts& facts)
+{
+    std::uint8_t b[42];
+    if (std::fread(b, 1, sizeof b, file) != sizeof b || b[0] != 0xFF || b[1] != 0x4F || b[2] != 0xFF
+        || b[3] != 0x51)
+        return false;
+    const std::int64_t x1 = Get32BE(b + 8), y1 = Get32BE(b + 12), x0 = Get32BE(b + 16), y0 = Get32BE(b + 20);
+    const std::int64_t tileWidth = Get32BE(b + 24), tileHeight = Get32BE(b + 28);
+    const std::int64_t tileX0 = Get32BE(b + 32), tileY0 = Get32BE(b + 36);
+    facts.Components = b[40] << 8 | b[41];
+    if (x1 <= x0 || y1 <= y0 || tileWidth == 0 || tileHeight == 0 || tileX0 > x0 || tileY0 > y0
+        || facts.Components == 0)
+        return false;
+    facts.Tiles = ((x1 - tileX0 + tileWidth - 1) / tileWidth) * ((y1 - tileY0 + tileHeight - 1) / tileHeight);
+    if (facts.Tiles * facts.Components > MaxTileComponents)
+        return false;
+    const auto ceilDiv = [](std::int64_t a, std::int64_t b) { return (a + b - 1) / b; };
+    for (std::int64_t i = 0; i < facts.Components; ++i) {
+        std::uint8_t c[3];
+        if (std::fread(c, 1, 3, file) != 3 || c[1] == 0 || c[2] == 0)
+            return false;
+        const std::int64_t plane =
+            (ceilDiv(x1, c[1]) - ceilDiv(x0, c[1])) * (ceilDiv(y1, c[2]) - ceilDiv(y0, c[2]));
+        facts.Samples += plane;
+        facts.Largest = std::max(facts.Largest, plane);
+    }
+    return true;
+}
+
+// Walks a JP2 file's boxes for its palette and its code stream.
+bool ReadBoxes(std::FILE* file, TFacts& facts)
 {
     const auto box = [&](std::int64_t& length, std::uint32_t& type, std::int64_t& header) {
         std::uint8_t b[16];
@@ -69,37 +112,49 @@ int PaletteColumns(std::FILE* file)
         }
         return length == 0 || length >= header;
     };
-    constexpr std::uint32_t Jp2h = 0x6A703268, Pclr = 0x70636C72;
+    constexpr std::uint32_t Jp2h = 0x6A703268, Pclr = 0x70636C72, Jp2c = 0x6A703263;
     std::int64_t length = 0, header = 0;
     std::uint32_t type = 0;
-    for (int i = 0; i < 64 && box(length, type, header); ++i) {
-        if (type != Jp2h) {
-            if (length == 0 || fseeko(file, length - header, SEEK_CUR) != 0)
-                return 0;
+    for (int i = 0; i < 256 && box(length, type, header); ++i) {
+        if (type == Jp2c)
+            return ReadFrame(file, facts);
+        if (type == Jp2h) {
+            const std::int64_t end = length == 0 ? INT64_MAX : ftello(file) + length - header;
+            std::int64_t inner = 0, innerHeader = 0;
+            std::uint32_t innerType = 0;
+            for (int j = 0; j < 256 && ftello(file) + 8 <= end && box(inner, innerType, innerHeader); ++j) {
+                if (innerType == Pclr) {
+                    std::uint8_t b[3];
+                    if (std::fread(b, 1, 3, file) != 3)
+                        return false;
+                    facts.Palette = b[2];
+                    inner -= 3;
+                }
+                if (inner == 0 || fseeko(file, inner - innerHeader, SEEK_CUR) != 0)
+                    return false;
+            }
+            if (fseeko(file, end, SEEK_SET) != 0)
+                return false;
             continue;
         }
-        std::int64_t left = length == 0 ? INT64_MAX : length - header;
-        for (int j = 0; j < 64 && left >= 8 && box(length, type, header); ++j) {
-            if (type == Pclr) {
-                std::uint8_t b[3];
-                return std::fread(b, 1, 3, file) == 3 ? b[2] : 0;
-            }
-            if (length == 0 || fseeko(file, length - header, SEEK_CUR) != 0)
-                return 0;
-            left -= length;
-        }
-        return 0;
+        if (length == 0 || fseeko(file, length - header, SEEK_CUR) != 0)
+            return false;
     }
-    return 0;
+    return false;
 }
 
 class TOpenJpegDecoder final : public TJpeg2000Decoder {
 public:
-    bool ReadHeader(std::FILE* file, bool codestream) override
+    bool ReadHeader(std::FILE* file, bool codestream, std::int64_t maxBytes) override
     {
-        if (std::fseek(file, 0, SEEK_SET) != 0)
+        TFacts facts;
+        if (std::fseek(file, 0, SEEK_SET) != 0 || !(codestream ? ReadFrame(file, facts) : ReadBoxes(file, facts)))
             return false;
-        Palette = codestream ? 0 : PaletteColumns(file);
+        // Every component's samples as 32-bit numbers, the palette's columns alike, and the
+        // library's tile buffers beside them.
+        const std::int64_t bytes = (facts.Samples * 2 + facts.Largest * facts.Palette) * 4;
+        if (bytes > maxBytes)
+            return false;
         struct stat st {};
         if (std::fseek(file, 0, SEEK_SET) != 0 || ::fstat(fileno(file), &st) != 0)
             return false;
@@ -144,19 +199,6 @@ public:
         return c;
     }
 
-    std::int64_t DecodedBytes() const override
-    {
-        // Every component's samples as 32-bit numbers, the palette's columns alike, and the
-        // library's tile buffers beside them.
-        std::int64_t samples = 0, largest = 0;
-        for (int i = 0; i < ComponentCount(); ++i) {
-            const std::int64_t plane = static_cast<std::int64_t>(Image->comps[i].w) * Image->comps[i].h;
-            samples += plane;
-            largest = std::max(largest, plane);
-        }
-        return (samples * 2 + largest * Palette) * static_cast<std::int64_t>(sizeof(OPJ_INT32));
-    }
-
     bool Decode() override
     {
         return Image && opj_decode(Codec.get(), Stream.get(), Image.get())
@@ -168,7 +210,6 @@ private:
     std::unique_ptr<opj_codec_t, TCodecFree> Codec;
     std::unique_ptr<opj_stream_t, TStreamFree> Stream;
     std::unique_ptr<opj_image_t, TImageFree> Image;
-    int Palette = 0;
 };
 
 }

@@ -158,4 +158,15 @@ TEST_F(Jp2, AFewBytesCannotClaimGigabytes)
     EXPECT_FALSE(Load(WriteFile("huge.jpc", huge)));
     EXPECT_TRUE(Untouched());
     EXPECT_FALSE(Load(WriteFile("huge.jpc", huge), 100, 100));
+
+    // A small picture cut into 40000 tiles of one sample: the library would prepare each.
+    std::vector<std::uint8_t> tiles = stream;
+    for (const auto& [at, value] : {std::pair{8u, 200u}, {12u, 200u}, {24u, 1u}, {28u, 1u}}) {
+        tiles[at] = 0;
+        tiles[at + 1] = 0;
+        tiles[at + 2] = static_cast<std::uint8_t>(value >> 8);
+        tiles[at + 3] = static_cast<std::uint8_t>(value & 255);
+    }
+    EXPECT_FALSE(Load(WriteFile("tiles.jpc", tiles)));
+    EXPECT_TRUE(Untouched());
 }
