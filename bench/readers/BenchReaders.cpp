@@ -222,11 +222,13 @@ int main(int argc, char** argv)
     using namespace std::placeholders;
     const auto path = [&](const char* name) { return at(name); };
     Register("PnmRaw", Loader(path("raw.ppm")), std::bind(ReferenceDecoders::RawPnm, path("raw.ppm"), _1));
-    Register("PnmPlain", Loader(path("plain.ppm")), std::bind(ReferenceDecoders::PlainPnm, path("plain.ppm"), _1));
+    Register("PnmPlain", Loader(path("plain.ppm")),
+             std::bind(ReferenceDecoders::PlainPnm, path("plain.ppm"), _1));
     Register("SunRaster", Loader(path("picture.ras")),
              std::bind(ReferenceDecoders::SunRaster, path("picture.ras"), _1));
     Register("TgaRaw", Loader(path("raw.tga")), std::bind(ReferenceDecoders::Tga, path("raw.tga"), _1));
-    Register("TgaPackets", Loader(path("packets.tga")), std::bind(ReferenceDecoders::Tga, path("packets.tga"), _1));
+    Register("TgaPackets", Loader(path("packets.tga")),
+             std::bind(ReferenceDecoders::Tga, path("packets.tga"), _1));
     Register("Jpeg2000", Loader(path("picture.jp2")),
              std::bind(ReferenceDecoders::Jpeg2000, path("picture.jp2"), _1));
     Register("VideoFrame", Loader(path("clip.mp4")),

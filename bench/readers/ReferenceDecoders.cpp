@@ -231,12 +231,14 @@ bool VideoFrame(const std::string& path, double seconds, GrlImgUt::TDibImage& im
                     av_packet_unref(packet);
                 }
                 if (have && image.Create(kept->width, kept->height, 0, 0)) {
-                    SwsContext* scaler =
-                        sws_getContext(kept->width, kept->height, static_cast<AVPixelFormat>(kept->format), kept->width,
-                                       kept->height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                    SwsContext* scaler = sws_getContext(
+                        kept->width, kept->height, static_cast<AVPixelFormat>(kept->format), kept->width,
+                        kept->height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
                     std::uint8_t* top[4] = {image.Row(kept->height - 1)};
                     const int steps[4] = {-image.Stride};
-                    ok = scaler && sws_scale(scaler, kept->data, kept->linesize, 0, kept->height, top, steps) == kept->height;
+                    ok = scaler
+                        && sws_scale(scaler, kept->data, kept->linesize, 0, kept->height, top, steps)
+                            == kept->height;
                     sws_freeContext(scaler);
                 }
             }

@@ -17,8 +17,7 @@ void* CodecModuleEntry(const std::string& fileName, const char* symbol);
 
 // The same, loaded and looked up only on the first call for this entry point type: callers keep
 // the answer in a function-local static.
-template <class TEntry>
-TEntry LoadCodecEntry(const std::string& fileName, const char* symbol)
+template <class TEntry> TEntry LoadCodecEntry(const std::string& fileName, const char* symbol)
 {
     return reinterpret_cast<TEntry>(CodecModuleEntry(fileName, symbol));
 }

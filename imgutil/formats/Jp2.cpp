@@ -65,7 +65,8 @@ private:
 
 bool ReadJpeg2000(std::FILE* file, bool codestream, TDibImage& image, int maxWidth, int maxHeight)
 {
-    static const auto make = LoadCodecEntry<TJpeg2000DecoderFactory>(Jpeg2000ModuleFile, Jpeg2000FactorySymbol);
+    static const auto make =
+        LoadCodecEntry<TJpeg2000DecoderFactory>(Jpeg2000ModuleFile, Jpeg2000FactorySymbol);
     if (!make)
         return false;
     const std::unique_ptr<TJpeg2000Decoder> decoder(make());
@@ -96,9 +97,9 @@ bool ReadJpeg2000(std::FILE* file, bool codestream, TDibImage& image, int maxWid
         const bool usable = c.Samples && c.Width == first.Width && c.Height == first.Height;
         sources[static_cast<std::size_t>(b)] = usable ? &c : nullptr;
     }
-    const std::array<TSampleScale, 3> scales = {
-        TSampleScale(sources[0] ? *sources[0] : first), TSampleScale(sources[1] ? *sources[1] : first),
-        TSampleScale(sources[2] ? *sources[2] : first)};
+    const std::array<TSampleScale, 3> scales = {TSampleScale(sources[0] ? *sources[0] : first),
+                                                TSampleScale(sources[1] ? *sources[1] : first),
+                                                TSampleScale(sources[2] ? *sources[2] : first)};
     const std::vector<int> columns = SourceColumns(shrink, first.Width);
     TStepWalk rows(shrink.RowStep, shrink.Height);
     for (std::int64_t y = 0; y < first.Height; ++y) {

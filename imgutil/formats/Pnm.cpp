@@ -86,10 +86,7 @@ struct THeader {
     bool Bitmap() const { return Kind == 1 || Kind == 4; }
     int Channels() const { return Kind == 3 || Kind == 6 ? 3 : 1; }
     int SampleBytes() const { return MaxValue > 255 ? 2 : 1; }
-    std::int64_t RowBytes() const
-    {
-        return Bitmap() ? (Width + 7) / 8 : Width * Channels() * SampleBytes();
-    }
+    std::int64_t RowBytes() const { return Bitmap() ? (Width + 7) / 8 : Width * Channels() * SampleBytes(); }
     // The fewest bytes that the samples can take: each plain sample but a bit needs a separator.
     std::int64_t LeastDataBytes() const
     {
@@ -129,8 +126,10 @@ public:
         : Source(source)
         , Header(header)
         , Raw(static_cast<std::size_t>(header.Raw() ? header.RowBytes() : 0))
-        , Scale(static_cast<std::size_t>(header.MaxValue + 1))
+        , Scale(header.SampleBytes() == 1 ? 256 : 65536, 255)
     {
+        // Every value a stored sample can hold has its entry: those above the maximum show as the
+        // maximum.
         for (std::int64_t v = 0; v <= header.MaxValue; ++v)
             Scale[static_cast<std::size_t>(v)] =
                 static_cast<std::uint8_t>((v * 255 + header.MaxValue / 2) / header.MaxValue);
@@ -153,8 +152,7 @@ private:
         return surface ? Plain<3, true, false>(out) : Plain<3, false, false>(out);
     }
 
-    template <int Channels, bool Surface, bool Bitmap>
-    bool Plain(std::uint8_t* out)
+    template <int Channels, bool Surface, bool Bitmap> bool Plain(std::uint8_t* out)
     {
         const std::uint8_t* p = Ahead.Begin;
         const std::uint8_t* e = Ahead.End;
@@ -260,7 +258,7 @@ private:
         } else if (Header.SampleBytes() == 2) {
             for (std::int64_t x = 0; x < width; ++x)
                 for (int c = 0; c < channels; ++c, r += 2)
-                    put(x, c, Scaled(r[0] << 8 | r[1]));
+                    put(x, c, Scale[r[0] << 8 | r[1]]);
         } else if (channels == 3 && surface && Header.MaxValue == 255) {
             for (std::int64_t x = 0; x < width; ++x, r += 3, out += 3) {
                 out[0] = r[2];
@@ -273,12 +271,6 @@ private:
                     put(x, c, Scale[*r]);
         }
         return true;
-    }
-
-    // Values above the maximum show as the maximum.
-    std::uint8_t Scaled(std::int64_t value) const
-    {
-        return Scale[static_cast<std::size_t>(std::min(value, Header.MaxValue))];
     }
 
     TByteSource& Source;
@@ -298,12 +290,14 @@ bool ReadPnm(TByteSource& source, TDibImage& image, int maxWidth, int maxHeight)
     const TShrink shrink = ShrinkToLimits(header.Width, header.Height, maxWidth, maxHeight);
     // A header that claims more samples than the file can hold is refused before anything is
     // made for it.
-    if (!shrink.Fits || source.Remaining() < header.LeastDataBytes()
-        || header.Width * header.Channels() > MaxWorkBytes)
+    // (The row's size is checked first, which keeps the sizes below from overflowing.)
+    if (!shrink.Fits || header.Width * header.Channels() > MaxWorkBytes
+        || source.Remaining() < header.LeastDataBytes())
         return false;
     const std::vector<int> columns = SourceColumns(shrink, header.Width);
     // Rows go straight into the surface unless they are shrunk.
-    std::vector<std::uint8_t> samples(shrink.Shrunk ? static_cast<std::size_t>(header.Width * header.Channels()) : 0);
+    std::vector<std::uint8_t> samples(
+        shrink.Shrunk ? static_cast<std::size_t>(header.Width * header.Channels()) : 0);
     if (!image.Create(shrink.Width, shrink.Height, 0, 0))
         return false;
     image.SourceWidth = static_cast<std::int32_t>(header.Width);

@@ -10,9 +10,9 @@ namespace GrlImgUt {
 enum class TTgaOutcome : int {
     Read = 0,
     Grey = 1,
-    InputEnded = 44,      // the header, the ID field, the colour map or the pixels end early
-    BadColourMap = 1035,  // a map of more than 256 entries, not starting at 0, or not of 24 bits
-    BadFile = 1036,       // any other header fault, or a pixel beyond the colour map
+    InputEnded = 44,       // the header, the ID field, the colour map or the pixels end early
+    BadColourMap = 1035,   // a map of more than 256 entries, not starting at 0, or not of 24 bits
+    BadFile = 1036,        // any other header fault, or a pixel beyond the colour map
 };
 
 // Reads a TGA picture from the start of `source` into `image`, down-scaled by the rule. Once the

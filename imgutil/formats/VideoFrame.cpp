@@ -18,7 +18,10 @@ public:
         : Image(image)
     {
     }
-    bool Accepts(std::int64_t width, std::int64_t height) const override { return TDibImage::Fits(width, height); }
+    bool Accepts(std::int64_t width, std::int64_t height) const override
+    {
+        return TDibImage::Fits(width, height);
+    }
     std::uint8_t* Rows(int width, int height, std::ptrdiff_t& stride) override
     {
         if (!Image.Create(width, height, 0, 0))

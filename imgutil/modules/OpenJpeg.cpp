@@ -46,6 +46,8 @@ void Quiet(const char*, void*) {}
 
 // Tiles times components: the library keeps a set of coding parameters for each.
 constexpr std::int64_t MaxTileComponents = 16384;
+// Samples of one component beyond any memory: refused before they are added up.
+constexpr std::int64_t MaxPlaneSamples = std::int64_t{1} << 40;
 
 std::uint32_t Get32BE(const std::uint8_t* b)
 {
@@ -78,16 +80,22 @@ bool ReadFrame(std::FILE* file, TFacts& facts)
     if (x1 <= x0 || y1 <= y0 || tileWidth == 0 || tileHeight == 0 || tileX0 > x0 || tileY0 > y0
         || facts.Components == 0)
         return false;
-    facts.Tiles = ((x1 - tileX0 + tileWidth - 1) / tileWidth) * ((y1 - tileY0 + tileHeight - 1) / tileHeight);
+    const auto ceilDiv = [](std::int64_t a, std::int64_t b) { return (a + b - 1) / b; };
+    const std::int64_t across = ceilDiv(x1 - tileX0, tileWidth), down = ceilDiv(y1 - tileY0, tileHeight);
+    if (across > MaxTileComponents || down > MaxTileComponents)
+        return false;
+    facts.Tiles = across * down;
     if (facts.Tiles * facts.Components > MaxTileComponents)
         return false;
-    const auto ceilDiv = [](std::int64_t a, std::int64_t b) { return (a + b - 1) / b; };
     for (std::int64_t i = 0; i < facts.Components; ++i) {
         std::uint8_t c[3];
         if (std::fread(c, 1, 3, file) != 3 || c[1] == 0 || c[2] == 0)
             return false;
-        const std::int64_t plane =
-            (ceilDiv(x1, c[1]) - ceilDiv(x0, c[1])) * (ceilDiv(y1, c[2]) - ceilDiv(y0, c[2]));
+        const std::int64_t width = ceilDiv(x1, c[1]) - ceilDiv(x0, c[1]);
+        const std::int64_t height = ceilDiv(y1, c[2]) - ceilDiv(y0, c[2]);
+        if (width < 1 || height < 1 || width > MaxPlaneSamples / height)
+            return false;
+        const std::int64_t plane = width * height;
         facts.Samples += plane;
         facts.Largest = std::max(facts.Largest, plane);
     }
@@ -148,7 +156,8 @@ public:
     bool ReadHeader(std::FILE* file, bool codestream, std::int64_t maxBytes) override
     {
         TFacts facts;
-        if (std::fseek(file, 0, SEEK_SET) != 0 || !(codestream ? ReadFrame(file, facts) : ReadBoxes(file, facts)))
+        if (std::fseek(file, 0, SEEK_SET) != 0
+            || !(codestream ? ReadFrame(file, facts) : ReadBoxes(file, facts)))
             return false;
         // Every component's samples as 32-bit numbers, the palette's columns alike, and the
         // library's tile buffers beside them.
@@ -167,7 +176,8 @@ public:
         opj_dparameters_t parameters;
         opj_set_default_decoder_parameters(&parameters);
         // A stream cut short decodes as far as it goes.
-        if (!opj_setup_decoder(Codec.get(), &parameters) || !opj_decoder_set_strict_mode(Codec.get(), OPJ_FALSE))
+        if (!opj_setup_decoder(Codec.get(), &parameters)
+            || !opj_decoder_set_strict_mode(Codec.get(), OPJ_FALSE))
             return false;
         Stream.reset(opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE));
         if (!Stream)

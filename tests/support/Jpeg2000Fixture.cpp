@@ -50,8 +50,9 @@ bool Write(const std::string& path, const TPicture& picture)
         subsampled = subsampled || comp.dx != 1 || comp.dy != 1;
         for (OPJ_UINT32 y = 0; y < comp.h; ++y)
             for (OPJ_UINT32 x = 0; x < comp.w; ++x)
-                comp.data[y * comp.w + x] =
-                    picture.Sample ? picture.Sample(static_cast<int>(i), static_cast<int>(x), static_cast<int>(y)) : 0;
+                comp.data[y * comp.w + x] = picture.Sample
+                    ? picture.Sample(static_cast<int>(i), static_cast<int>(x), static_cast<int>(y))
+                    : 0;
     }
 
     opj_cparameters_t settings;
@@ -74,7 +75,8 @@ bool Write(const std::string& path, const TPicture& picture)
     opj_set_error_handler(codec.get(), Quiet, nullptr);
     if (!opj_setup_encoder(codec.get(), &settings, image.get()))
         return false;
-    const std::unique_ptr<opj_stream_t, TStreamFree> stream(opj_stream_create_default_file_stream(path.c_str(), OPJ_FALSE));
+    const std::unique_ptr<opj_stream_t, TStreamFree> stream(
+        opj_stream_create_default_file_stream(path.c_str(), OPJ_FALSE));
     return stream && opj_start_compress(codec.get(), image.get(), stream.get())
         && opj_encode(codec.get(), stream.get()) && opj_end_compress(codec.get(), stream.get());
 }

@@ -46,7 +46,10 @@ protected:
         return Settings.ReadImageFile(path, Image, maxWidth, maxHeight, false);
     }
     // The state a reader leaves when it refused a file before making a surface.
-    bool Untouched() const { return Image && Image->Width == 1 && Image->Height == 1 && Image->SourceWidth == 1; }
+    bool Untouched() const
+    {
+        return Image && Image->Width == 1 && Image->Height == 1 && Image->SourceWidth == 1;
+    }
 
     std::string Folder;
     GrlImgUt::TImgSettings Settings{"Gorlunde\\ReaderTest"};

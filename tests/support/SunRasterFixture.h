@@ -7,15 +7,16 @@ namespace SunRasterFixture {
 
 struct TRaster {
     std::uint32_t Width = 2, Height = 2, Depth = 24, Type = 1, MapType = 0;
-    std::vector<std::uint8_t> Map;   // all reds, then greens, then blues
+    std::vector<std::uint8_t> Map;                 // all reds, then greens, then blues
     std::vector<std::vector<std::uint8_t>> Rows;   // unpadded, top first
 
     std::vector<std::uint8_t> Bytes() const
     {
         std::vector<std::uint8_t> b;
         const auto put = [&](std::uint32_t v) {
-            b.insert(b.end(), {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
-                               static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
+            b.insert(b.end(),
+                     {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+                      static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
         };
         std::uint32_t length = 0;
         for (const auto& row : Rows)

@@ -17,9 +17,24 @@ struct TTga {
     {
         const auto lo = [](int v) { return static_cast<std::uint8_t>(v & 255); };
         const auto hi = [](int v) { return static_cast<std::uint8_t>((v >> 8) & 255); };
-        std::vector<std::uint8_t> b = {lo(IdLength),     lo(MapType),   lo(ImageType), lo(FirstIndex), hi(FirstIndex),
-                                       lo(MapLength),    hi(MapLength), lo(MapEntryBits), 0, 0, 0, 0, lo(Width),
-                                       hi(Width),        lo(Height),    hi(Height),    lo(Depth),      lo(Descriptor)};
+        std::vector<std::uint8_t> b = {lo(IdLength),
+                                       lo(MapType),
+                                       lo(ImageType),
+                                       lo(FirstIndex),
+                                       hi(FirstIndex),
+                                       lo(MapLength),
+                                       hi(MapLength),
+                                       lo(MapEntryBits),
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       lo(Width),
+                                       hi(Width),
+                                       lo(Height),
+                                       hi(Height),
+                                       lo(Depth),
+                                       lo(Descriptor)};
         b.resize(b.size() + static_cast<std::size_t>(IdLength), 'i');
         b.reserve(b.size() + Map.size() + Pixels.size());
         b.insert(b.end(), Map.begin(), Map.end());

@@ -170,7 +170,8 @@ bool Write(const std::string& path, const TClip& clip)
         return false;
     if (clip.Video && !AddVideo(*format, clip, video))
         return false;
-    if (avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0 || avformat_write_header(format.get(), nullptr) < 0)
+    if (avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0
+        || avformat_write_header(format.get(), nullptr) < 0)
         return false;
     // The sound runs as long as the pictures, in chunks of a tenth of a second.
     const int seconds10 = clip.Frames * 10 / clip.Rate;

@@ -14,9 +14,9 @@ struct TClip {
     int Width = 32;
     int Height = 24;
     int Frames = 30;
-    int Rate = 10;              // frames per second
-    bool Video = true;          // false: the clip has sound only
-    bool SoundFirst = false;    // a sound stream comes before the video stream
+    int Rate = 10;             // frames per second
+    bool Video = true;         // false: the clip has sound only
+    bool SoundFirst = false;   // a sound stream comes before the video stream
     std::string Container = "matroska";
     std::string Codec = "ffv1";   // "ffv1" keeps every pixel; "mpeg4" is lossy
     // The colour of pixel (x, y) of frame n; by default FrameColour.

@@ -47,9 +47,9 @@ TEST_F(Jp2, FilesAndCodeStreamsGoByTheirNames)
         bool Stream;
         bool Loads;
     } cases[] = {
-        {"a.jp2", false, true},  {"b.j2k", false, true},  {"c.jpc", false, true}, {"d.ppm", false, true},
-        {"e.ras", false, true},  {"f.jpc", true, true},   {"g.ppm", true, true},
-        {"h.j2k", true, false},  // a ".j2k" name means a JP2 file
+        {"a.jp2", false, true}, {"b.j2k", false, true}, {"c.jpc", false, true},
+        {"d.ppm", false, true}, {"e.ras", false, true}, {"f.jpc", true, true},
+        {"g.ppm", true, true},  {"h.j2k", true, false},   // a ".j2k" name means a JP2 file
         {"i.jp2", true, false},
     };
     for (const Case& c : cases) {
@@ -91,7 +91,9 @@ TEST_F(Jp2, ComponentsAndPrecisions)
         picture.Width = 8;
         picture.Height = 8;
         picture.Components = c.Components;
-        picture.Sample = [&](int component, int, int) { return c.Samples[static_cast<std::size_t>(component)]; };
+        picture.Sample = [&](int component, int, int) {
+            return c.Samples[static_cast<std::size_t>(component)];
+        };
         ASSERT_TRUE(Load(Make("c.jp2", picture))) << c.Name;
         ASSERT_EQ(Image->Width, 8) << c.Name;
         EXPECT_EQ(Get(*Image, 3, 4), c.Colour) << c.Name;
@@ -169,4 +171,8 @@ TEST_F(Jp2, AFewBytesCannotClaimGigabytes)
     }
     EXPECT_FALSE(Load(WriteFile("tiles.jpc", tiles)));
     EXPECT_TRUE(Untouched());
+    // The largest grid the header can name, in tiles of one sample.
+    for (const std::size_t at : {8u, 12u})
+        std::fill_n(tiles.begin() + static_cast<long>(at), 4, 0xFF);
+    EXPECT_FALSE(Load(WriteFile("tiles.jpc", tiles), 100, 100));
 }

@@ -17,8 +17,9 @@ std::vector<std::uint8_t> CodedP6(int width, int height)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const COLORREF c = Coded(x, y);
-            bytes.insert(bytes.end(), {static_cast<std::uint8_t>(GetRValue(c)), static_cast<std::uint8_t>(GetGValue(c)),
-                                       static_cast<std::uint8_t>(GetBValue(c))});
+            bytes.insert(bytes.end(),
+                         {static_cast<std::uint8_t>(GetRValue(c)), static_cast<std::uint8_t>(GetGValue(c)),
+                          static_cast<std::uint8_t>(GetBValue(c))});
         }
     return bytes;
 }
@@ -34,24 +35,54 @@ TEST_F(Pnm, EveryKindIsReadWithItsSamplesScaledToEightBits)
         std::vector<std::pair<std::pair<int, int>, COLORREF>> Pixels;
     } cases[] = {
         // A set bit is black; plain bits need no white space between them.
-        {"plain bitmap", "P1\n# a comment\n3 2\n1 0 1\n010", 3, 2,
+        {"plain bitmap",
+         "P1\n# a comment\n3 2\n1 0 1\n010",
+         3,
+         2,
          {{{0, 0}, RGB(0, 0, 0)}, {{1, 0}, RGB(255, 255, 255)}, {{1, 1}, RGB(0, 0, 0)}}},
-        {"plain grey", "P2 3 1 15 0 5 15", 3, 1,
+        {"plain grey",
+         "P2 3 1 15 0 5 15",
+         3,
+         1,
          {{{0, 0}, RGB(0, 0, 0)}, {{1, 0}, RGB(85, 85, 85)}, {{2, 0}, RGB(255, 255, 255)}}},
-        {"plain colour", "P3\n2 1\n255\n255 0 0  0 0 255\n", 2, 1,
+        {"plain colour",
+         "P3\n2 1\n255\n255 0 0  0 0 255\n",
+         2,
+         1,
          {{{0, 0}, RGB(255, 0, 0)}, {{1, 0}, RGB(0, 0, 255)}}},
         // Rows of a raw bitmap start on a byte: 10 bits take 2 bytes.
-        {"raw bitmap", "P4 10 2\n\x80\x40\x00\x40"s, 10, 2,
-         {{{0, 0}, RGB(0, 0, 0)}, {{1, 0}, RGB(255, 255, 255)}, {{9, 1}, RGB(0, 0, 0)}, {{0, 1}, RGB(255, 255, 255)}}},
-        {"raw grey, low maximum", std::string("P5 3 1 3\n") + "\x01\x02\x03", 3, 1,
+        {"raw bitmap",
+         "P4 10 2\n\x80\x40\x00\x40"s,
+         10,
+         2,
+         {{{0, 0}, RGB(0, 0, 0)},
+          {{1, 0}, RGB(255, 255, 255)},
+          {{9, 1}, RGB(0, 0, 0)},
+          {{0, 1}, RGB(255, 255, 255)}}},
+        {"raw grey, low maximum",
+         std::string("P5 3 1 3\n") + "\x01\x02\x03",
+         3,
+         1,
          {{{0, 0}, RGB(85, 85, 85)}, {{1, 0}, RGB(170, 170, 170)}, {{2, 0}, RGB(255, 255, 255)}}},
         // Two bytes per sample, most significant first.
-        {"raw grey, 16 bits", "P5 2 1 65535\n\x80\x00\xFF\xFF"s, 2, 1,
+        {"raw grey, 16 bits",
+         "P5 2 1 65535\n\x80\x00\xFF\xFF"s,
+         2,
+         1,
          {{{0, 0}, RGB(128, 128, 128)}, {{1, 0}, RGB(255, 255, 255)}}},
-        {"raw colour", std::string("P6 1 2 255\n") + "\x10\x20\x30\xC0\xB0\xA0", 1, 2,
+        {"raw colour",
+         std::string("P6 1 2 255\n") + "\x10\x20\x30\xC0\xB0\xA0",
+         1,
+         2,
          {{{0, 0}, RGB(0x10, 0x20, 0x30)}, {{0, 1}, RGB(0xC0, 0xB0, 0xA0)}}},
         // A sample above the maximum shows as the maximum.
         {"above the maximum", "P2 1 1 100 250", 1, 1, {{{0, 0}, RGB(255, 255, 255)}}},
+        {"raw above the maximum",
+         "P5 2 1 2\n\x32\x01"s,
+         2,
+         1,
+         {{{0, 0}, RGB(255, 255, 255)}, {{1, 0}, RGB(128, 128, 128)}}},
+        {"raw 16 bits above the maximum", "P5 1 1 1000\n\xFF\xFF"s, 1, 1, {{{0, 0}, RGB(255, 255, 255)}}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Load(WriteFile("p.ppm", c.Bytes))) << c.Name;
@@ -59,7 +90,8 @@ TEST_F(Pnm, EveryKindIsReadWithItsSamplesScaledToEightBits)
         ASSERT_EQ(Image->Height, c.Height) << c.Name;
         EXPECT_EQ(Image->DpiX, 72);
         for (const auto& [at, colour] : c.Pixels)
-            EXPECT_EQ(Get(*Image, at.first, at.second), colour) << c.Name << " at " << at.first << "," << at.second;
+            EXPECT_EQ(Get(*Image, at.first, at.second), colour)
+                << c.Name << " at " << at.first << "," << at.second;
     }
     // The top row of the picture is the last row in memory.
     ASSERT_TRUE(Load(WriteFile("p.ppm", std::string("P6 1 2 255\n") + "\x10\x20\x30\xC0\xB0\xA0")));
@@ -81,18 +113,21 @@ TEST_F(Pnm, TheContentDecidesForEveryCodeButTheJp2One)
 TEST_F(Pnm, BadHeadersAndShortDataAnswerFalseAndLeaveTheImageAlone)
 {
     const char* cases[] = {
-        "P7 1 1 255\n...",           // an unknown magic (PAM)
-        "P0 1 1",         "Q6 1 1 255\nabc", "P",
-        "P2 1 1 0 0",                // maximum 0
-        "P5 1 1 65536\n\x01\x01",    // maximum beyond 16 bits
-        "P2 0 1 255 0",   "P2 1 0 255",
-        "P2 99999999999 1 255 0",    // a side beyond any number the reader keeps
-        "P5 2 2 255",                // the header ends without its white space
-        "P3 2 1 255 1 2 3 4 5",      // one sample short
-        "P2 2 1 255 1 x",            // not a number
-        "P1 2 1 1 2",                // not a bit
-        "P6 2 1 255\n\x01\x02\x03",  // raw data cut short
-        "P6 30000 30000 255\n\x01",  // a few bytes claiming gigabytes
+        "P7 1 1 255\n...",   // an unknown magic (PAM)
+        "P0 1 1",
+        "Q6 1 1 255\nabc",
+        "P",
+        "P2 1 1 0 0",               // maximum 0
+        "P5 1 1 65536\n\x01\x01",   // maximum beyond 16 bits
+        "P2 0 1 255 0",
+        "P2 1 0 255",
+        "P2 99999999999 1 255 0",     // a side beyond any number the reader keeps
+        "P5 2 2 255",                 // the header ends without its white space
+        "P3 2 1 255 1 2 3 4 5",       // one sample short
+        "P2 2 1 255 1 x",             // not a number
+        "P1 2 1 1 2",                 // not a bit
+        "P6 2 1 255\n\x01\x02\x03",   // raw data cut short
+        "P6 30000 30000 255\n\x01",   // a few bytes claiming gigabytes
         "P1 40000 40000 1",
     };
     for (const char* text : cases) {

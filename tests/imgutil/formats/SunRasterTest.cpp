@@ -10,7 +10,6 @@ namespace {
 
 class SunRaster : public ReaderFixture {};
 
-
 }
 
 TEST_F(SunRaster, EachDepthAndTypeShowsItsColours)
@@ -59,8 +58,12 @@ TEST_F(SunRaster, EachDepthAndTypeShowsItsColours)
         {"old type", old, {{{0, 0}, RGB(30, 20, 10)}}},
         {"32 bits", xbgr, {{{0, 0}, RGB(30, 20, 10)}}},
         {"32 bits RGB", xrgb, {{{0, 0}, RGB(10, 20, 30)}}},
-        {"colour map", mapped,
-         {{{0, 0}, RGB(255, 0, 0)}, {{1, 0}, RGB(0, 255, 0)}, {{2, 0}, RGB(7, 8, 9)}, {{3, 0}, RGB(0, 0, 0)}}},
+        {"colour map",
+         mapped,
+         {{{0, 0}, RGB(255, 0, 0)},
+          {{1, 0}, RGB(0, 255, 0)},
+          {{2, 0}, RGB(7, 8, 9)},
+          {{3, 0}, RGB(0, 0, 0)}}},
         {"grey", grey, {{{1, 0}, RGB(1, 1, 1)}, {{2, 0}, RGB(2, 2, 2)}}},
         // Without a map a set bit is black.
         {"bitmap", bits, {{{0, 0}, RGB(0, 0, 0)}, {{1, 0}, RGB(255, 255, 255)}, {{9, 0}, RGB(0, 0, 0)}}},
@@ -71,7 +74,8 @@ TEST_F(SunRaster, EachDepthAndTypeShowsItsColours)
         ASSERT_EQ(Image->Width, static_cast<int>(c.Raster.Width)) << c.Name;
         ASSERT_EQ(Image->Height, static_cast<int>(c.Raster.Height)) << c.Name;
         for (const auto& [at, colour] : c.Pixels)
-            EXPECT_EQ(Get(*Image, at.first, at.second), colour) << c.Name << " at " << at.first << "," << at.second;
+            EXPECT_EQ(Get(*Image, at.first, at.second), colour)
+                << c.Name << " at " << at.first << "," << at.second;
     }
 }
 
@@ -132,8 +136,9 @@ TEST_F(SunRaster, BigPicturesShrinkByTheRule)
         std::vector<std::uint8_t> row;
         for (std::uint32_t x = 0; x < big.Width; ++x) {
             const COLORREF c = Coded(static_cast<int>(x), static_cast<int>(y));
-            row.insert(row.end(), {static_cast<std::uint8_t>(GetBValue(c)), static_cast<std::uint8_t>(GetGValue(c)),
-                                   static_cast<std::uint8_t>(GetRValue(c))});
+            row.insert(row.end(),
+                       {static_cast<std::uint8_t>(GetBValue(c)), static_cast<std::uint8_t>(GetGValue(c)),
+                        static_cast<std::uint8_t>(GetRValue(c))});
         }
         big.Rows.push_back(row);
     }

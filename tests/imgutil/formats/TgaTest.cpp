@@ -15,7 +15,6 @@ using TgaFixture::TTga;
 
 namespace {
 
-
 class Tga : public ReaderFixture {
 protected:
     // Reads through the picture reader, into the loader's kind of fresh image.
@@ -93,8 +92,12 @@ TEST_F(Tga, PixelFormatsAndPackets)
     crossing.Pixels.insert(crossing.Pixels.end(), {0x00, 255, 0, 0});
     const Case cases[] = {
         {"run packet 0x83", one(10, 24, 4, {0x83, 1, 2, 3}), std::vector<COLORREF>(4, RGB(3, 2, 1))},
-        {"raw packet 0x02", one(10, 24, 3, {0x02, 1, 2, 3, 4, 5, 6, 7, 8, 9}), {RGB(3, 2, 1), RGB(6, 5, 4), RGB(9, 8, 7)}},
-        {"16 bits", one(2, 16, 3, {0xFF, 0x7F, 0x1F, 0x00, 0x10, 0x42}), {RGB(255, 255, 255), RGB(0, 0, 255), RGB(132, 132, 132)}},
+        {"raw packet 0x02",
+         one(10, 24, 3, {0x02, 1, 2, 3, 4, 5, 6, 7, 8, 9}),
+         {RGB(3, 2, 1), RGB(6, 5, 4), RGB(9, 8, 7)}},
+        {"16 bits",
+         one(2, 16, 3, {0xFF, 0x7F, 0x1F, 0x00, 0x10, 0x42}),
+         {RGB(255, 255, 255), RGB(0, 0, 255), RGB(132, 132, 132)}},
         {"15 bits is 16", one(2, 15, 1, {0xE0, 0x03}), {RGB(0, 255, 0)}},
         {"32 bits", one(2, 32, 1, {1, 2, 3, 99}), {RGB(3, 2, 1)}},
         {"colour map", mapped, {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 255, 0)}},
@@ -125,10 +128,15 @@ TEST_F(Tga, HeaderFaultsEndTheReadWithTheirCode)
         std::function<void(TTga&)> Edit;
     } cases[] = {
         {"grey", TTgaOutcome::Grey, [](TTga& t) { t.ImageType = 3, t.Depth = 8, t.Pixels.resize(4); }},
-        {"grey packets", TTgaOutcome::Grey, [](TTga& t) { t.ImageType = 11, t.Depth = 8, t.Pixels = {0x83, 9}; }},
-        {"16-bit map entries", TTgaOutcome::BadColourMap, [](TTga& t) { t.MapLength = 2, t.MapEntryBits = 16, t.Map.resize(4); }},
+        {"grey packets", TTgaOutcome::Grey,
+         [](TTga& t) {
+             t.ImageType = 11, t.Depth = 8, t.Pixels = {0x83, 9};
+         }},
+        {"16-bit map entries", TTgaOutcome::BadColourMap,
+         [](TTga& t) { t.MapLength = 2, t.MapEntryBits = 16, t.Map.resize(4); }},
         {"map of 257", TTgaOutcome::BadColourMap, [](TTga& t) { t.MapLength = 257, t.MapEntryBits = 24; }},
-        {"map from 1", TTgaOutcome::BadColourMap, [](TTga& t) { t.MapLength = 1, t.FirstIndex = 1, t.MapEntryBits = 24; }},
+        {"map from 1", TTgaOutcome::BadColourMap,
+         [](TTga& t) { t.MapLength = 1, t.FirstIndex = 1, t.MapEntryBits = 24; }},
         {"interleaved", TTgaOutcome::BadFile, [](TTga& t) { t.Descriptor = 0x40; }},
         {"map type 2", TTgaOutcome::BadFile, [](TTga& t) { t.MapType = 2; }},
         {"width 0", TTgaOutcome::BadFile, [](TTga& t) { t.Width = 0; }},
@@ -137,14 +145,20 @@ TEST_F(Tga, HeaderFaultsEndTheReadWithTheirCode)
         {"depth 40", TTgaOutcome::BadFile, [](TTga& t) { t.Depth = 40; }},
         {"true colour of 8 bits", TTgaOutcome::BadFile, [](TTga& t) { t.Depth = 8; }},
         {"mapped without a map type", TTgaOutcome::BadFile, [](TTga& t) { t.ImageType = 1, t.Depth = 8; }},
-        {"mapped without a map", TTgaOutcome::BadFile, [](TTga& t) { t.ImageType = 1, t.Depth = 8, t.MapType = 1; }},
+        {"mapped without a map", TTgaOutcome::BadFile,
+         [](TTga& t) { t.ImageType = 1, t.Depth = 8, t.MapType = 1; }},
         {"type 4", TTgaOutcome::BadFile, [](TTga& t) { t.ImageType = 4; }},
-        {"ID field cut short", TTgaOutcome::InputEnded, [](TTga& t) { t.IdLength = 10, t.Pixels.clear(), t.Cut = 5; }},
-        {"map cut short", TTgaOutcome::InputEnded, [](TTga& t) { t.MapLength = 200, t.MapEntryBits = 24, t.Map.resize(30), t.Pixels.clear(); }},
+        {"ID field cut short", TTgaOutcome::InputEnded,
+         [](TTga& t) { t.IdLength = 10, t.Pixels.clear(), t.Cut = 5; }},
+        {"map cut short", TTgaOutcome::InputEnded,
+         [](TTga& t) { t.MapLength = 200, t.MapEntryBits = 24, t.Map.resize(30), t.Pixels.clear(); }},
         {"pixels cut short", TTgaOutcome::InputEnded, [](TTga& t) { t.Pixels.pop_back(); }},
-        {"a few bytes claiming gigabytes", TTgaOutcome::InputEnded, [](TTga& t) { t.Width = t.Height = 18000; }},
+        {"a few bytes claiming gigabytes", TTgaOutcome::InputEnded,
+         [](TTga& t) { t.Width = t.Height = 18000; }},
         {"packets claiming gigabytes", TTgaOutcome::InputEnded,
-         [](TTga& t) { t.ImageType = 10, t.Width = t.Height = 18000, t.Pixels = {0xFF, 1, 2, 3}; }},
+         [](TTga& t) {
+             t.ImageType = 10, t.Width = t.Height = 18000, t.Pixels = {0xFF, 1, 2, 3};
+         }},
     };
     for (const Case& c : cases) {
         TTga tga = good;
@@ -208,8 +222,10 @@ TEST_F(Tga, BigPicturesShrinkByTheRule)
     for (int y = big.Height - 1; y >= 0; --y)
         for (int x = 0; x < big.Width; ++x) {
             const COLORREF c = Coded(x, y);
-            big.Pixels.insert(big.Pixels.end(), {static_cast<std::uint8_t>(GetBValue(c)), static_cast<std::uint8_t>(GetGValue(c)),
-                                                 static_cast<std::uint8_t>(GetRValue(c))});
+            big.Pixels.insert(big.Pixels.end(),
+                              {static_cast<std::uint8_t>(GetBValue(c)),
+                               static_cast<std::uint8_t>(GetGValue(c)),
+                               static_cast<std::uint8_t>(GetRValue(c))});
         }
     ASSERT_TRUE(Load(WriteFile("big.tga", big.Bytes()), 200, 200));
     ASSERT_EQ(Image->Width, 200);

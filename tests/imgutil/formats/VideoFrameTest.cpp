@@ -26,7 +26,8 @@ protected:
     {
         ASSERT_TRUE(Image);
         const int h = Image->Height;
-        for (const auto& [x, y] : {std::pair{0, 0}, {Image->Width - 1, 0}, {3, h / 2 - 1}, {5, h / 2}, {0, h - 1}}) {
+        for (const auto& [x, y] :
+             {std::pair{0, 0}, {Image->Width - 1, 0}, {3, h / 2 - 1}, {5, h / 2}, {0, h - 1}}) {
             const VideoFixture::TRgb c = VideoFixture::FrameColour(n, x, y, h);
             EXPECT_TRUE(Near(Get(*Image, x, y), RGB(c[0], c[1], c[2]), tolerance))
                 << "frame " << n << " at " << x << "," << y << ": " << std::hex << Get(*Image, x, y);
