@@ -10,6 +10,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <type_traits>
+#include <vector>
 
 namespace GrlImgUt {
 
@@ -25,21 +26,45 @@ struct TImageFree {
     void operator()(opj_image_t* image) const { opj_image_destroy(image); }
 };
 
+// A tile-part's length field, as the library is to see it.
+struct TPatch {
+    std::int64_t At = 0;   // the offset of the field in the file
+    std::uint8_t Bytes[4] = {};
+};
+
+// The file as the library reads it, with the tile-part lengths that run past its end cut back
+// to it: the library takes a tile-part's whole length in memory at once, so a few bytes could
+// otherwise claim gigabytes, while a file that was cut short still decodes as far as it goes.
+struct TSource {
+    std::FILE* File = nullptr;
+    std::vector<TPatch> Patches;
+};
+
 // The library talks to the file through these; a failed read or seek reports the end of the data.
-OPJ_SIZE_T ReadBytes(void* buffer, OPJ_SIZE_T count, void* file)
+OPJ_SIZE_T ReadBytes(void* buffer, OPJ_SIZE_T count, void* data)
 {
-    const std::size_t read = std::fread(buffer, 1, count, static_cast<std::FILE*>(file));
-    return read == 0 ? static_cast<OPJ_SIZE_T>(-1) : read;
+    const TSource& source = *static_cast<const TSource*>(data);
+    const std::int64_t at = ftello(source.File);
+    const std::size_t read = std::fread(buffer, 1, count, source.File);
+    if (read == 0)
+        return static_cast<OPJ_SIZE_T>(-1);
+    for (const TPatch& patch : source.Patches)
+        for (std::int64_t i = 0; i < 4; ++i) {
+            const std::int64_t k = patch.At + i - at;
+            if (k >= 0 && k < static_cast<std::int64_t>(read))
+                static_cast<std::uint8_t*>(buffer)[k] = patch.Bytes[i];
+        }
+    return read;
 }
 
-OPJ_OFF_T SkipBytes(OPJ_OFF_T count, void* file)
+OPJ_OFF_T SkipBytes(OPJ_OFF_T count, void* data)
 {
-    return fseeko(static_cast<std::FILE*>(file), count, SEEK_CUR) == 0 ? count : -1;
+    return fseeko(static_cast<const TSource*>(data)->File, count, SEEK_CUR) == 0 ? count : -1;
 }
 
-OPJ_BOOL SeekTo(OPJ_OFF_T offset, void* file)
+OPJ_BOOL SeekTo(OPJ_OFF_T offset, void* data)
 {
-    return fseeko(static_cast<std::FILE*>(file), offset, SEEK_SET) == 0 ? OPJ_TRUE : OPJ_FALSE;
+    return fseeko(static_cast<const TSource*>(data)->File, offset, SEEK_SET) == 0 ? OPJ_TRUE : OPJ_FALSE;
 }
 
 void Quiet(const char*, void*) {}
@@ -64,11 +89,13 @@ struct TFacts {
     std::int64_t Samples = 0;   // of every component together
     std::int64_t Largest = 0;   // samples of the largest component
     int Palette = 0;            // colour columns of a JP2 palette, which become components
+    std::int64_t Start = 0;     // where the code stream starts in the file
 };
 
 // Reads the frame header (SIZ) at the file's position: the code stream's start.
 bool ReadFrame(std::FILE* file, TFacts& facts)
 {
+    facts.Start = ftello(file);
     std::uint8_t b[42];
     if (std::fread(b, 1, sizeof b, file) != sizeof b || b[0] != 0xFF || b[1] != 0x4F || b[2] != 0xFF
         || b[3] != 0x51)
@@ -151,6 +178,43 @@ bool ReadBoxes(std::FILE* file, TFacts& facts)
     return false;
 }
 
+// Walks the code stream's markers from its start to its tile-parts, and from each tile-part to the
+// next by its length, noting every length that runs past the end of the file.
+bool CutTileParts(std::FILE* file, std::int64_t start, std::int64_t size, std::vector<TPatch>& patches)
+{
+    constexpr int MaxMarkers = 1 << 20;
+    std::int64_t at = start + 2;   // after the start of code stream marker
+    for (int i = 0; i < MaxMarkers && at + 4 <= size; ++i) {
+        std::uint8_t b[12];
+        if (fseeko(file, at, SEEK_SET) != 0 || std::fread(b, 1, 4, file) != 4 || b[0] != 0xFF)
+            return false;
+        if (b[1] == 0xD9)   // the end of the code stream
+            return true;
+        if (b[1] != 0x90) {   // a marker segment of the main header
+            at += 2 + (b[2] << 8 | b[3]);
+            continue;
+        }
+        if (std::fread(b + 4, 1, 8, file) != 8)
+            return true;   // cut short inside the tile-part header: the library sees to it
+        const std::int64_t length = Get32BE(b + 6);
+        if (length == 0)   // the last tile-part, to the end of the code stream
+            return true;
+        if (length > size - at) {
+            TPatch patch;
+            patch.At = at + 6;
+            const auto cut = static_cast<std::uint32_t>(size - at);
+            patch.Bytes[0] = static_cast<std::uint8_t>(cut >> 24);
+            patch.Bytes[1] = static_cast<std::uint8_t>(cut >> 16);
+            patch.Bytes[2] = static_cast<std::uint8_t>(cut >> 8);
+            patch.Bytes[3] = static_cast<std::uint8_t>(cut);
+            patches.push_back(patch);
+            return true;
+        }
+        at += length;
+    }
+    return true;
+}
+
 class TOpenJpegDecoder final : public TJpeg2000Decoder {
 public:
     bool ReadHeader(std::FILE* file, bool codestream, std::int64_t maxBytes) override
@@ -165,7 +229,9 @@ public:
         if (bytes > maxBytes)
             return false;
         struct stat st {};
-        if (std::fseek(file, 0, SEEK_SET) != 0 || ::fstat(fileno(file), &st) != 0)
+        Source.File = file;
+        if (::fstat(fileno(file), &st) != 0 || !CutTileParts(file, facts.Start, st.st_size, Source.Patches)
+            || std::fseek(file, 0, SEEK_SET) != 0)
             return false;
         Codec.reset(opj_create_decompress(codestream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2));
         if (!Codec)
@@ -182,7 +248,7 @@ public:
         Stream.reset(opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE));
         if (!Stream)
             return false;
-        opj_stream_set_user_data(Stream.get(), file, nullptr);
+        opj_stream_set_user_data(Stream.get(), &Source, nullptr);
         opj_stream_set_user_data_length(Stream.get(), static_cast<OPJ_UINT64>(st.st_size));
         opj_stream_set_read_function(Stream.get(), ReadBytes);
         opj_stream_set_skip_function(Stream.get(), SkipBytes);
@@ -216,6 +282,7 @@ public:
     }
 
 private:
+    TSource Source;
     // Declared so that the image goes first, then the stream, then the codec.
     std::unique_ptr<opj_codec_t, TCodecFree> Codec;
     std::unique_ptr<opj_stream_t, TStreamFree> Stream;

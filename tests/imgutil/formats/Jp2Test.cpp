@@ -3,6 +3,8 @@
 #include "support/PixelProbe.h"
 #include "support/ReaderFixture.h"
 
+#include <algorithm>
+
 using Jpeg2000Fixture::TComponent;
 using Jpeg2000Fixture::TPicture;
 using namespace PixelProbe;
@@ -25,6 +27,9 @@ int CodedSample(int c, int x, int y)
     const COLORREF colour = Coded(x, y);
     return c == 0 ? GetRValue(colour) : c == 1 ? GetGValue(colour) : GetBValue(colour);
 }
+
+// The start of a tile-part: its marker, the segment's length (10) and the tile's number (0).
+const std::vector<std::uint8_t> SotMarker = {0xFF, 0x90, 0x00, 0x0A, 0x00, 0x00};
 
 TPicture CodedPicture(int width, int height)
 {
@@ -132,6 +137,13 @@ TEST_F(Jp2, DamagedFiles)
     // A stream cut short shows what it holds.
     std::vector<std::uint8_t> cut(stream.begin(), stream.begin() + static_cast<long>(stream.size() * 2 / 3));
     EXPECT_TRUE(Load(WriteFile("cut.jpc", cut)));
+    EXPECT_EQ(Image->Width, 64);
+    // A tile-part that claims 4 GB, in a file of a few hundred bytes, decodes what is there.
+    std::vector<std::uint8_t> claims = stream;
+    const auto sot = std::search(claims.begin(), claims.end(), SotMarker.begin(), SotMarker.end());
+    ASSERT_NE(sot, claims.end());
+    std::fill_n(sot + 6, 4, 0xFF);
+    EXPECT_TRUE(Load(WriteFile("claims.jpc", claims)));
     EXPECT_EQ(Image->Width, 64);
     // Damage inside the coded data must not crash, whatever the answer.
     for (std::size_t at = 150; at + 8 < stream.size(); at += 97) {
