@@ -1,7 +1,9 @@
 #pragma once
 // TGA files for the tests, the fuzz seeds and the benchmark, built byte by byte.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace TgaFixture {
@@ -17,28 +19,30 @@ struct TTga {
     {
         const auto lo = [](int v) { return static_cast<std::uint8_t>(v & 255); };
         const auto hi = [](int v) { return static_cast<std::uint8_t>((v >> 8) & 255); };
-        std::vector<std::uint8_t> b = {lo(IdLength),
-                                       lo(MapType),
-                                       lo(ImageType),
-                                       lo(FirstIndex),
-                                       hi(FirstIndex),
-                                       lo(MapLength),
-                                       hi(MapLength),
-                                       lo(MapEntryBits),
-                                       0,
-                                       0,
-                                       0,
-                                       0,
-                                       lo(Width),
-                                       hi(Width),
-                                       lo(Height),
-                                       hi(Height),
-                                       lo(Depth),
-                                       lo(Descriptor)};
-        b.resize(b.size() + static_cast<std::size_t>(IdLength), 'i');
-        b.reserve(b.size() + Map.size() + Pixels.size());
-        b.insert(b.end(), Map.begin(), Map.end());
-        b.insert(b.end(), Pixels.begin(), Pixels.end());
+        const std::uint8_t header[18] = {lo(IdLength),
+                                         lo(MapType),
+                                         lo(ImageType),
+                                         lo(FirstIndex),
+                                         hi(FirstIndex),
+                                         lo(MapLength),
+                                         hi(MapLength),
+                                         lo(MapEntryBits),
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         lo(Width),
+                                         hi(Width),
+                                         lo(Height),
+                                         hi(Height),
+                                         lo(Depth),
+                                         lo(Descriptor)};
+        // Built in one piece, at its whole size.
+        std::vector<std::uint8_t> b(
+            sizeof header + static_cast<std::size_t>(IdLength) + Map.size() + Pixels.size(), 'i');
+        std::copy(std::begin(header), std::end(header), b.begin());
+        std::copy(Map.begin(), Map.end(), b.begin() + static_cast<long>(sizeof header) + IdLength);
+        std::copy(Pixels.begin(), Pixels.end(), b.end() - static_cast<long>(Pixels.size()));
         b.resize(b.size() - Cut);
         return b;
     }
