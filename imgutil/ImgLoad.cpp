@@ -37,9 +37,16 @@ bool TImgSettings::ReadImageFile(const std::string& path, std::unique_ptr<TDibIm
     switch (code) {
     case ImgJpeg:
         return ReadJpeg(path, maxWidth, maxHeight);
+    case ImgPnm:
+    case ImgJp2:
+    case ImgJpc:
+    case ImgRas:
+        return ReadJasperImage(path, code, maxWidth, maxHeight);
+    case ImgTga:
+        return ReadTga(path, maxWidth, maxHeight);
     default:
-        // The readers of the other formats and of video frames are not part of this build yet.
-        return false;
+        // No code, or one whose reader is not part of this build yet: the file may be a video.
+        return ReadVideoFrame(path);
     }
 }
 

@@ -56,6 +56,11 @@ public:
     // The readers, one file each in formats/. Each fills Target, reading the flags once as it
     // starts; limits of 0 mean none.
     bool ReadJpeg(const std::string& path, int maxWidth, int maxHeight);
+    // JPEG 2000 (codes 7 and 8), and by content PNM and Sun raster (codes 5, 8 and 9).
+    bool ReadJasperImage(const std::string& path, int typeCode, int maxWidth, int maxHeight);
+    bool ReadTga(const std::string& path, int maxWidth, int maxHeight);
+    // The frame at 1.5 seconds of a video file, at its own size.
+    bool ReadVideoFrame(const std::string& path);
 
     void DrawImage(Dc& dc, const TDibImage* image, RECT& rect, bool centre, std::int16_t mode, bool stretch,
                    bool fillBorders, std::uint8_t flip);

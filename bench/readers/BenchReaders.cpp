@@ -1,0 +1,248 @@
+// Each reader of this group next to its reference (ReferenceDecoders.h) on the same file in the
+// same run: the two run in alternating pairs, and the median of the pairs' ratios must stay
+// within 1.3.
+#include "ReferenceDecoders.h"
+
+#include "imgutil/ImgSettings.h"
+#include "platform/Registry.h"
+#include "support/Jpeg2000Fixture.h"
+#include "support/SunRasterFixture.h"
+#include "support/TgaFixture.h"
+#include "support/VideoFixture.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double Limit = 1.3;
+constexpr int Pairs = 15;
+
+GrlImgUt::TImgSettings* Settings = nullptr;
+std::map<std::string, double> Medians;
+bool Failed = false;
+
+// A picture with smooth and busy parts, as photographs have.
+std::uint8_t Sample(int c, int x, int y)
+{
+    const unsigned noise = (static_cast<unsigned>(x) * 2654435761u ^ static_cast<unsigned>(y) * 40503u) >> 27;
+    const bool busy = ((x / 160) + (y / 120)) % 2 == 0;
+    const int base = c == 0 ? x / 12 : c == 1 ? y / 8 : (x + y) / 20;
+    return static_cast<std::uint8_t>((base + (busy ? static_cast<int>(noise) : 0)) & 255);
+}
+
+bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+bool RawPnm(const std::string& path, int w, int h)
+{
+    const std::string head = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+    std::vector<std::uint8_t> bytes(head.begin(), head.end());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                bytes.push_back(Sample(c, x, y));
+    return WriteBytes(path, bytes);
+}
+
+bool PlainPnm(const std::string& path, int w, int h)
+{
+    std::string text = "P3\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                text += std::to_string(Sample(c, x, y)) + (c == 2 ? "  " : " ");
+        text += "\n";
+    }
+    return WriteBytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+bool SunRaster(const std::string& path, int w, int h)
+{
+    SunRasterFixture::TRaster raster;
+    raster.Width = static_cast<std::uint32_t>(w);
+    raster.Height = static_cast<std::uint32_t>(h);
+    for (int y = 0; y < h; ++y) {
+        std::vector<std::uint8_t> row;
+        for (int x = 0; x < w; ++x)
+            for (int c = 2; c >= 0; --c)
+                row.push_back(Sample(c, x, y));
+        raster.Rows.push_back(std::move(row));
+    }
+    return WriteBytes(path, raster.Bytes());
+}
+
+// Run-length packets where the picture is flat, raw ones where it is busy.
+bool Tga(const std::string& path, int w, int h, bool rle)
+{
+    TgaFixture::TTga tga;
+    tga.ImageType = rle ? 10 : 2;
+    tga.Width = w;
+    tga.Height = h;
+    for (int y = h - 1; y >= 0; --y) {
+        for (int x = 0; x < w;) {
+            const int count = std::min(rle ? 8 : w, w - x);
+            const bool flat = rle && (x / 64 + y / 64) % 2 == 0;
+            if (rle)
+                tga.Pixels.push_back(static_cast<std::uint8_t>(flat ? 128 + count - 1 : count - 1));
+            for (int i = 0; i < (flat ? 1 : count); ++i)
+                for (int c = 2; c >= 0; --c)
+                    tga.Pixels.push_back(Sample(c, x + i, y));
+            x += count;
+        }
+    }
+    return WriteBytes(path, tga.Bytes());
+}
+
+bool Jpeg2000(const std::string& path, int w, int h)
+{
+    Jpeg2000Fixture::TPicture picture;
+    picture.Width = w;
+    picture.Height = h;
+    picture.Lossless = false;
+    picture.Sample = [](int c, int x, int y) { return Sample(c, x, y); };
+    return Jpeg2000Fixture::Write(path, picture);
+}
+
+bool Video(const std::string& path)
+{
+    VideoFixture::TClip clip;
+    clip.Width = 640;
+    clip.Height = 480;
+    clip.Rate = 25;
+    clip.Frames = 75;
+    clip.Codec = "mpeg4";
+    clip.Container = "mp4";
+    clip.Pixel = [](int n, int x, int y) {
+        return VideoFixture::TRgb{Sample(0, x + n, y), Sample(1, x, y + n), Sample(2, x, y)};
+    };
+    return VideoFixture::Write(path, clip);
+}
+
+using TDecode = std::function<bool(GrlImgUt::TDibImage&)>;
+
+double Seconds(const TDecode& decode, bool& ok)
+{
+    GrlImgUt::TDibImage image;
+    const auto start = std::chrono::steady_clock::now();
+    ok = decode(image) && ok;
+    benchmark::DoNotOptimize(image.Bits);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One iteration is one pair, the two in turns first; the manual time is ours.
+void Pair(benchmark::State& state, const std::string& name, const TDecode& ours, const TDecode& reference)
+{
+    std::vector<double> ratios;
+    bool ok = true;
+    Seconds(ours, ok);   // the file in the cache, the module loaded
+    Seconds(reference, ok);
+    for (auto _ : state) {
+        const bool oursFirst = ratios.size() % 2 == 0;
+        const double a = Seconds(oursFirst ? ours : reference, ok);
+        const double b = Seconds(oursFirst ? reference : ours, ok);
+        const double mine = oursFirst ? a : b, theirs = oursFirst ? b : a;
+        ratios.push_back(mine / theirs);
+        state.SetIterationTime(mine);
+    }
+    if (!ok) {
+        Failed = true;
+        state.SkipWithError("a decode failed");
+        return;
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double median = ratios[ratios.size() / 2];
+    state.counters["ratio"] = median;
+    Medians[name] = median;
+}
+
+void Register(const std::string& name, TDecode ours, TDecode reference)
+{
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [=](benchmark::State& state) { Pair(state, name, ours, reference); })
+        ->Iterations(Pairs)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+// Our reader through the loader, into the image it is handed.
+TDecode Loader(const std::string& path)
+{
+    return [path](GrlImgUt::TDibImage& image) {
+        Settings->InfoOnly = false;
+        Settings->Target = &image;
+        switch (Settings->TypeOfPath(path)) {
+        case GrlImgUt::ImgTga:
+            return Settings->ReadTga(path, 0, 0);
+        case 0:
+            return Settings->ReadVideoFrame(path);
+        default:
+            return Settings->ReadJasperImage(path, Settings->TypeOfPath(path), 0, 0);
+        }
+    };
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir work;
+    if (!work.isValid())
+        return 2;
+    RegKey::SetRootFolder(HKey::CurrentUser, work.path().toStdString());
+    GrlImgUt::TImgSettings settings("Gorlunde\\Bench");
+    settings.OptionsDirty = settings.ColorOptionsDirty = false;
+    Settings = &settings;
+    const std::string dir = work.path().toStdString();
+    const auto at = [&](const char* name) { return dir + "/" + name; };
+
+    if (!RawPnm(at("raw.ppm"), 3000, 2000) || !PlainPnm(at("plain.ppm"), 800, 600)
+        || !SunRaster(at("picture.ras"), 3000, 2000) || !Tga(at("raw.tga"), 3000, 2000, false)
+        || !Tga(at("packets.tga"), 3000, 2000, true) || !Jpeg2000(at("picture.jp2"), 2048, 1536)
+        || !Video(at("clip.mp4"))) {
+        std::fprintf(stderr, "the test pictures could not be written\n");
+        return 2;
+    }
+    using namespace std::placeholders;
+    const auto path = [&](const char* name) { return at(name); };
+    Register("PnmRaw", Loader(path("raw.ppm")), std::bind(ReferenceDecoders::RawPnm, path("raw.ppm"), _1));
+    Register("PnmPlain", Loader(path("plain.ppm")),
+             std::bind(ReferenceDecoders::PlainPnm, path("plain.ppm"), _1));
+    Register("SunRaster", Loader(path("picture.ras")),
+             std::bind(ReferenceDecoders::SunRaster, path("picture.ras"), _1));
+    Register("TgaRaw", Loader(path("raw.tga")), std::bind(ReferenceDecoders::Tga, path("raw.tga"), _1));
+    Register("TgaPackets", Loader(path("packets.tga")),
+             std::bind(ReferenceDecoders::Tga, path("packets.tga"), _1));
+    Register("Jpeg2000", Loader(path("picture.jp2")),
+             std::bind(ReferenceDecoders::Jpeg2000, path("picture.jp2"), _1));
+    Register("VideoFrame", Loader(path("clip.mp4")),
+             std::bind(ReferenceDecoders::VideoFrame, path("clip.mp4"), 1.5, _1));
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    bool within = !Failed && !Medians.empty();
+    for (const auto& [name, median] : Medians) {
+        std::printf("%-12s median ratio %.3f (limit %.2f)%s\n", name.c_str(), median, Limit,
+                    median <= Limit ? "" : "  OVER");
+        within = within && median <= Limit;
+    }
+    return within ? 0 : 1;
+}
