@@ -216,6 +216,10 @@ TTovAbout::TTovAbout(TGameContext* context, QWidget* owner)
                Qt::AlignRight);
     SetUpLabel(TmLabel, "TM", 209, 15, 16, 14, UiFont.WithBold().WithHeight(UiFontHeight - 3), LabelInk,
                Qt::AlignLeft);
+    // The interface face is taller than its pixel size: drawn from the top, the title and its mark
+    // lose only the descent, which they do not use, instead of the tops of their letters.
+    TitleLabel.setAlignment(Qt::AlignRight | Qt::AlignTop);
+    TmLabel.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     SetUpLabel(VersionLabel, "Version 1.6 (64-Bit)", 128, 28, 126, 15, UiFont, TextInk, Qt::AlignHCenter);
     SetUpLabel(CreditLabel1, "A Gorlunde card game", 119, 58, 128, 15, UiFont, TextInk, Qt::AlignHCenter);
     SetUpLabel(CreditLabel2, "Art made in house", 134, 73, 102, 15, UiFont, TextInk, Qt::AlignHCenter);
@@ -257,6 +261,18 @@ TTovAbout::TTovAbout(TGameContext* context, QWidget* owner)
         TmLabel.move(x + tl + 2, TmLabel.y());
         LinkButton.setFont(ToQFont(UiFont.WithUnderline()));
         DoneButton.setFont(ToQFont(UiFont.WithBold().WithUnderline()));
+    }
+
+    // The title stands clear of the version line below it: the interface face is taller than the
+    // layout allows for, so the title and its mark move up by what their letters would overlap.
+    const QFontMetrics title(TitleLabel.font());
+    const QFontMetrics version(VersionLabel.font());
+    const int titleBottom = TitleLabel.y() + title.ascent() + 1;
+    const int versionTop = VersionLabel.y() + (VersionLabel.height() - version.height()) / 2
+        + version.ascent() - version.capHeight();
+    if (titleBottom > versionTop) {
+        TitleLabel.move(TitleLabel.x(), TitleLabel.y() - (titleBottom - versionTop));
+        TmLabel.move(TmLabel.x(), TmLabel.y() - (titleBottom - versionTop));
     }
 
     // The picture comes from the program's own bytes, decoded in memory.

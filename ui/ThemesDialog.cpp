@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +19,7 @@ constexpr int KeyEnter = 13;
 constexpr COLORREF FaceColor = RGB(111, 44, 44);
 constexpr COLORREF HotColor = RGB(33, 66, 101);
 constexpr COLORREF PathPaper = RGB(171, 171, 171);
+constexpr int MinRuleFont = 7;
 
 // A stand-in picture when the game's theme has none: plain dark blue cells.
 constexpr int StandInSize = 600;
@@ -50,14 +52,26 @@ void SetUpBox(KpTitleBox& box, const char* title, COLORREF ink, int x, int y, in
 {
     box.SetBaseRect(x, y, cx, cy, true);
     box.SetFrame(KpFrameKind::ThinOutset);
-    box.SetTitle(title, RGB(0, 0, 0), ink, 1, 1);
+    // The dialog is laid out at the current size and never rescaled, so the titles are measured
+    // at the current font height (the size delta over the Normal 11 pixels) to match the rules.
+    box.SetTitle(title, RGB(0, 0, 0), ink, 1, 1 + 100 * std::max(0, UiFontHeight - 11));
+}
+
+// UiFont, made smaller where a text would not fit its label: the interface face is wider than the
+// one the layout was measured with, and a rule cut at both ends says nothing.
+TFont FittingFont(const QString& text, int width)
+{
+    TFont font = UiFont;
+    while (font.Height > MinRuleFont && QFontMetrics(ToQFont(font)).horizontalAdvance(text) > width)
+        --font.Height;
+    return font;
 }
 
 void SetUpRule(KpText& label, const char* text, int x, int y, int cx, int cy)
 {
     label.SetBaseRect(x, y, cx, cy);
     label.setText(text);
-    label.setFont(ToQFont(UiFont));
+    label.setFont(ToQFont(FittingFont(label.text(), cx - 2)));
     label.setAlignment(Qt::AlignCenter);
 }
 

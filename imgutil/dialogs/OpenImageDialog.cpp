@@ -6,7 +6,9 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 namespace GrlImgUt {
 
@@ -22,6 +24,8 @@ QRect Units(int x, int y, int w, int h) { return {Across(x), Down(y), Across(w),
 constexpr int PanelWidth = 222;
 constexpr int PanelHeight = 92;
 constexpr int FontPixels = 11;   // 8 points at 96 dots per inch
+constexpr int DialogWidth = 720;
+constexpr int DialogHeight = 560;
 
 const QColor TextBackground(153, 153, 153);
 const QColor PanelBrush(136, 136, 136);
@@ -167,6 +171,10 @@ bool TOpImgDlg::Execute(std::string& result, const std::string& title, const std
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(multi ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
     Prepare(dialog, title, initialFolder, label, patterns, result);
+    // Room for the panel above a list whose columns can be read at the interface's font size.
+    const QFontMetrics metrics(dialog.font());
+    dialog.resize(std::max(DialogWidth, 64 * metrics.averageCharWidth()),
+                  std::max(DialogHeight, Down(PanelHeight) + 22 * metrics.height()));
     const bool accepted = RunDialog(dialog, MakePanel(), TPanelPlace::Above);
     PreviewWindow = nullptr;
     if (!accepted)
