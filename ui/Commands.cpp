@@ -227,6 +227,8 @@ void TTovScr::Themes()
         LayoutBoard();
         if (Engine)
             Engine->Redraw(true);
+        else if (StartScreen)
+            PaintStartScreen();
         RepaintNow();
     });
 }

@@ -100,7 +100,9 @@ void Shoot(TTovScr& window, const QString& folder)
     ShootAtSize(window, 'e', folder);
     c.SetUiScale(UiStyleLetter, startSize, UiAltButtonLook);
 
-    // The second theme, chosen and saved as a player would.
+    // The second theme, chosen and saved as a player would; the options go to the shots' folder,
+    // not into the data folder beside the program.
+    c.UserOptionsPath = QDir(folder).filePath("TovOpts.tov").toStdString();
     const std::string midnight = c.CommonFolder + "Themes/Midnight.jpg";
     WhenShown<TTovTheme>([&](TTovTheme& d) {
         d.ChooseImage = [&](std::string& path, const std::string&) {

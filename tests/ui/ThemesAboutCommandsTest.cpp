@@ -105,6 +105,41 @@ TEST_F(ThemesAndAbout, ASavedThemeIsOnTheBoardAtOnceAndAfterARestart)
     EXPECT_EQ(Context->Theme->CellWidth, 200);
 }
 
+TEST_F(ThemesAndAbout, TheStartScreenShowsASavedThemeAtOnce)
+{
+    PrivateOptions();
+    const std::string dark = TestSupport::NewTempDir().toStdString() + "/Dark.jpg";
+    ASSERT_TRUE(ThemeFixture::Write(dark, 1200, 900, 1));
+    ShowAt(1024, 700);
+    ASSERT_TRUE(Window->StartScreen);
+    // Pixels of the new theme's January on the board.
+    const auto january = [&] {
+        int n = 0;
+        const GrlImgUt::TDibImage& board = *Context->Board;
+        for (int y = 0; y < board.Height; y += 2)
+            for (int x = 0; x < board.Width; x += 2)
+                n += PixelProbe::Near(PixelProbe::Get(board, x, y), ThemeFixture::MonthColor(1, 1), 12) ? 1
+                                                                                                        : 0;
+        return n;
+    };
+    EXPECT_EQ(january(), 0);
+    QTimer::singleShot(0, [&] {
+        if (TTovTheme* dialog = Shown<TTovTheme>()) {
+            dialog->ChooseImage = [&](std::string& path, const std::string&) {
+                path = dark;
+                return true;
+            };
+            dialog->SelectButton.click();
+            dialog->SaveButton.click();
+        }
+    });
+    const int ticks = Clock->Starts;
+    Window->Themes();
+    // Drawn before the next tick of the start screen's timer.
+    EXPECT_EQ(Clock->Starts, ticks + 1);
+    EXPECT_GT(january(), 100);
+}
+
 TEST_F(ThemesAndAbout, AboutTurnsInputOffButLeavesTheGameTimerRunning)
 {
     Window->NewGame();
