@@ -5,6 +5,7 @@
 #include "ui/GameFileCommands.h"
 #include "ui/HighHandsDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/OptionsDialog.h"
 #include "ui/WindowHelp.h"
 
 #include <QCursor>
@@ -207,10 +208,28 @@ void TTovScr::Paused(const std::function<void()>& dialog)
         RestartTimer();
 }
 
-// The Themes, Options and About dialogs come later; until then these commands do nothing.
+// The Themes and About dialogs come later; until then these commands do nothing.
 void TTovScr::Themes() {}
-void TTovScr::Options() {}
 void TTovScr::About() {}
+
+void TTovScr::Options()
+{
+    Paused([this] {
+        const char sizeBefore = Context->RegOptions.SizeLetter;
+        if (RunOptions(*Context, this) != 1)
+            return;
+        // The dialog has closed; a size it saved is the main window's to apply.
+        if (Context->RegOptions.SizeLetter != sizeBefore)
+            ApplyScale(true);
+        StartRelayout = true;
+        LayoutBoard();
+        if (Engine) {
+            Engine->Redraw(true);
+            TimerPeriod = GamePeriodFor(Context->Speed);
+        }
+        RepaintNow();
+    });
+}
 
 void TTovScr::HighHands()
 {

@@ -29,9 +29,8 @@ TEST_F(Input, LettersRunTheirCommandsOnlyWithoutModifiers)
     }
     EXPECT_FALSE(Window->Key(Qt::Key_Q, Qt::NoModifier));
     EXPECT_FALSE(Window->Key(Qt::Key_Minus, Qt::NoModifier));
-    // Themes and Options have no dialog yet: the keys are taken and change nothing.
+    // Themes has no dialog yet: the key is taken and changes nothing.
     EXPECT_TRUE(Window->Key(Qt::Key_T, Qt::NoModifier));
-    EXPECT_TRUE(Window->Key(Qt::Key_O, Qt::NoModifier));
     EXPECT_TRUE(Context->InputEnabled);
 }
 
