@@ -18,6 +18,10 @@ float Fraction(int at, int extent)
 
 QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
+// The field and the strip keep a margin, so that a mark at their edge shows whole; a press in the
+// margin counts as one at the edge.
+constexpr int MarkMargin = 7;
+
 }
 
 THsv HsvOf(COLORREF color)
@@ -108,23 +112,32 @@ void THsvControl::SetValue(COLORREF color)
 QRect THsvControl::StripRect() const
 {
     const int w = std::max(10, width() / 10);
-    return QRect(width() - w, 0, w, height());
+    return QRect(width() - w, MarkMargin, w, std::max(0, height() - 2 * MarkMargin));
 }
 
 QRect THsvControl::FieldRect() const
 {
     const int gap = std::max(4, width() / 40);
-    return QRect(0, 0, std::max(0, width() - StripRect().width() - gap), height());
+    return QRect(MarkMargin, MarkMargin, std::max(0, width() - StripRect().width() - gap - MarkMargin),
+                 std::max(0, height() - 2 * MarkMargin));
 }
 
-void THsvControl::PaintMark(QPainter& p, QPoint at, COLORREF under)
+QRect THsvControl::StripColumn() const
 {
-    const int light = GetRValue(under) * 3 + GetGValue(under) * 6 + GetBValue(under);
+    const QRect s = StripRect();
+    return QRect(s.left(), 0, s.width(), height());
+}
+
+void THsvControl::PaintMark(QPainter& p, QPoint at)
+{
+    // A black ring inside a white one shows on every colour.
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(light > 1280 ? Qt::black : Qt::white, 1.5));
-    p.drawEllipse(QPointF(at), 4.5, 4.5);
+    p.setPen(QPen(Qt::white, 1.5));
+    p.drawEllipse(QPointF(at), 5.5, 5.5);
+    p.setPen(QPen(Qt::black, 1.5));
+    p.drawEllipse(QPointF(at), 4.0, 4.0);
     p.restore();
 }
 
@@ -176,11 +189,9 @@ ColorRampCtrl::ColorRampCtrl(QWidget* parent)
 
 int ColorRampCtrl::PartAt(QPoint p) const
 {
-    if (FieldRect().contains(p))
+    if (FieldRect().marginsAdded(QMargins(MarkMargin, MarkMargin, MarkMargin, MarkMargin)).contains(p))
         return 1;
-    if (StripRect().contains(p))
-        return 2;
-    return 0;
+    return StripColumn().contains(p) ? 2 : 0;
 }
 
 THsv ColorRampCtrl::HsvAt(int part, QPoint p) const
@@ -241,7 +252,7 @@ void ColorRampCtrl::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.drawImage(f.topLeft(), FieldPicture);
     p.drawImage(s.topLeft(), StripPicture);
-    PaintMark(p, FieldPoint(), GetValue());
+    PaintMark(p, FieldPoint());
     const QPoint at = StripPoint();
     p.setPen(Qt::black);
     p.drawRect(s.left(), at.y() - 2, s.width() - 1, 4);
@@ -268,9 +279,7 @@ int ColorWheelCtrl::PartAt(QPoint p) const
     const int r = Radius();
     if (d.x() * d.x() + d.y() * d.y() <= (r + 1) * (r + 1))
         return 1;
-    if (StripRect().contains(p))
-        return 2;
-    return 0;
+    return StripColumn().contains(p) ? 2 : 0;
 }
 
 THsv ColorWheelCtrl::HsvAt(int part, QPoint p) const
@@ -350,7 +359,7 @@ void ColorWheelCtrl::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.drawImage(c - QPoint(r, r), FieldPicture);
     p.drawImage(s.topLeft(), StripPicture);
-    PaintMark(p, FieldPoint(), GetValue());
+    PaintMark(p, FieldPoint());
     const QPoint at = StripPoint();
     p.setPen(Qt::black);
     p.drawRect(s.left(), at.y() - 2, s.width() - 1, 4);

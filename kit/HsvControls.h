@@ -38,12 +38,14 @@ public:
 protected:
     explicit THsvControl(QWidget* parent);
 
+    // The strip's whole column, margins included.
+    QRect StripColumn() const;
     // The part of the control at a point: 0 none, 1 the field, 2 the strip.
     virtual int PartAt(QPoint p) const = 0;
     // The hue, saturation and value that a point of a part chooses (clamped into the part).
     virtual THsv HsvAt(int part, QPoint p) const = 0;
-    // Draws a small ring around a point, dark or light to stand out on the colour below.
-    static void PaintMark(QPainter& p, QPoint at, COLORREF under);
+    // Draws a small ring around a point.
+    static void PaintMark(QPainter& p, QPoint at);
     // The pictures depend on part of the colour; they are made again when that part changes.
     QImage FieldPicture;
     QImage StripPicture;

@@ -79,6 +79,7 @@ KpColorPick::KpColorPick(COLORREF start, QWidget* owner)
         t.DefaultInk = ink;
         t.SetInk(ink);
         t.setFont(font);
+        KpFitFont(t, t.text(), t.contentsRect().width());
     };
     const auto edit = [&](KpEditNo& n, int x) {
         n.setParent(&EditPanel);
@@ -89,11 +90,13 @@ KpColorPick::KpColorPick(COLORREF start, QWidget* owner)
         // Number edits start without the keyboard focus; these are typed into.
         n.WantFocus(true);
     };
-    label(RedLabel, "Red", 9, 21, RGB(212, 101, 101));
+    // Each label reaches to its edit: the interface face needs a few pixels more than the layout
+    // was drawn with.
+    label(RedLabel, "Red", 9, 24, RGB(212, 101, 101));
     edit(RedEdit, 34);
-    label(GreenLabel, "Green", 72, 32, RGB(88, 181, 141));
+    label(GreenLabel, "Green", 72, 34, RGB(88, 181, 141));
     edit(GreenEdit, 107);
-    label(BlueLabel, "Blue", 145, 24, RGB(55, 141, 181));
+    label(BlueLabel, "Blue", 145, 25, RGB(55, 141, 181));
     edit(BlueEdit, 171);
     Preview.setParent(&EditPanel);
     KpPlace(Preview, QRect(S(2), S(24), S(204), S(48)));

@@ -131,6 +131,10 @@ void StorePicture(std::unique_ptr<GrlImgUt::TDibImage>& stored, const GrlImgUt::
         stored.reset();
 }
 
+void FitLabel(KpText& label) { KpFitFont(label, label.text(), label.contentsRect().width()); }
+
+void FitOpt(KpOpt& opt) { KpFitFont(opt, opt.text(), opt.width() - opt.CheckImage().width() - 4); }
+
 void RepaintNow(QWidget& w)
 {
     w.update();
@@ -210,7 +214,7 @@ void TTovOpts::BuildControls()
     PlacePanel(ScaleBar, *this, {48, 8, 178, 28});
     ScaleBar.SetFrame(KpFrameKind::ThinOutset);
     PlaceLabel(ScaleLabel, ScaleBar, {0, 5, 86, 15}, "Interface Scale", Qt::AlignRight);
-    PlaceDrop(ScaleDrop, ScaleBar, {90, 2, 72, 21},
+    PlaceDrop(ScaleDrop, ScaleBar, {90, 2, 84, 21},
               {"Normal", "Large", "Jumbo", "Huge", "Enormous", "Gigantic", "Colossal", "Super"});
 
     PlaceBox(NamesBox, *this, {8, 45, 258, 106}, " Player Names ", RGB(212, 161, 99));
@@ -218,24 +222,24 @@ void TTovOpts::BuildControls()
         "West Computer Opponent:", "You (a mere Human):", "East Computer Opponent:"};
     const COLORREF nameInks[] = {Black, RGB(11, 33, 44), Black};
     for (int seat = 0; seat < 3; ++seat) {
-        PlaceLabel(NameLabels[seat], NamesBox, {0, 27 + 27 * seat, 142, 15}, nameTexts[seat], Qt::AlignRight);
-        PlaceNameEdit(NameEdits[seat], NamesBox, {147, 24 + 27 * seat, 100, 21}, nameInks[seat]);
+        PlaceLabel(NameLabels[seat], NamesBox, {0, 27 + 27 * seat, 148, 15}, nameTexts[seat], Qt::AlignRight);
+        PlaceNameEdit(NameEdits[seat], NamesBox, {152, 24 + 27 * seat, 100, 21}, nameInks[seat]);
     }
 
     PlaceBox(GameBox, *this, {8, 160, 258, 156}, " Game Options ", RGB(101, 212, 161));
     PlaceLabel(IntelligenceLabel, GameBox, {0, 27, 142, 15}, "Computer Intelligence:", Qt::AlignRight);
-    PlaceDrop(IntelligenceDrop, GameBox, {147, 24, 68, 21}, {"Stupid", "Average", "Sharp"});
+    PlaceDrop(IntelligenceDrop, GameBox, {147, 24, 84, 21}, {"Stupid", "Average", "Sharp"});
     PlaceLabel(SpeedLabel, GameBox, {0, 55, 142, 15}, "Game Play Speed:", Qt::AlignRight);
-    PlaceDrop(SpeedDrop, GameBox, {147, 52, 68, 21}, {"Pokey", "Leisurely", "Average", "Quick", "Blazing"});
-    PlaceLabel(MoneyLabel, GameBox, {0, 83, 177, 15}, "Initial Game Money Amount:", Qt::AlignRight);
+    PlaceDrop(SpeedDrop, GameBox, {147, 52, 84, 21}, {"Pokey", "Leisurely", "Average", "Quick", "Blazing"});
+    PlaceLabel(MoneyLabel, GameBox, {0, 83, 160, 15}, "Initial Game Money Amount:", Qt::AlignRight);
     MoneyEdit.setParent(&GameBox);
-    MoneyEdit.BaseRect = {182, 80, 33, 21};
+    MoneyEdit.BaseRect = {164, 80, 88, 21};
     KpPlace(MoneyEdit, KpUnscaled(MoneyEdit.BaseRect));
     MoneyEdit.SetInk(Black, false);
     MoneyEdit.setFont(ToQFont(UiFont.WithBold()));
     MoneyEdit.WantFocus(true);
-    PlaceOpt(WaitForKeyOpt, GameBox, {20, 108, 230, 17}, "Wait for Key Press after Message display");
-    PlaceOpt(ComputerHeroesOpt, GameBox, {20, 132, 230, 17}, "Allow Computer Opponents in High Hands");
+    PlaceOpt(WaitForKeyOpt, GameBox, {4, 108, 250, 17}, "Wait for Key Press after Message display");
+    PlaceOpt(ComputerHeroesOpt, GameBox, {4, 132, 250, 17}, "Allow Computer Opponents in High Hands");
 
     PlaceBox(BorderBox, *this, {8, 325, 258, 53}, " Border Color ", RGB(212, 212, 111));
     BorderPreview = MakePreview(194, 24, BorderPreviewBrush);
@@ -250,29 +254,29 @@ void TTovOpts::BuildControls()
     PlaceLabel(CardBackPatternLabel, CardBacksBox, {19, 186, 50, 15}, "Pattern", Qt::AlignHCenter);
     PlaceImgBox(CardBackPatternBox, CardBacksBox, {6, 201, 78, 117}, settings, CardBackPicture.get());
     PlaceButton(CardBackPatternSelect, CardBacksBox, {19, 320, 50, 20}, "Select", SelectInk);
-    PlaceOpt(CardBackUseOpt, CardBacksBox, {9, 348, 80, 17}, "Use Pattern");
+    PlaceOpt(CardBackUseOpt, CardBacksBox, {4, 348, 84, 17}, "Use Pattern");
 
     PlaceBox(TableBox, *this, {375, 8, 207, 164}, " Table Background ", RGB(101, 141, 212));
     PlaceLabel(TableColorLabel, TableBox, {28, 24, 50, 15}, "Color", Qt::AlignHCenter);
     TableColorPreview = MakePreview(94, 94, TableColor);
     PlaceImgBox(TableColorBox, TableBox, {6, 39, 94, 94}, settings, TableColorPreview.get());
-    PlaceButton(TableColorSelect, TableBox, {11, 135, 50, 20}, "Select", SelectInk);
+    PlaceButton(TableColorSelect, TableBox, {6, 135, 50, 20}, "Select", SelectInk);
     PlaceLabel(TablePatternLabel, TableBox, {128, 24, 50, 15}, "Pattern", Qt::AlignHCenter);
     TablePatternPreview = MakePreview(94, 94, Black);
     PlaceImgBox(TablePatternBox, TableBox, {106, 39, 94, 94}, settings, TablePatternPreview.get());
-    PlaceButton(TablePatternSelect, TableBox, {145, 135, 50, 20}, "Select", SelectInk);
-    PlaceOpt(TableUseOpt, TableBox, {68, 142, 80, 17}, "Use Pattern");
+    PlaceButton(TablePatternSelect, TableBox, {150, 135, 50, 20}, "Select", SelectInk);
+    PlaceOpt(TableUseOpt, TableBox, {60, 142, 86, 17}, "Use Pattern");
 
     PlaceBox(PlayerBox, *this, {375, 181, 207, 164}, " Player Background ", RGB(212, 111, 111));
     PlaceLabel(PlayerColorLabel, PlayerBox, {28, 24, 50, 15}, "Color", Qt::AlignHCenter);
     PlayerColorPreview = MakePreview(94, 94, PlayerColor);
     PlaceImgBox(PlayerColorBox, PlayerBox, {6, 39, 94, 94}, settings, PlayerColorPreview.get());
-    PlaceButton(PlayerColorSelect, PlayerBox, {11, 135, 50, 20}, "Select", SelectInk);
+    PlaceButton(PlayerColorSelect, PlayerBox, {6, 135, 50, 20}, "Select", SelectInk);
     PlaceLabel(PlayerPatternLabel, PlayerBox, {128, 24, 50, 15}, "Pattern", Qt::AlignHCenter);
     PlayerPatternPreview = MakePreview(94, 94, Black);
     PlaceImgBox(PlayerPatternBox, PlayerBox, {106, 39, 94, 94}, settings, PlayerPatternPreview.get());
-    PlaceButton(PlayerPatternSelect, PlayerBox, {145, 135, 50, 20}, "Select", SelectInk);
-    PlaceOpt(PlayerUseOpt, PlayerBox, {68, 142, 80, 17}, "Use Pattern");
+    PlaceButton(PlayerPatternSelect, PlayerBox, {150, 135, 50, 20}, "Select", SelectInk);
+    PlaceOpt(PlayerUseOpt, PlayerBox, {60, 142, 86, 17}, "Use Pattern");
 
     PlacePanel(ButtonBar, *this, {378, 354, 200, 22});
     PlaceButton(SaveButton, ButtonBar, {0, 0, 60, 22}, "Save", RGB(101, 141, 221));
@@ -370,6 +374,14 @@ void TTovOpts::ChangeScale(bool first)
     CardBackPatternBox.RefreshImages();
     ScaleBar.Rescale(true);
     ButtonBar.Rescale(true);
+    for (KpTitleBox* box : {&NamesBox, &GameBox, &BorderBox, &TableBox, &PlayerBox, &CardBacksBox})
+        FitLabel(box->Title);
+    for (KpText* label : {&NameLabels[0], &NameLabels[1], &NameLabels[2], &IntelligenceLabel, &SpeedLabel,
+                          &MoneyLabel, &TableColorLabel, &TablePatternLabel, &PlayerColorLabel,
+                          &PlayerPatternLabel, &CardBackColorLabel, &CardBackPatternLabel, &ScaleLabel})
+        FitLabel(*label);
+    for (KpOpt* opt : {&WaitForKeyOpt, &ComputerHeroesOpt, &TableUseOpt, &PlayerUseOpt, &CardBackUseOpt})
+        FitOpt(*opt);
 
     // The underlined button is the one that Enter presses.
     const QFont underlined = ToQFont(UiFont.WithBold().WithUnderline());

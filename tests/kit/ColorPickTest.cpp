@@ -8,6 +8,7 @@
 #include "platform/Prompt.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -87,11 +88,11 @@ TEST_F(ColorPick, TheLayoutAtNormalSize)
         QRect R;
     };
     const Child children[] = {
-        {&p.RedLabel, &p.EditPanel, {9, 3, 21, 16}},
+        {&p.RedLabel, &p.EditPanel, {9, 3, 24, 16}},
         {&p.RedEdit, &p.EditPanel, {34, 1, 28, 20}},
-        {&p.GreenLabel, &p.EditPanel, {72, 3, 32, 16}},
+        {&p.GreenLabel, &p.EditPanel, {72, 3, 34, 16}},
         {&p.GreenEdit, &p.EditPanel, {107, 1, 28, 20}},
-        {&p.BlueLabel, &p.EditPanel, {145, 3, 24, 16}},
+        {&p.BlueLabel, &p.EditPanel, {145, 3, 25, 16}},
         {&p.BlueEdit, &p.EditPanel, {171, 1, 28, 20}},
         {&p.Preview, &p.EditPanel, {2, 24, 204, 48}},
         {&p.SelectButton, &p.ButtonPanel, {1, 1, 66, 20}},
@@ -129,6 +130,26 @@ TEST_F(ColorPick, TheLayoutFollowsTheHorizontalScaleAlone)
     EXPECT_EQ(p.ButtonPanel.geometry(), QRect(696 + (648 - 540) / 2, 1008 - 72, 540, 66));
     EXPECT_EQ(p.GreenEdit.geometry(), QRect(321, 3, 84, 60));
     EXPECT_EQ(p.CancelButton.geometry(), QRect(336, 3, 198, 60));
+}
+
+TEST_F(ColorPick, TheLabelsShowWholeAtEverySize)
+{
+    const std::pair<float, int> sizes[] = {{1.0f, 11},          {53.0f / 44.0f, 13}, {61.0f / 44.0f, 15},
+                                           {72.0f / 44.0f, 18}, {2.0f, 22},          {105.0f / 44.0f, 26},
+                                           {3.0f, 33},          {4.0f, 44}};
+    for (const auto& [scale, font] : sizes) {
+        SCOPED_TRACE(font);
+        SetSize(scale, scale, font);
+        KpColorPick p(RGB(0, 0, 0));
+        const std::pair<KpText*, KpEditNo*> pairs[] = {
+            {&p.RedLabel, &p.RedEdit}, {&p.GreenLabel, &p.GreenEdit}, {&p.BlueLabel, &p.BlueEdit}};
+        for (const auto& [label, edit] : pairs) {
+            EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
+            EXPECT_LT(label->geometry().right(), edit->x());
+            // A pixel smaller at most, where the face is tight.
+            EXPECT_GE(label->font().pixelSize(), font - 1);
+        }
+    }
 }
 
 TEST_F(ColorPick, TheGridHoldsItsFixedColours)

@@ -73,7 +73,8 @@ TEST_F(HsvControls, TheRampChoosesSaturationAndValueInItsFieldAndTheHueInItsStri
     std::vector<COLORREF> seen;
     ramp.WhenAction = [&] { seen.push_back(ramp.GetValue()); };
 
-    // Top left of the field: white at every hue; bottom: black.
+    // Top left of the field: white at every hue; bottom: black. A press just outside the field
+    // counts as one on its edge.
     Press(ramp, QPoint(0, 0));
     EXPECT_EQ(ramp.GetValue(), RGB(255, 255, 255));
     Press(ramp, QPoint(30, 167), QEvent::MouseMove);
@@ -87,16 +88,17 @@ TEST_F(HsvControls, TheRampChoosesSaturationAndValueInItsFieldAndTheHueInItsStri
     Press(ramp, topRight, QEvent::MouseButtonRelease);
     EXPECT_EQ(ramp.GetValue(), RGB(255, 0, 0));
     EXPECT_EQ(ramp.FieldPoint(), topRight);
-    const int stripX = ramp.StripRect().center().x();
-    Press(ramp, QPoint(stripX, (168 - 1) * 2 / 3));
-    Press(ramp, QPoint(stripX, (168 - 1) * 2 / 3), QEvent::MouseButtonRelease);
-    EXPECT_NEAR(ramp.Hsv().H, 240, 1.5);
+    const QRect strip = ramp.StripRect();
+    const QPoint third(strip.center().x(), strip.top() + (strip.height() - 1) * 2 / 3);
+    Press(ramp, third);
+    Press(ramp, third, QEvent::MouseButtonRelease);
+    EXPECT_NEAR(ramp.Hsv().H, 240, 2.5);   // a pixel of the strip is over two degrees
     EXPECT_LT(GetRValue(ramp.GetValue()), 8);
     EXPECT_EQ(GetBValue(ramp.GetValue()), 255);
 
     // The same point again changes nothing and runs no action.
     const std::size_t before = seen.size();
-    Press(ramp, QPoint(stripX, (168 - 1) * 2 / 3));
+    Press(ramp, third);
     EXPECT_EQ(seen.size(), before);
 
     // The colour handed back by its owner leaves the marks in place.
@@ -134,7 +136,7 @@ TEST_F(HsvControls, TheWheelChoosesHueAndSaturationAroundItsCentreAndTheValueInI
     Press(wheel, QPoint(wheel.width() - 2, wheel.height() - 1));
     EXPECT_EQ(wheel.GetValue(), RGB(0, 0, 0));
     EXPECT_EQ(wheel.FieldPoint(), mark);
-    EXPECT_EQ(wheel.StripPoint().y(), wheel.height() - 1);
+    EXPECT_EQ(wheel.StripPoint().y(), wheel.StripRect().bottom());
 }
 
 }

@@ -16,6 +16,7 @@
 #include "ui/WindowHelp.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QTextBrowser>
 
@@ -127,6 +128,16 @@ private:
 
 QRect Scaled(KpRect r) { return KpScaled(r); }
 
+// Every widget of kind T below root.
+template <class T> std::vector<T*> All(QWidget& root)
+{
+    std::vector<T*> found;
+    for (QWidget* w : root.findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<T*>(w))
+            found.push_back(t);
+    return found;
+}
+
 TEST_F(OptionsDialog, TheLayoutAtEverySize)
 {
     struct Size {
@@ -150,7 +161,7 @@ TEST_F(OptionsDialog, TheLayoutAtEverySize)
         EXPECT_EQ(d.ButtonBar.geometry(), Scaled({378, 354, 200, 22}));
         EXPECT_EQ(d.HelpButton.geometry(), Scaled({140, 0, 60, 22}));
         // Inside the box's one-pixel frame.
-        EXPECT_EQ(d.MoneyEdit.geometry(), Scaled({182, 80, 33, 21}).translated(1, 1));
+        EXPECT_EQ(d.MoneyEdit.geometry(), Scaled({164, 80, 88, 21}).translated(1, 1));
         EXPECT_EQ(d.TablePatternBox.geometry(), Scaled({106, 39, 94, 94}).translated(1, 1));
         // The samples are as large as their boxes.
         EXPECT_EQ(QSize(d.BorderPreview->Width, d.BorderPreview->Height), d.BorderPreviewBox.size());
@@ -169,8 +180,7 @@ TEST_F(OptionsDialog, TheLayoutAtEverySize)
                                              &d.CardBacksBox, &d.ScaleBar, &d.ButtonBar})
             for (QWidget* child : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
                 EXPECT_TRUE(QRect(QPoint(), box->size()).contains(child->geometry()))
-                    << child->metaObject()->className() << " " << child->geometry().x() << ","
-                    << child->geometry().y();
+                    << typeid(*child).name() << " " << child->geometry().x() << "," << child->geometry().y();
         EXPECT_TRUE(QRect(QPoint(), d.size()).contains(d.ButtonBar.geometry()));
         EXPECT_TRUE(QRect(QPoint(), d.size()).contains(d.CardBacksBox.geometry()));
     }
@@ -178,6 +188,51 @@ TEST_F(OptionsDialog, TheLayoutAtEverySize)
     EXPECT_EQ(TTovOpts::PlaceOverBoard(1024, 700, 588, 386), QRect(218, 157, 588, 386));
     EXPECT_EQ(TTovOpts::PlaceOverBoard(1024, 700, 1176, 796), QRect(1024 - 1176, 28, 1176, 796));
     EXPECT_EQ(TTovOpts::PlaceOverBoard(1025, 100, 1024, 50), QRect(0, 28, 1024, 50));
+}
+
+// The layout was drawn for a narrower face than ours: at every size every text must still show
+// whole, and no two controls of a box may cover each other.
+TEST_F(OptionsDialog, NothingIsCutOrCoveredAtAnySize)
+{
+    const auto fits = [](const QFont& font, const QString& text, int room) {
+        return QFontMetrics(font).horizontalAdvance(text) <= room;
+    };
+    for (char letter : {'n', 'l', 'j', 'h', 'e', 'g', 'c', 's'}) {
+        SCOPED_TRACE(letter);
+        Context->SetUiScale('W', letter, false);
+        TTovOpts d(Context.get());
+        for (KpText* t : All<KpText>(d))
+            EXPECT_TRUE(fits(t->font(), t->text(), t->contentsRect().width())) << t->text().toStdString();
+        for (KpOpt* o : All<KpOpt>(d))
+            EXPECT_TRUE(fits(o->font(), o->text(), o->width() - o->CheckImage().width() - 4))
+                << o->text().toStdString();
+        for (KpButton* b : All<KpButton>(d))
+            EXPECT_TRUE(fits(b->font(), b->text(), b->width() - 4)) << b->text().toStdString();
+        for (KpDrop* drop : All<KpDrop>(d)) {
+            // The face: inside the frame, left of the arrow button, after a 3-pixel indent.
+            const QRect inner = drop->rect().marginsRemoved(drop->Frames().Margins());
+            const int button = std::min(inner.width(), std::max(12, inner.height() * 4 / 5));
+            for (int i = 0; i < drop->count(); ++i)
+                EXPECT_TRUE(
+                    fits(ToQFont(drop->ValueDisplay.Font), drop->itemText(i), inner.width() - button - 3))
+                    << drop->itemText(i).toStdString();
+        }
+        // The largest amount the field takes shows whole.
+        EXPECT_TRUE(fits(d.MoneyEdit.font(), "1000000000", d.MoneyEdit.width() - 8));
+        for (KpPanel* box : All<KpPanel>(d)) {
+            const QList<QWidget*> children =
+                box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+            for (int i = 0; i < children.size(); ++i)
+                for (int j = i + 1; j < children.size(); ++j) {
+                    // Rounding may let two neighbours share one row or column of pixels.
+                    const QRect both = children[i]->geometry() & children[j]->geometry();
+                    EXPECT_TRUE(both.isEmpty() || both.width() <= 1 || both.height() <= 1)
+                        << children[i]->metaObject()->className() << " and "
+                        << children[j]->metaObject()->className() << " at " << children[i]->x() << ","
+                        << children[i]->y() << " in " << box->x() << "," << box->y();
+                }
+        }
+    }
 }
 
 TEST_F(OptionsDialog, TheDialogShowsTheSettings)

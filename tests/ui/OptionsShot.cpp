@@ -1,6 +1,7 @@
 // tovak_optionsshot FOLDER [LETTERS]: shows the Options dialog at each interface size of LETTERS
-// (default "nh") and the colour picker at the first of them, and grabs each to a PNG in FOLDER:
-// options-n.png, options-h.png, picker-n.png. For a look under a real X server; not a test.
+// (default "nh") and the colour picker at the same sizes, and grabs each to a PNG in FOLDER:
+// options-n.png, picker-n.png, options-h.png, picker-h.png. For a look under a real X server; not
+// a test.
 #include "engine/GameContext.h"
 #include "kit/KpColorPick.h"
 #include "look/UiGlobals.h"
@@ -46,10 +47,8 @@ int main(int argc, char** argv)
             TTovOpts dialog(&context);
             Grab(dialog, QDir(folder).filePath(QString("options-%1.png").arg(letter)));
         }
-        if (letter == letters.front()) {
-            KpColorPick picker(RGB(40, 120, 200));
-            Grab(picker, QDir(folder).filePath(QString("picker-%1.png").arg(letter)));
-        }
+        KpColorPick picker(RGB(255, 255, 255));
+        Grab(picker, QDir(folder).filePath(QString("picker-%1.png").arg(letter)));
     }
     return 0;
 }
