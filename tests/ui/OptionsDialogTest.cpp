@@ -15,9 +15,13 @@
 #include "ui/OptionsDialog.h"
 #include "ui/WindowHelp.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTextBrowser>
 
 namespace {
@@ -588,6 +592,39 @@ TEST_F(OptionsDialog, PicturesAreChosenFromTheirFoldersAndAMissingOneLeavesNone)
     EXPECT_EQ(Context->Theme->BackPicture, nullptr);
     EXPECT_EQ(Context->CardBackPath, Root + "gone.jpg");
     EXPECT_TRUE(Context->Theme->UseBackPicture);
+}
+
+TEST_F(OptionsDialog, WithoutAChooserTheOpenDialogAsksForThePicture)
+{
+    QDir().mkpath(QString::fromStdString(Context->GameFolder + "Patterns"));
+    const std::string path = Context->GameFolder + "Patterns/table.jpg";
+    ASSERT_TRUE(QFile::rename(QString::fromStdString(Picture("table.jpg", 20, 20, RGB(0, 200, 0))),
+                              QString::fromStdString(path)));
+    TTovOpts d(Context.get());
+    QString title, folder, filter;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* files = qobject_cast<QFileDialog*>(w); files && files->isVisible()) {
+                poll.stop();
+                title = files->windowTitle();
+                folder = files->directory().absolutePath();
+                filter = files->selectedNameFilter();
+                if (auto* name = files->findChild<QLineEdit*>("fileNameEdit"))
+                    name->setText("table.jpg");
+                QMetaObject::invokeMethod(files, &QDialog::accept, Qt::QueuedConnection);
+            }
+    });
+    poll.start(5);
+    DuringModal(
+        0, [] {}, [&] { d.SelectPattern(TTovOpts::TargetTable); });
+    EXPECT_EQ(title, "Select Image File");
+    EXPECT_EQ(folder.toStdString(), Context->GameFolder + "Patterns");
+    EXPECT_TRUE(filter.startsWith("Image Files")) << filter.toStdString();
+    EXPECT_EQ(d.TablePicturePath, path);
+    ASSERT_NE(d.TablePicture, nullptr);
+    EXPECT_EQ(d.TablePicture->Width, 20);
+    EXPECT_TRUE(d.Changed);
 }
 
 TEST_F(OptionsDialog, HelpOpensTheOptionsPageUsableWhileTheDialogRuns)
