@@ -8,7 +8,6 @@
 #include "kit/KpColorPick.h"
 #include "kit/KpGeometry.h"
 #include "look/UiGlobals.h"
-#include "look/UiSizes.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "ui/MainWindow.h"
@@ -209,6 +208,9 @@ std::unique_ptr<GrlImgUt::TDibImage> TTovOpts::MakePreview(int width, int height
 
 void TTovOpts::BuildControls()
 {
+    // Rectangles at the Normal size. The interface face needs more room than this layout was drawn
+    // with: the name labels, the lists, the money field and the check boxes are wider, and the
+    // pattern Select buttons stand at their boxes' edges, clear of "Use Pattern".
     GrlImgUt::TImgSettings* settings = Context->ImgSettings.get();
 
     PlacePanel(ScaleBar, *this, {48, 8, 178, 28});
