@@ -40,4 +40,12 @@ TFont KpDeltaFont(int delta)
     return font;
 }
 
+void KpFitFont(QWidget& control, const QString& text, int room)
+{
+    QFont font = control.font();
+    while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    control.setFont(font);
+}
+
 int KpLineHeight(const TFont& font) { return QFontMetrics(ToQFont(font)).lineSpacing(); }

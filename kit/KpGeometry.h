@@ -4,6 +4,7 @@
 #include "platform/Font.h"
 
 #include <QRect>
+#include <QString>
 
 class QWidget;
 
@@ -30,6 +31,11 @@ void KpPlace(QWidget& ctrl, const QRect& r);
 
 // UiFont for delta 0, else a copy of it with height UiFontHeight + delta (16-bit arithmetic).
 TFont KpDeltaFont(int delta);
+
+// Sets the control's font a pixel at a time smaller until the text fits in `room` pixels. The
+// interface face runs wider than the one the layouts were drawn for; a text it would cut shows
+// whole this way.
+void KpFitFont(QWidget& control, const QString& text, int room);
 
 // Ascent + descent + leading of a font: the row height of lists and tables.
 int KpLineHeight(const TFont& font);

@@ -7,6 +7,7 @@
 #include "ui/HighHandsDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/ThemesDialog.h"
+#include "ui/OptionsDialog.h"
 #include "ui/WindowHelp.h"
 
 #include <QCursor>
@@ -209,8 +210,25 @@ void TTovScr::Paused(const std::function<void()>& dialog)
         RestartTimer();
 }
 
-// The Options dialog comes later; until then its command does nothing.
-void TTovScr::Options() {}
+
+void TTovScr::Options()
+{
+    Paused([this] {
+        const char sizeBefore = Context->RegOptions.SizeLetter;
+        if (RunOptions(*Context, this) != 1)
+            return;
+        // The dialog has closed; a size it saved is the main window's to apply.
+        if (Context->RegOptions.SizeLetter != sizeBefore)
+            ApplyScale(true);
+        StartRelayout = true;
+        LayoutBoard();
+        if (Engine) {
+            Engine->Redraw(true);
+            TimerPeriod = GamePeriodFor(Context->Speed);
+        }
+        RepaintNow();
+    });
+}
 
 void TTovScr::HighHands()
 {

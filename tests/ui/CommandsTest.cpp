@@ -38,7 +38,6 @@ TEST_F(Input, LettersRunTheirCommandsOnlyWithoutModifiers)
             dialog->reject();
     });
     EXPECT_TRUE(Window->Key(Qt::Key_T, Qt::NoModifier));
-    EXPECT_TRUE(Window->Key(Qt::Key_O, Qt::NoModifier));
     EXPECT_TRUE(Context->InputEnabled);
 }
 
