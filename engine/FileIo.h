@@ -1,7 +1,10 @@
 #pragma once
 // Checked binary input and output for the program's own files (options files and saved games):
 // little-endian fields, one at a time, each read or write answering whether it was complete.
-// The files themselves are opened by platform/RegularFile.h and written by platform/SafeFile.h.
+// The files themselves are opened and written by the platform's helpers, included here.
+#include "platform/RegularFile.h"
+#include "platform/SafeFile.h"
+
 #include <QIODevice>
 
 #include <cstdint>

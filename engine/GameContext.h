@@ -131,6 +131,9 @@ public:
     // could not read: the only files that stand already which a save may replace.
     std::string KnownOptionsFile;
     std::string UnreadableOptionsFile;
+    // Where this run looked for the user file at start and found none: a file that another
+    // running copy made there since may be replaced too, once it reads whole.
+    std::vector<std::string> AbsentOptionsFiles;
     // The hall of fame as this run last read or wrote it in KnownOptionsFile; what another running
     // copy changed there since is merged in at the next save.
     std::vector<THighHandEntry> StoredHeroes;

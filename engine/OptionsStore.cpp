@@ -100,24 +100,27 @@ TSaveOutcome SaveOptionsTo(TGameContext& c, const std::string& path, TOptionsSav
         return lock.error() == QLockFile::LockFailedError ? TSaveOutcome::Failed : TSaveOutcome::NotCreated;
 
     // A file that stands there already is replaced only when it is the one this run read whole
-    // or wrote (another copy may have saved it since: its hall of fame is merged in), or the
-    // user file that could not be read, which the player's own save keeps aside first.
+    // or wrote, or one that another running copy made where this run found none at start (their
+    // hall of fame is merged in), or the user file that could not be read, which only the
+    // player's own save replaces, keeping it aside first.
     bool keepAside = false;
     const bool exists = IsRegularFile(*target);
     if (exists) {
-        const bool ours = *target == c.KnownOptionsFile || *target == c.UnreadableOptionsFile;
-        if (!ours)
+        const bool known = *target == c.KnownOptionsFile;
+        const bool unreadable = *target == c.UnreadableOptionsFile;
+        const bool madeSince = std::find(c.AbsentOptionsFiles.begin(), c.AbsentOptionsFiles.end(), *target)
+            != c.AbsentOptionsFiles.end();
+        if (!known && !unreadable && !madeSince)
             return TSaveOutcome::Failed;
         std::vector<THighHandEntry> onDisk;
         const std::optional<QByteArray> bytes = ReadOptionsBytes(*target);
-        QBuffer file;
+        QBuffer stored;
         if (bytes)
-            file.setData(*bytes);
-        file.open(QIODevice::ReadOnly);
-        if (bytes && c.ReadStoredHallOfFame(file, onDisk))
-            MergeHallOfFame(c, *target == c.KnownOptionsFile ? c.StoredHeroes : std::vector<THighHandEntry>(),
-                            onDisk);
-        else if (by == TOptionsSave::ByPlayer)
+            stored.setData(*bytes);
+        stored.open(QIODevice::ReadOnly);
+        if (bytes && c.ReadStoredHallOfFame(stored, onDisk))
+            MergeHallOfFame(c, known ? c.StoredHeroes : std::vector<THighHandEntry>(), onDisk);
+        else if ((known || unreadable) && by == TOptionsSave::ByPlayer)
             keepAside = true;
         else
             return TSaveOutcome::Failed;
@@ -173,6 +176,7 @@ void TGameContext::LoadOptions()
     UserOptionsUnreadable = false;
     KnownOptionsFile.clear();
     UnreadableOptionsFile.clear();
+    AbsentOptionsFiles.clear();
     StoredHeroes.clear();
     std::uint8_t savedFlag = 0;
     bool regOptionsValid = false;
@@ -202,9 +206,13 @@ void TGameContext::LoadOptions()
     }
 
     const std::string programFolder = ProgramFolder();
-    if (UserOptionsPath.empty())
-        UserOptionsPath = FirstRegularFile(
-            {UserFolder + UserOptionsName, CommonFolder + UserOptionsName, programFolder + UserOptionsName});
+    if (UserOptionsPath.empty()) {
+        const std::initializer_list<std::string> places{
+            UserFolder + UserOptionsName, CommonFolder + UserOptionsName, programFolder + UserOptionsName};
+        UserOptionsPath = FirstRegularFile(places);
+        if (UserOptionsPath.empty())
+            AbsentOptionsFiles.assign(places.begin(), places.end());
+    }
 
     if (!UserOptionsPath.empty() && savedFlag != 0)
         SharedOptionsPath.clear();

@@ -273,6 +273,19 @@ TEST_F(OptionsTest, TwoRunningCopiesLoseNoHallOfFameEntry)
     EXPECT_THAT(Hall(*Load()), ElementsAre("30 Cy"));
 }
 
+TEST_F(OptionsTest, TwoCopiesStartedWithoutOptionsBothSave)
+{
+    auto first = Load();
+    auto second = Load();
+    Enter(*first, 50, "Ann");
+    first->SaveOptions();
+    Enter(*second, 60, "East Opponent", HeroMachine);
+    second->SaveOptions(TOptionsSave::Automatic);
+    EXPECT_THAT(Prompts, IsEmpty());
+    EXPECT_EQ(second->UserOptionsPath, Common + UserOptionsName);
+    EXPECT_THAT(Hall(*Load()), ElementsAre("60 East Opponent", "50 Ann"));
+}
+
 TEST_F(OptionsTest, AMergedHallOfFameKeepsTheTenBest)
 {
     WriteFile(User + UserOptionsName,
