@@ -8,8 +8,11 @@
 #include "support/SpecialFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <gmock/gmock.h>
+#include <thread>
 
 #include <unistd.h>
 
@@ -284,6 +287,29 @@ TEST_F(OptionsTest, TwoCopiesStartedWithoutOptionsBothSave)
     EXPECT_THAT(Prompts, IsEmpty());
     EXPECT_EQ(second->UserOptionsPath, Common + UserOptionsName);
     EXPECT_THAT(Hall(*Load()), ElementsAre("60 East Opponent", "50 Ann"));
+}
+
+TEST_F(OptionsTest, ASaveWaitsForTheSaveOfAnotherCopy)
+{
+    auto c = Load();
+    c->SaveOptions();
+    const std::string path = c->UserOptionsPath;
+    // Another copy is saving: it holds the lock beside the file for a while.
+    QLockFile other(QString::fromStdString(path + ".lock"));
+    ASSERT_TRUE(other.tryLock(0));
+    std::thread release([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.unlock();
+    });
+    QElapsedTimer waited;
+    waited.start();
+    c->PlayerNames[0] = "After";
+    c->SaveOptions();
+    const qint64 elapsed = waited.elapsed();
+    release.join();
+    EXPECT_GE(elapsed, 250);
+    EXPECT_THAT(Prompts, IsEmpty());
+    EXPECT_EQ(Load()->PlayerNames[0], "After");
 }
 
 TEST_F(OptionsTest, AMergedHallOfFameKeepsTheTenBest)
