@@ -1,11 +1,6 @@
 #include "engine/FileIo.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 namespace {
-
-qint64 WriteLimit = -1;
 
 void PutLe(std::uint8_t* at, std::uint32_t bits)
 {
@@ -97,76 +92,3 @@ bool WriteBool(QIODevice& file, bool value)
 }
 
 bool WriteChar(QIODevice& file, char value) { return WriteBytes(file, &value, 1); }
-
-bool IsRegularFile(const std::string& path)
-{
-    if (path.empty() || path.find('\0') != std::string::npos)
-        return false;
-    const QFileInfo info(QString::fromStdString(path));
-    return info.isFile();
-}
-
-std::unique_ptr<QFile> OpenRegularFile(const std::string& path)
-{
-    if (!IsRegularFile(path))
-        return nullptr;
-    auto file = std::make_unique<QFile>(QString::fromStdString(path));
-    if (!file->open(QIODevice::ReadOnly))
-        return nullptr;
-    return file;
-}
-
-TSafeFile::TSafeFile(const std::string& path)
-    : QSaveFile(QString::fromStdString(path))
-{
-}
-
-TSafeFile::~TSafeFile()
-{
-    // An uncommitted file is thrown away; the old one stays.
-    if (isOpen())
-        cancelWriting();
-}
-
-bool TSafeFile::Open()
-{
-    written = 0;
-    writeFailed = false;
-    return open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-}
-
-bool TSafeFile::Commit()
-{
-    if (!isOpen())
-        return false;
-    if (writeFailed || error() != QFileDevice::NoError || !flush()) {
-        cancelWriting();
-        commit();
-        return false;
-    }
-    return commit();
-}
-
-void TSafeFile::FailWritesAfter(qint64 bytes) { WriteLimit = bytes; }
-
-qint64 TSafeFile::writeData(const char* data, qint64 size)
-{
-    if (WriteLimit >= 0 && written + size > WriteLimit) {
-        // Like a full disk: what still fits goes out, then the writes fail.
-        const qint64 room = WriteLimit - written;
-        if (room > 0) {
-            const qint64 n = QSaveFile::writeData(data, room);
-            if (n > 0)
-                written += n;
-        }
-        writeFailed = true;
-        setErrorString(QStringLiteral("No space left on device"));
-        return -1;
-    }
-    const qint64 n = QSaveFile::writeData(data, size);
-    if (n < 0)
-        writeFailed = true;
-    else
-        written += n;
-    return n;
-}

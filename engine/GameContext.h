@@ -44,7 +44,13 @@ struct THighHandEntry {
     std::int32_t Amount = 0;   // below 1: empty
     std::string Name;
     std::int32_t Kind = 0;   // HeroHuman or HeroMachine
+
+    bool operator==(const THighHandEntry&) const = default;
 };
+
+// Who saves the options: the player (the Save of a dialog) or the game itself (the hand end, the
+// start-up). An automatic save never writes over a user file that could not be read.
+enum class TOptionsSave { ByPlayer, Automatic };
 
 // The game timer's period in a game: 750 ms at speed 0 down to 150 ms at speed 4. Speeds outside
 // 0 to 4 (from a damaged options file) count as the nearest of them, so the period stays positive.
@@ -99,7 +105,7 @@ public:
     // Reads the registry values and the options files; the constructor runs it once.
     void LoadOptions();
     // Writes the user options file and records it in the registry; says so when it cannot.
-    void SaveOptions();
+    void SaveOptions(TOptionsSave by = TOptionsSave::ByPlayer);
     // Stores RegOptions in the registry.
     void WriteRegOptions();
     bool ReadOptionsFile(const std::string& path, bool user);
@@ -107,6 +113,8 @@ public:
     bool ReadOptionsFrom(QIODevice& file, bool user);
     bool ReadOptionFields(QIODevice& file, bool user);
     bool ReadString(std::string& target, QIODevice& file);
+    // The hall of fame of an options file, leaving every setting of the context alone.
+    bool ReadStoredHallOfFame(QIODevice& file, std::vector<THighHandEntry>& entries);
     // Writes the tag and every field; false when any write was incomplete.
     bool WriteOptionFields(QIODevice& file);
     bool WriteString(const std::string& text, QIODevice& file);
@@ -119,6 +127,16 @@ public:
     // The user options file could not be read at start-up: it is not written over unseen, and the
     // next save keeps it as "<name>.bad".
     bool UserOptionsUnreadable = false;
+    // The user options file (links followed) that this run read whole or wrote, and the one it
+    // could not read: the only files that stand already which a save may replace.
+    std::string KnownOptionsFile;
+    std::string UnreadableOptionsFile;
+    // Where this run looked for the user file at start and found none: a file that another
+    // running copy made there since may be replaced too, once it reads whole.
+    std::vector<std::string> AbsentOptionsFiles;
+    // The hall of fame as this run last read or wrote it in KnownOptionsFile; what another running
+    // copy changed there since is merged in at the next save.
+    std::vector<THighHandEntry> StoredHeroes;
     // ---- end of options storage and saved-game files ----
 
     TTovScr* Owner = nullptr;

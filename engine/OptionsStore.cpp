@@ -2,17 +2,21 @@
 #include "engine/OptionsStore.h"
 
 #include "engine/FileIo.h"
+#include "engine/HallOfFame.h"
 #include "imgutil/ImgSettings.h"
 #include "look/UiSizes.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "platform/Registry.h"
+#include "platform/RegularFile.h"
+#include "platform/SafeFile.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <algorithm>
 #include <cstring>
 
@@ -21,6 +25,10 @@ namespace {
 using GrlImgUt::TImgSettings;
 
 constexpr int StringPiece = 259;
+
+// How long a save waits for another running copy's save to finish.
+constexpr int OptionsLockWait = 5000;
+constexpr const char* LockSuffix = ".lock";
 
 // A path value: a text value loses its terminating zero; a value of another type is taken as
 // its raw bytes.
@@ -35,18 +43,20 @@ std::string ReadPathValue(const RegKey& key, const char* name)
     return std::string(data.begin(), data.end());
 }
 
-// A file or folder of that path exists. A zero byte inside a path would cut it short.
-bool Exists(const std::string& path)
-{
-    return path.find('\0') == std::string::npos && TImgSettings::PathExists(path);
-}
-
-std::string FirstExisting(std::initializer_list<std::string> paths)
+// An options path counts only when it names a regular file (or a link to one): a folder, a
+// device or a FIFO in its place (a registry file cut short can leave such a path) is no options
+// file, and the file is then looked for in its usual places.
+std::string FirstRegularFile(std::initializer_list<std::string> paths)
 {
     for (const std::string& path : paths)
-        if (Exists(path))
+        if (IsRegularFile(path))
             return path;
     return {};
+}
+
+std::optional<QByteArray> ReadOptionsBytes(const std::string& path)
+{
+    return ReadRegularFile(path, MaxOptionsFileSize);
 }
 
 bool MakeFolder(const std::string& folder)
@@ -66,7 +76,70 @@ void CheckSeatLetters(std::array<char, SeatCount>& letters)
         letters = {'W', 'Y', 'E'};
 }
 
+// Only the digits of bytes 8 to 12 count: "TovakVer01.60" is version 160.
+std::int32_t VersionOfTag(const char (&tag)[OptionsTagSize])
+{
+    std::int32_t version = 0;
+    for (int i = 8; i <= 12; ++i)
+        if (tag[i] >= '0' && tag[i] <= '9')
+            version = version * 10 + (tag[i] - '0');
+    return version;
+}
+
 enum class TSaveOutcome { Written, NotCreated, Failed };
+
+// One save of the user file at `path`, under a lock beside it, so that running copies of the
+// game save one after the other.
+TSaveOutcome SaveOptionsTo(TGameContext& c, const std::string& path, TOptionsSave by)
+{
+    const std::optional<std::string> target = SaveTargetOf(path);
+    if (!target)
+        return TSaveOutcome::NotCreated;
+    QLockFile lock(QString::fromStdString(*target + LockSuffix));
+    if (!lock.tryLock(OptionsLockWait))
+        return lock.error() == QLockFile::LockFailedError ? TSaveOutcome::Failed : TSaveOutcome::NotCreated;
+
+    // A file that stands there already is replaced only when it is the one this run read whole
+    // or wrote, or one that another running copy made where this run found none at start (their
+    // hall of fame is merged in), or the user file that could not be read, which only the
+    // player's own save replaces, keeping it aside first.
+    bool keepAside = false;
+    const bool exists = IsRegularFile(*target);
+    if (exists) {
+        const bool known = *target == c.KnownOptionsFile;
+        const bool unreadable = *target == c.UnreadableOptionsFile;
+        const bool madeSince = std::find(c.AbsentOptionsFiles.begin(), c.AbsentOptionsFiles.end(), *target)
+            != c.AbsentOptionsFiles.end();
+        if (!known && !unreadable && !madeSince)
+            return TSaveOutcome::Failed;
+        std::vector<THighHandEntry> onDisk;
+        const std::optional<QByteArray> bytes = ReadOptionsBytes(*target);
+        QBuffer stored;
+        if (bytes)
+            stored.setData(*bytes);
+        stored.open(QIODevice::ReadOnly);
+        if (bytes && c.ReadStoredHallOfFame(stored, onDisk))
+            MergeHallOfFame(c, known ? c.StoredHeroes : std::vector<THighHandEntry>(), onDisk);
+        else if ((known || unreadable) && by == TOptionsSave::ByPlayer)
+            keepAside = true;
+        else
+            return TSaveOutcome::Failed;
+    }
+
+    TSafeFile file(*target, exists ? TReplace::Allowed : TReplace::Never);
+    if (!file.Open())
+        return TSaveOutcome::NotCreated;
+    if (!c.WriteOptionFields(file))
+        return TSaveOutcome::Failed;
+    if (keepAside && !CopyFileSafely(*target, *target + BadOptionsSuffix))
+        return TSaveOutcome::Failed;
+    if (!file.Commit())
+        return TSaveOutcome::Failed;
+    c.KnownOptionsFile = *target;
+    c.UnreadableOptionsFile.clear();
+    c.StoredHeroes = HallOfFameEntries(c);
+    return TSaveOutcome::Written;
+}
 
 }
 
@@ -101,18 +174,24 @@ void TGameContext::LoadOptions()
     UserOptionsPath.clear();
     SharedOptionsPath.clear();
     UserOptionsUnreadable = false;
+    KnownOptionsFile.clear();
+    UnreadableOptionsFile.clear();
+    AbsentOptionsFiles.clear();
+    StoredHeroes.clear();
     std::uint8_t savedFlag = 0;
     bool regOptionsValid = false;
 
     if (const std::unique_ptr<RegKey> key = RegKey::Open(HKey::LocalMachine, OptionsKeyPath)) {
         SharedOptionsPath = ReadPathValue(*key, SharedPathValue);
-        if (!Exists(SharedOptionsPath))
+        if (!IsRegularFile(SharedOptionsPath))
             SharedOptionsPath.clear();
     }
 
+    // Saves of the registry file that were cut short left their temporary files beside it.
+    RemoveStaleTemporaries(RegKey::KeyFile(HKey::CurrentUser, OptionsKeyPath));
     if (const std::unique_ptr<RegKey> key = RegKey::Open(HKey::CurrentUser, OptionsKeyPath)) {
         UserOptionsPath = ReadPathValue(*key, UserPathValue);
-        if (!Exists(UserOptionsPath))
+        if (!IsRegularFile(UserOptionsPath))
             UserOptionsPath.clear();
         std::uint32_t size = 1;
         std::uint8_t flag = 0;
@@ -127,15 +206,20 @@ void TGameContext::LoadOptions()
     }
 
     const std::string programFolder = ProgramFolder();
-    if (UserOptionsPath.empty())
-        UserOptionsPath = FirstExisting(
-            {UserFolder + UserOptionsName, CommonFolder + UserOptionsName, programFolder + UserOptionsName});
+    if (UserOptionsPath.empty()) {
+        const std::initializer_list<std::string> places{
+            UserFolder + UserOptionsName, CommonFolder + UserOptionsName, programFolder + UserOptionsName};
+        UserOptionsPath = FirstRegularFile(places);
+        if (UserOptionsPath.empty())
+            AbsentOptionsFiles.assign(places.begin(), places.end());
+    }
 
     if (!UserOptionsPath.empty() && savedFlag != 0)
         SharedOptionsPath.clear();
     else if (SharedOptionsPath.empty())
-        SharedOptionsPath = FirstExisting({UserFolder + SharedOptionsName, CommonFolder + SharedOptionsName,
-                                           programFolder + SharedOptionsName});
+        SharedOptionsPath =
+            FirstRegularFile({UserFolder + SharedOptionsName, CommonFolder + SharedOptionsName,
+                              programFolder + SharedOptionsName});
 
     if (!UserOptionsPath.empty() && !SharedOptionsPath.empty()) {
         const QDateTime shared = QFileInfo(QString::fromStdString(SharedOptionsPath)).lastModified();
@@ -150,9 +234,19 @@ void TGameContext::LoadOptions()
     }
 
     // Values read so far stay, whatever the answer; but a user file that did not read whole is
-    // not written over until the player saves, and then it is kept aside.
-    if (!UserOptionsPath.empty() && !ReadOptionsFile(UserOptionsPath, true))
-        UserOptionsUnreadable = true;
+    // not written over until the player saves, and then it is kept aside. Only the file read
+    // whole may be replaced by a later save.
+    if (!UserOptionsPath.empty()) {
+        RemoveStaleTemporaries(UserOptionsPath);
+        const std::string file = SaveTargetOf(UserOptionsPath).value_or(std::string());
+        if (ReadOptionsFile(UserOptionsPath, true)) {
+            KnownOptionsFile = file;
+            StoredHeroes = HallOfFameEntries(*this);
+        } else {
+            UserOptionsUnreadable = true;
+            UnreadableOptionsFile = file;
+        }
+    }
 
     if (!regOptionsValid) {
         RegOptions = TRegOptions{};
@@ -162,17 +256,20 @@ void TGameContext::LoadOptions()
         RegOptions.AltButtonLook = 0;
     }
 
-    if (OptionsDirty && !UserOptionsUnreadable)
-        SaveOptions();
+    if (OptionsDirty)
+        SaveOptions(TOptionsSave::Automatic);
 }
 
 bool TGameContext::ReadOptionsFile(const std::string& path, bool user)
 {
     FileVersion = 0;
-    const std::unique_ptr<QFile> file = OpenRegularFile(path);
-    if (!file)
+    const std::optional<QByteArray> bytes = ReadOptionsBytes(path);
+    if (!bytes)
         return false;
-    return ReadOptionsFrom(*file, user);
+    QBuffer file;
+    file.setData(*bytes);
+    file.open(QIODevice::ReadOnly);
+    return ReadOptionsFrom(file, user);
 }
 
 bool TGameContext::ReadOptionsFrom(QIODevice& file, bool user)
@@ -181,10 +278,7 @@ bool TGameContext::ReadOptionsFrom(QIODevice& file, bool user)
     char tag[OptionsTagSize];
     if (!ReadBytes(file, tag, OptionsTagSize))
         return false;
-    // Only the digits of bytes 8 to 12 count: "TovakVer01.60" is version 160.
-    for (int i = 8; i <= 12; ++i)
-        if (tag[i] >= '0' && tag[i] <= '9')
-            FileVersion = FileVersion * 10 + (tag[i] - '0');
+    FileVersion = VersionOfTag(tag);
     return ReadOptionFields(file, user);
 }
 
@@ -265,6 +359,52 @@ bool TGameContext::ReadOptionFields(QIODevice& file, bool user)
     return ok;
 }
 
+bool TGameContext::ReadStoredHallOfFame(QIODevice& file, std::vector<THighHandEntry>& entries)
+{
+    entries.clear();
+    char tag[OptionsTagSize];
+    if (!ReadBytes(file, tag, OptionsTagSize))
+        return false;
+    const std::int32_t version = VersionOfTag(tag);
+    // The settings are passed over in the order ReadOptionFields reads them.
+    std::string text;
+    std::int32_t number = 0;
+    std::uint32_t color = 0;
+    char letter = 0;
+    bool flag = false;
+    if (!ReadString(text, file) || !ReadInt32(file, number))
+        return false;
+    for (int seat = 0; seat < SeatCount; ++seat)
+        if (!ReadChar(file, letter) || !ReadString(text, file))
+            return false;
+    if (!ReadInt32(file, number) || !ReadInt32(file, number) || !ReadInt32(file, number)
+        || !ReadBool(file, flag) || !ReadBool(file, flag))
+        return false;
+    if (!ReadUInt32(file, color) || !ReadUInt32(file, color) || !ReadString(text, file)
+        || !ReadBool(file, flag))
+        return false;
+    if (!ReadUInt32(file, color) || !ReadString(text, file) || !ReadBool(file, flag))
+        return false;
+    if (!ReadUInt32(file, color) || !ReadUInt32(file, color) || !ReadString(text, file)
+        || !ReadBool(file, flag))
+        return false;
+    std::int32_t count = 0;
+    if (!ReadInt32(file, number) || !ReadInt32(file, count))
+        return false;
+    const int stored = std::min<std::int32_t>(count, StoredHeroCount);
+    for (int i = 0; i < stored; ++i) {
+        THighHandEntry entry;
+        if (!ReadInt32(file, entry.Amount))
+            return false;
+        if (!ReadString(entry.Name, file))
+            entry.Name.clear();
+        if (version > 100 && !ReadInt32(file, entry.Kind))
+            return false;
+        entries.push_back(entry);
+    }
+    return true;
+}
+
 bool TGameContext::ReadString(std::string& target, QIODevice& file)
 {
     target.clear();
@@ -333,35 +473,21 @@ bool TGameContext::ResolvePicturePath(std::string& path, const std::string& subF
     return false;
 }
 
-void TGameContext::SaveOptions()
+void TGameContext::SaveOptions(TOptionsSave by)
 {
+    // A user file that could not be read is written over only by the player's own save.
+    if (by == TOptionsSave::Automatic && UserOptionsUnreadable)
+        return;
     if (UserOptionsPath.empty()) {
         MakeFolder(CommonFolder);
         UserOptionsPath = CommonFolder + UserOptionsName;
     }
 
-    const auto saveTo = [this](const std::string& path) {
-        TSafeFile file(path);
-        if (!file.Open())
-            return TSaveOutcome::NotCreated;
-        if (!WriteOptionFields(file))
-            return TSaveOutcome::Failed;
-        // The file that could not be read at start-up is kept beside the new one.
-        if (UserOptionsUnreadable && IsRegularFile(path)) {
-            const QString bad = QString::fromStdString(path + BadOptionsSuffix);
-            if (QFileInfo::exists(bad))
-                QFile::remove(bad);
-            if (!QFile::copy(QString::fromStdString(path), bad))
-                return TSaveOutcome::Failed;
-        }
-        return file.Commit() ? TSaveOutcome::Written : TSaveOutcome::Failed;
-    };
-
-    TSaveOutcome outcome = saveTo(UserOptionsPath);
+    TSaveOutcome outcome = SaveOptionsTo(*this, UserOptionsPath, by);
     if (outcome == TSaveOutcome::NotCreated) {
         MakeFolder(UserFolder);
         UserOptionsPath = UserFolder + UserOptionsName;
-        outcome = saveTo(UserOptionsPath);
+        outcome = SaveOptionsTo(*this, UserOptionsPath, by);
     }
     if (outcome != TSaveOutcome::Written) {
         PromptOK("Save Options failure! - " + DeQtf(UserOptionsPath));

@@ -16,6 +16,9 @@ inline constexpr const char* SharedOptionsName = "TovOptn.tov";
 inline constexpr const char* BadOptionsSuffix = ".bad";
 
 constexpr int RegOptionsSize = 28;
+// A file the program writes has a few hundred bytes; a larger one than this is no options file
+// and is refused before it is read.
+constexpr std::int64_t MaxOptionsFileSize = 1024 * 1024;
 constexpr int OptionsTagSize = 14;
 constexpr int StoredHeroCount = 10;
 

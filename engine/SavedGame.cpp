@@ -3,6 +3,8 @@
 #include "engine/FileIo.h"
 #include "engine/GameContext.h"
 #include "engine/GameEngine.h"
+#include "platform/RegularFile.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
 #include <algorithm>
@@ -68,6 +70,8 @@ std::unique_ptr<TSafeFile> TGameContext::CreateGameFile(const std::string& path)
 
 std::unique_ptr<QFile> TGameContext::OpenGameFile(const std::string& path)
 {
+    // Saves of this file that were cut short left their temporary files beside it.
+    RemoveStaleTemporaries(path);
     std::unique_ptr<QFile> file = OpenRegularFile(path);
     if (!file)
         return nullptr;

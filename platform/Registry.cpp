@@ -1,9 +1,10 @@
 #include "platform/Registry.h"
 
+#include "platform/RegularFile.h"
+#include "platform/SafeFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -25,12 +26,13 @@ bool SameName(std::string_view a, std::string_view b)
         && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
-// Bytes outside plain printable ASCII, and the characters the line format uses, become %XX.
+// Bytes outside plain printable ASCII, and the characters the line format uses, become %XX:
+// "#" too, since a line that begins with it is a comment.
 void Escape(std::string& out, std::string_view bytes)
 {
     static const char hex[] = "0123456789ABCDEF";
     for (unsigned char b : bytes) {
-        if (b >= 0x20 && b <= 0x7E && b != '%' && b != '=') {
+        if (b >= 0x20 && b <= 0x7E && b != '%' && b != '=' && b != '#') {
             out += static_cast<char>(b);
         } else {
             out += '%';
@@ -137,26 +139,25 @@ std::unique_ptr<RegKey> RegKey::Create(HKey root, std::string_view path)
     if (key->File.empty())
         return nullptr;
     key->Writable = true;
+    // A key file that stands there is written again only once it was read; a new one is made
+    // only where nothing stands yet.
     const QFileInfo info(QString::fromStdString(key->File));
-    if (info.exists()) {
+    if (info.exists() || info.isSymLink()) {
         if (!key->Load())
             return nullptr;
     } else if (!key->Save()) {
         return nullptr;
     }
+    key->Loaded = true;
     return key;
 }
 
 bool RegKey::Load()
 {
-    const QString name = QString::fromStdString(File);
-    const QFileInfo info(name);
-    if (!info.isFile() || info.size() > MaxKeyFileSize)
+    const std::optional<QByteArray> bytes = ReadRegularFile(File, MaxKeyFileSize);
+    if (!bytes)
         return false;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray all = file.readAll();
+    const QByteArray& all = *bytes;
     Entries.clear();
     std::string_view rest(all.constData(), static_cast<std::size_t>(all.size()));
     std::string valueName, data;
@@ -213,17 +214,10 @@ bool RegKey::Save() const
                std::string_view(reinterpret_cast<const char*>(e.Value.Data.data()), e.Value.Data.size()));
         text += '\n';
     }
-    // Unbuffered, and flushed before the commit: an error of a buffered write surfaces only
-    // while the file closes, where commit() does not see it and renames a short file into place.
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())
-        || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    TSafeFile file(File, Loaded ? TReplace::Allowed : TReplace::Never);
+    return file.Open()
+        && file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size())
+        && file.Commit();
 }
 
 RegKey::Entry* RegKey::Find(std::string_view name)

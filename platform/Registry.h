@@ -65,5 +65,6 @@ private:
 
     std::string File;
     bool Writable = false;
+    bool Loaded = false;   // the file was read, or made, by this key: a save may replace it
     std::vector<Entry> Entries;
 };

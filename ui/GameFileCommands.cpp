@@ -1,6 +1,5 @@
 #include "ui/GameFileCommands.h"
 
-#include "engine/FileIo.h"
 #include "engine/GameContext.h"
 #include "engine/GameEngine.h"
 #include "engine/SavedGame.h"
@@ -8,6 +7,7 @@
 #include "look/UiGlobals.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
 #include <algorithm>

@@ -117,7 +117,7 @@ void TTovScr::EndHand()
                 c.HeroNames.resize(static_cast<std::size_t>(chosen) + 1);
             c.HeroNames[chosen] = name;
             c.HeroKinds[chosen] = HeroMachine;
-            c.SaveOptions();
+            c.SaveOptions(TOptionsSave::Automatic);
         }
         play("DRUMROLL");
     }

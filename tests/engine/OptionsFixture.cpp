@@ -1,7 +1,7 @@
 #include "OptionsFixture.h"
 
-#include "engine/FileIo.h"
 #include "platform/Registry.h"
+#include "platform/SafeFile.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -86,6 +86,7 @@ void OptionsTest::SetUp()
 void OptionsTest::TearDown()
 {
     TSafeFile::FailWritesAfter(-1);
+    TSafeFile::FailSyncs(false);
     SetPromptHook(OldHook);
     RegKey::SetRootFolder(HKey::LocalMachine, "");
     RegKey::SetRootFolder(HKey::CurrentUser, "");

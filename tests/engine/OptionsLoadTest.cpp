@@ -2,10 +2,10 @@
 // the user file are read, the first save, and saves that fail.
 #include "OptionsFixture.h"
 
-#include "engine/FileIo.h"
 #include "engine/OptionsStore.h"
 #include "look/UiSizes.h"
 #include "platform/Registry.h"
+#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QFile>

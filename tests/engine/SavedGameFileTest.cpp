@@ -3,11 +3,16 @@
 
 #include "engine/FileIo.h"
 #include "engine/SavedGame.h"
+#include "platform/SafeFile.h"
+#include "support/SpecialFiles.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -294,15 +299,46 @@ TEST(SavedGame, AWriteThatFailsLeavesTheOldFile)
     const std::string path = TempPath("keep.tkg");
     const QByteArray before = Saved(*t.Context, *t.Engine, path);
     t.Engine->Players[0].Money = 999;
-    for (qint64 limit : {0, 10, 18, 500, 1700}) {
+    // -1: every write goes out, and the flush to disk fails.
+    for (qint64 limit : {0, 10, 18, 500, 1700, -1}) {
         TSafeFile::FailWritesAfter(limit);
+        TSafeFile::FailSyncs(limit < 0);
         auto file = t.Context->CreateGameFile(path);
         const bool ok = file && t.Engine->WriteGame(*file) && file->Commit();
         TSafeFile::FailWritesAfter(-1);
+        TSafeFile::FailSyncs(false);
         EXPECT_FALSE(ok) << limit;
         file.reset();
         QFile in(QString::fromStdString(path));
         in.open(QIODevice::ReadOnly);
         EXPECT_EQ(in.readAll(), before) << limit;
     }
+}
+
+TEST(SavedGame, ASaveGoesOnlyToARegularFileOrThroughALinkToOne)
+{
+    TTestTable t;
+    PlayIntoAHand(t, 8);
+    for (const auto& kind : TestSupport::SpecialKinds()) {
+        SCOPED_TRACE(kind.Name);
+        const std::string folder = TestSupport::NewTempDir().toStdString() + "/";
+        if (!TestSupport::MakeSpecial(kind.Kind, folder + "node"))
+            continue;
+        ASSERT_EQ(::symlink("node", (folder + "link.tkg").c_str()), 0);
+        const char before = TestSupport::KindAt(folder + "node");
+        EXPECT_FALSE(t.Context->CreateGameFile(folder + "node"));
+        EXPECT_FALSE(t.Context->CreateGameFile(folder + "link.tkg"));
+        EXPECT_EQ(TestSupport::KindAt(folder + "node"), before);
+        EXPECT_EQ(TestSupport::KindAt(folder + "link.tkg"), 'l');
+    }
+
+    const std::string folder = TestSupport::NewTempDir().toStdString() + "/";
+    const std::string real = TempPath("real.tkg");
+    const QByteArray bytes = Saved(*t.Context, *t.Engine, real);
+    QFile::remove(QString::fromStdString(real));
+    ASSERT_EQ(::symlink(real.c_str(), (folder + "link.tkg").c_str()), 0);   // not there yet: refused
+    EXPECT_FALSE(t.Context->CreateGameFile(folder + "link.tkg"));
+    QFile(QString::fromStdString(real)).open(QIODevice::WriteOnly);
+    EXPECT_EQ(Saved(*t.Context, *t.Engine, folder + "link.tkg"), bytes);
+    EXPECT_EQ(TestSupport::KindAt(folder + "link.tkg"), 'l');
 }

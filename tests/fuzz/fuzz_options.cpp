@@ -1,5 +1,6 @@
 // The options-file reader on any bytes: no crash, values within their ranges, at most ten heroes,
-// and whatever was read writes out and reads back to the same file.
+// the hall of fame read alone agrees with the whole read, and whatever was read writes out and
+// reads back to the same file.
 #include "FuzzSupport.h"
 
 #include "engine/GameContext.h"
@@ -44,6 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     for (const bool user : {false, true}) {
         const bool ok = ReadAll(c, input, user);
+        if (user) {
+            // The hall of fame alone, as a save reads it back: the same answer, the same entries.
+            QByteArray data = input;
+            QBuffer buffer(&data);
+            buffer.open(QIODevice::ReadOnly);
+            std::vector<THighHandEntry> entries;
+            FuzzCheck(c.ReadStoredHallOfFame(buffer, entries) == ok);
+            FuzzCheck(entries.size() <= 10);
+            for (std::size_t i = 0; ok && i < entries.size(); ++i)
+                FuzzCheck(entries[i] == c.HeroEntry(static_cast<int>(i)));
+        }
         FuzzCheck(c.Speed >= 0 && c.Speed <= 4);
         FuzzCheck(c.Intelligence >= 0 && c.Intelligence <= 2);
         FuzzCheck(c.InitialMoney >= 1 && c.InitialMoney <= 1000000000);

@@ -1,5 +1,7 @@
 #include "platform/Registry.h"
 
+#include "platform/SafeFile.h"
+#include "support/SpecialFiles.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -8,6 +10,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -77,6 +80,8 @@ TEST_F(Registry, ValuesRoundTripWithTypeAndExactBytes)
         ASSERT_TRUE(key->SetString("Empty", ""));
         ASSERT_TRUE(key->SetValue("Expand", REG_EXPAND_SZ, Bytes({'a', 0})));
         ASSERT_TRUE(key->SetString("Odd=Name%", "v"));
+        ASSERT_TRUE(key->SetString("#Hash", "h"));   // not a comment line
+        ASSERT_TRUE(key->SetBinary("#", Bytes({'#'})));
     }
     auto key = RegKey::Open(HKey::CurrentUser, "software\\Gorlunde\\Tovak");
     ASSERT_NE(key, nullptr);
@@ -96,6 +101,10 @@ TEST_F(Registry, ValuesRoundTripWithTypeAndExactBytes)
     EXPECT_EQ(key->Query("EMPTY")->Data, Bytes({0}));
     EXPECT_EQ(key->Query("Expand")->Type, REG_EXPAND_SZ);
     EXPECT_EQ(key->Query("odd=name%")->Data, Bytes({'v', 0}));
+    ASSERT_TRUE(key->Query("#hash"));
+    EXPECT_EQ(key->Query("#hash")->Data, Bytes({'h', 0}));
+    ASSERT_TRUE(key->Query("#"));
+    EXPECT_EQ(key->Query("#")->Data, Bytes({'#'}));
     EXPECT_FALSE(key->Query("Missing"));
 }
 
@@ -194,4 +203,51 @@ TEST_F(Registry, AFailedWriteIsReportedAndChangesNothing)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Query("Small")->Data, Bytes({1}));
     EXPECT_FALSE(read->Query("Large"));
+}
+
+TEST_F(Registry, AFailedFlushToDiskIsReportedAndChangesNothing)
+{
+    auto key = RegKey::Create(HKey::CurrentUser, "software\\Gorlunde\\Tovak");
+    ASSERT_TRUE(key->SetBinary("Small", Bytes({1})));
+    TSafeFile::FailSyncs(true);
+    const bool written = key->SetBinary("Other", Bytes({2}));
+    TSafeFile::FailSyncs(false);
+    EXPECT_FALSE(written);
+    auto read = RegKey::Open(HKey::CurrentUser, "software\\Gorlunde\\Tovak");
+    ASSERT_NE(read, nullptr);
+    EXPECT_FALSE(read->Query("Other"));
+    EXPECT_EQ(QDir(QString::fromStdString(User + "/Gorlunde")).entryList(QDir::Files),
+              QStringList{"Tovak.reg"});
+}
+
+TEST_F(Registry, AKeyFileBehindALinkIsWrittenThroughIt)
+{
+    const std::string folder = User + "/Gorlunde/";
+    QDir().mkpath(QString::fromStdString(folder));
+    const std::string real = TestSupport::NewTempDir().toStdString() + "/Tovak.reg";
+    QFile file(QString::fromStdString(real));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Kept=3:%01\n");
+    file.close();
+    ASSERT_EQ(::symlink(real.c_str(), (folder + "Tovak.reg").c_str()), 0);
+    {
+        auto key = RegKey::Create(HKey::CurrentUser, "software\\Gorlunde\\Tovak");
+        ASSERT_NE(key, nullptr);
+        ASSERT_TRUE(key->SetBinary("New", Bytes({2})));
+    }
+    EXPECT_EQ(TestSupport::KindAt(folder + "Tovak.reg"), 'l');
+    auto key = RegKey::Open(HKey::CurrentUser, "software\\Gorlunde\\Tovak");
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->Query("Kept")->Data, Bytes({1}));
+    EXPECT_EQ(key->Query("New")->Data, Bytes({2}));
+
+    // A link to a device is no key file: nothing opens it and nothing is written to its place.
+    ::unlink((folder + "Tovak.reg").c_str());
+    const std::string node = folder + "node";
+    if (TestSupport::MakeSpecial(TestSupport::TSpecial::CharDevice, node)) {
+        ASSERT_EQ(::symlink(node.c_str(), (folder + "Tovak.reg").c_str()), 0);
+        EXPECT_EQ(RegKey::Open(HKey::CurrentUser, "software\\Gorlunde\\Tovak"), nullptr);
+        EXPECT_EQ(RegKey::Create(HKey::CurrentUser, "software\\Gorlunde\\Tovak"), nullptr);
+        EXPECT_EQ(TestSupport::KindAt(node), 'c');
+    }
 }

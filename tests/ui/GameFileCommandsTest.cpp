@@ -2,9 +2,10 @@
 // and the file dialogs replaced by scripted answers.
 #include "support/SaveImage.h"
 
-#include "engine/FileIo.h"
 #include "engine/SavedGame.h"
 #include "platform/Prompt.h"
+#include "platform/SafeFile.h"
+#include "support/SpecialFiles.h"
 #include "support/TestSupport.h"
 #include "ui/GameFileCommands.h"
 
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <gmock/gmock.h>
+
+#include <unistd.h>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -169,6 +172,22 @@ TEST_F(GameCommands, ASaveThatFailsKeepsTheOldFileAndSaysSo)
     SaveGameCommand(*t.Context, t.Engine, nullptr, w.Hooks(*t.Context));
     EXPECT_THAT(Prompts, ElementsAre("Game Save failure! - (Choose a different Directory)"));
     EXPECT_EQ(t.Context->GameFolder, Folder + "old.tkg/");
+
+    // A name that leads to a device, itself or through a link, is refused and the device left.
+    const std::string node = Folder + "device";
+    if (!TestSupport::MakeSpecial(TestSupport::TSpecial::CharDevice, node)) {
+        ASSERT_TRUE(TestSupport::MakeSpecial(TestSupport::TSpecial::Fifo, node));
+    }
+    const char kind = TestSupport::KindAt(node);
+    ASSERT_EQ(::symlink(node.c_str(), (Folder + "linked.tkg").c_str()), 0);
+    for (const std::string& path : {node, Folder + "linked.tkg"}) {
+        Prompts.clear();
+        w.Answer = path;
+        SaveGameCommand(*t.Context, t.Engine, nullptr, w.Hooks(*t.Context));
+        EXPECT_THAT(Prompts, ElementsAre("Game Save failure! - (Choose a different Directory)")) << path;
+        EXPECT_EQ(TestSupport::KindAt(node), kind);
+    }
+    EXPECT_EQ(TestSupport::KindAt(Folder + "linked.tkg"), 'l');
 }
 
 TEST_F(GameCommands, ALoadShowsWhoPlaysNextAndGoesOn)

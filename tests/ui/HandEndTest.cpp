@@ -1,7 +1,11 @@
 // The end of a hand: the money, the texts and the sounds in order, and the hall of fame.
 #include "support/MainWindowFixture.h"
 
+#include "engine/OptionsStore.h"
+#include "platform/Registry.h"
+
 #include <QDateTime>
+#include <QFile>
 
 namespace {
 
@@ -93,6 +97,35 @@ TEST_F(HandEnd, AComputerEntryIsSavedAtOnce)
     EXPECT_EQ(restarted.HeroKinds[0], HeroMachine);
     ASSERT_GE(restarted.HeroNames.size(), 1u);
     EXPECT_EQ(restarted.HeroNames[0], name);
+}
+
+TEST_F(HandEnd, AComputerEntryLeavesAnUnreadableOptionsFileAlone)
+{
+    PrivateOptions();
+    const std::string path = Context->UserOptionsPath;
+    const QByteArray damaged("TovakVer01.60\0\x05\0\0\0Dam", 22);
+    {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(damaged), damaged.size());
+    }
+    // Found at start through the registry, and not read whole.
+    {
+        auto key = RegKey::Create(HKey::CurrentUser, OptionsKeyPath);
+        ASSERT_TRUE(key);
+        ASSERT_TRUE(key->SetString(UserPathValue, path));
+    }
+    Context->LoadOptions();
+    ASSERT_TRUE(Context->UserOptionsUnreadable);
+
+    Context->HeroAmounts.fill(0);
+    Won(SeatEast, 5, 0);
+    Window->EndHand();
+    EXPECT_EQ(Context->HeroAmounts[0], 10);
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path + ".bad")));
 }
 
 TEST_F(HandEnd, ComputerReplacesTheLastOfTheSmallestPositiveAmounts)

@@ -1,0 +1,344 @@
+// The player's options files in harm's way: links and files that are not files, paths that lead
+// astray, damaged and oversized files, failing disks, killed saves and two copies of the game.
+#include "OptionsFixture.h"
+
+#include "engine/OptionsStore.h"
+#include "platform/Registry.h"
+#include "platform/SafeFile.h"
+#include "support/SpecialFiles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLockFile>
+#include <gmock/gmock.h>
+#include <thread>
+
+#include <unistd.h>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using TestSupport::KindAt;
+
+namespace {
+
+void SetUserValue(const char* name, std::uint32_t type, const std::vector<std::uint8_t>& data)
+{
+    auto key = RegKey::Create(HKey::CurrentUser, OptionsKeyPath);
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(key->SetValue(name, type, data));
+}
+
+void SetUserPath(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes(path.begin(), path.end());
+    bytes.push_back(0);
+    SetUserValue(UserPathValue, REG_SZ, bytes);
+    SetUserValue(SavedFlagValue, REG_BINARY, {1});
+}
+
+std::optional<RegValue> UserValue(const char* name)
+{
+    auto key = RegKey::Open(HKey::CurrentUser, OptionsKeyPath);
+    return key ? key->Query(name) : std::nullopt;
+}
+
+TOptValues Named(const std::string& west, std::vector<std::int32_t> amounts = {77})
+{
+    TOptValues v;
+    v.Names[0] = west;
+    for (std::size_t i = 0; i < amounts.size(); ++i) {
+        v.Amounts[i] = amounts[i];
+        v.HeroNames[i] = west + std::to_string(i);
+        v.Kinds[i] = HeroHuman;
+    }
+    return v;
+}
+
+// The non-empty entries of a hall of fame, best first, as "amount name".
+std::vector<std::string> Hall(const TGameContext& c)
+{
+    std::vector<std::pair<int, std::string>> entries;
+    for (int i = 0; i < HeroCount; ++i) {
+        const THighHandEntry e = c.HeroEntry(i);
+        if (e.Amount > 0)
+            entries.emplace_back(e.Amount, e.Name);
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> out;
+    for (const auto& [amount, name] : entries)
+        out.push_back(std::to_string(amount) + " " + name);
+    return out;
+}
+
+// An entry as the hand end or the High Hands dialog makes it: into the place of the smallest.
+void Enter(TGameContext& c, int amount, const std::string& name, int kind = HeroHuman)
+{
+    int index = 0;
+    for (int i = 0; i < HeroCount; ++i)
+        if (c.HeroAmounts[i] <= c.HeroAmounts[index])
+            index = i;
+    c.HeroAmounts[index] = amount;
+    if (c.HeroNames.size() <= static_cast<std::size_t>(index))
+        c.HeroNames.resize(static_cast<std::size_t>(index) + 1);
+    c.HeroNames[index] = name;
+    c.HeroKinds[index] = kind;
+}
+
+}
+
+TEST_F(OptionsTest, ASaveRefusesWhatIsNoRegularFileAndSaysSo)
+{
+    // The common folder cannot be made, so that the save has nowhere else to go.
+    WriteFile(Root + "common", "not a folder");
+    int n = 0;
+    for (const auto& kind : TestSupport::SpecialKinds()) {
+        for (const bool linked : {false, true}) {
+            SCOPED_TRACE(std::string(kind.Name) + (linked ? " behind a link" : ""));
+            const std::string folder = Root + "case" + std::to_string(++n) + "/";
+            QDir().mkpath(QString::fromStdString(folder));
+            const std::string node = folder + (linked ? "node" : UserOptionsName);
+            if (!TestSupport::MakeSpecial(kind.Kind, node))
+                continue;
+            if (linked) {
+                ASSERT_EQ(::symlink(node.c_str(), (folder + UserOptionsName).c_str()), 0);
+            }
+            const char before = KindAt(node);
+
+            auto c = Fresh();
+            c->UserFolder = folder;
+            c->UserOptionsPath = folder + UserOptionsName;
+            Prompts.clear();
+            c->SaveOptions();
+            EXPECT_THAT(Prompts, ElementsAre("Save Options failure! - " + folder + UserOptionsName));
+            EXPECT_EQ(KindAt(node), before);
+            EXPECT_FALSE(UserValue(UserPathValue));
+            EXPECT_EQ(QDir(QString::fromStdString(folder))
+                          .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                          .size(),
+                      linked ? 2 : 1);
+        }
+    }
+}
+
+TEST_F(OptionsTest, ALinkedOptionsFileIsReadAndSavedThroughItsLink)
+{
+    const std::string real = Root + "elsewhere/mine.tov";
+    WriteFile(real, OptionsFile(Named("Linked")).Data);
+    QDir().mkpath(QString::fromStdString(User));
+    ASSERT_EQ(::symlink(real.c_str(), (User + UserOptionsName).c_str()), 0);
+    SetUserPath(User + UserOptionsName);
+
+    auto c = Load();
+    EXPECT_EQ(c->PlayerNames[0], "Linked");
+    c->PlayerNames[0] = "Saved";
+    c->SaveOptions();
+    EXPECT_THAT(Prompts, IsEmpty());
+    EXPECT_EQ(KindAt(User + UserOptionsName), 'l');
+    EXPECT_EQ(c->UserOptionsPath, User + UserOptionsName);
+    EXPECT_EQ(Load()->PlayerNames[0], "Saved");
+    EXPECT_TRUE(ReadFile(real).contains("Saved"));
+}
+
+TEST_F(OptionsTest, AUserPathThatNamesNoRegularFileCountsAsAbsent)
+{
+    // A registry file cut short can leave the path of a folder; the user file is still found.
+    const QByteArray intact = OptionsFile(Named("Intact")).Data;
+    WriteFile(User + UserOptionsName, intact);
+    int n = 0;
+    for (const auto& kind : TestSupport::SpecialKinds()) {
+        SCOPED_TRACE(kind.Name);
+        const std::string odd = Root + "odd" + std::to_string(++n);
+        if (!TestSupport::MakeSpecial(kind.Kind, odd))
+            continue;
+        SetUserPath(odd);
+        auto c = Load();
+        EXPECT_EQ(c->UserOptionsPath, User + UserOptionsName);
+        EXPECT_FALSE(c->UserOptionsUnreadable);
+        EXPECT_EQ(c->PlayerNames[0], "Intact");
+        EXPECT_EQ(c->HeroAmounts[0], 77);
+        c->SaveOptions(TOptionsSave::Automatic);
+        EXPECT_THAT(Prompts, IsEmpty());
+        EXPECT_EQ(ReadFile(User + UserOptionsName), intact);
+    }
+    // The same for the shared file's path: it is not read, and nothing is saved for it.
+    QDir(QString::fromStdString(Config)).removeRecursively();
+    QFile::remove(QString::fromStdString(User + UserOptionsName));
+    auto c = Fresh();
+    c->SharedOptionsPath.clear();
+    c->LoadOptions();
+    EXPECT_TRUE(c->SharedOptionsPath.empty());
+}
+
+TEST_F(OptionsTest, NothingIsWrittenOverAFileThatWasNotRead)
+{
+    const QByteArray intact = OptionsFile(Named("Intact")).Data;
+    WriteFile(User + UserOptionsName, intact);
+    WriteFile(Root + "common", "not a folder");   // the first save falls back to the user folder
+    auto c = Fresh();                             // which this copy never read
+    c->SaveOptions();
+    EXPECT_THAT(Prompts, ElementsAre("Save Options failure! - " + User + UserOptionsName));
+    EXPECT_EQ(ReadFile(User + UserOptionsName), intact);
+    EXPECT_FALSE(UserValue(UserPathValue));
+}
+
+TEST_F(OptionsTest, AnUnreadableFileIsNotWrittenByAnAutomaticSave)
+{
+    const QByteArray whole = OptionsFile(Named("Half")).Data;
+    const QByteArray damaged = whole.left(whole.size() - 20);
+    WriteFile(User + UserOptionsName, damaged);
+    auto c = Load();
+    ASSERT_TRUE(c->UserOptionsUnreadable);
+    Enter(*c, 500, "East Opponent", HeroMachine);
+    c->SaveOptions(TOptionsSave::Automatic);
+    EXPECT_THAT(Prompts, IsEmpty());
+    EXPECT_EQ(ReadFile(User + UserOptionsName), damaged);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(User + UserOptionsName + ".bad")));
+    EXPECT_FALSE(UserValue(SavedFlagValue));
+
+    // The player's own save keeps it aside and writes the new one; automatic saves follow again.
+    c->SaveOptions();
+    EXPECT_EQ(ReadFile(User + UserOptionsName + ".bad"), damaged);
+    Enter(*c, 600, "West Opponent", HeroMachine);
+    c->SaveOptions(TOptionsSave::Automatic);
+    EXPECT_THAT(Hall(*Load()), ::testing::Contains("600 West Opponent"));
+}
+
+TEST_F(OptionsTest, AFailedFlushToDiskIsAFailedSave)
+{
+    auto c = Load();
+    c->PlayerNames[0] = "Kept";
+    c->SaveOptions();
+    const std::string path = c->UserOptionsPath;
+    const QByteArray before = ReadFile(path);
+    const auto registry = UserValue(UserPathValue);
+
+    TSafeFile::FailSyncs(true);
+    c->PlayerNames[0] = "Lost";
+    c->SaveOptions();
+    TSafeFile::FailSyncs(false);
+    EXPECT_THAT(Prompts, ElementsAre("Save Options failure! - " + path));
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(UserValue(UserPathValue)->Data, registry->Data);
+    EXPECT_EQ(QDir(QString::fromStdString(Common)).entryList(QDir::Files), QStringList{"TovOpts.tov"});
+}
+
+TEST_F(OptionsTest, LeftoversOfKilledSavesGoAtTheNextStart)
+{
+    WriteFile(User + UserOptionsName, OptionsFile(Named("Mine")).Data);
+    SetUserPath(User + UserOptionsName);
+    const std::string registry = RegKey::KeyFile(HKey::CurrentUser, OptionsKeyPath);
+    for (const std::string& path : {User + "TovOpts.tov.tmp-Ab12Cd", registry + ".tmp-x9Y8z7"})
+        WriteFile(path, "half a save");
+    for (const std::string& path : {User + "TovOpts.tov.backup", User + "TovOptn.tov.tmp-Ab12Cd"})
+        WriteFile(path, "not ours");
+
+    auto c = Load();
+    EXPECT_EQ(c->PlayerNames[0], "Mine");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(User + "TovOpts.tov.tmp-Ab12Cd")));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(registry + ".tmp-x9Y8z7")));
+    EXPECT_EQ(ReadFile(User + "TovOpts.tov.backup"), "not ours");
+    EXPECT_EQ(ReadFile(User + "TovOptn.tov.tmp-Ab12Cd"), "not ours");
+}
+
+TEST_F(OptionsTest, TwoRunningCopiesLoseNoHallOfFameEntry)
+{
+    WriteFile(User + UserOptionsName, OptionsFile(Named("Ann", {77})).Data);
+    SetUserPath(User + UserOptionsName);
+    auto first = Load();
+    auto second = Load();
+
+    Enter(*first, 50, "Bea");
+    first->SaveOptions();
+    Enter(*second, 60, "East Opponent", HeroMachine);
+    second->SaveOptions(TOptionsSave::Automatic);
+    EXPECT_THAT(Hall(*Load()), ElementsAre("77 Ann0", "60 East Opponent", "50 Bea"));
+    EXPECT_THAT(Hall(*second), ElementsAre("77 Ann0", "60 East Opponent", "50 Bea"));
+
+    // The same entry made by both is kept once; the first copy learns of the second's.
+    Enter(*first, 40, "West Opponent", HeroMachine);
+    Enter(*second, 40, "West Opponent", HeroMachine);
+    second->SaveOptions();
+    first->SaveOptions();
+    EXPECT_THAT(Hall(*Load()), ElementsAre("77 Ann0", "60 East Opponent", "50 Bea", "40 West Opponent"));
+    EXPECT_THAT(Hall(*first), ElementsAre("77 Ann0", "60 East Opponent", "50 Bea", "40 West Opponent"));
+
+    // A hall of fame cleared in one copy stays cleared; what the other adds later is kept.
+    first->HeroNames.clear();
+    first->HeroAmounts.fill(0);
+    first->HeroKinds.fill(0);
+    first->SaveOptions();
+    Enter(*second, 30, "Cy");
+    second->SaveOptions();
+    EXPECT_THAT(Hall(*Load()), ElementsAre("30 Cy"));
+    first->SaveOptions();
+    EXPECT_THAT(Hall(*Load()), ElementsAre("30 Cy"));
+}
+
+TEST_F(OptionsTest, TwoCopiesStartedWithoutOptionsBothSave)
+{
+    auto first = Load();
+    auto second = Load();
+    Enter(*first, 50, "Ann");
+    first->SaveOptions();
+    Enter(*second, 60, "East Opponent", HeroMachine);
+    second->SaveOptions(TOptionsSave::Automatic);
+    EXPECT_THAT(Prompts, IsEmpty());
+    EXPECT_EQ(second->UserOptionsPath, Common + UserOptionsName);
+    EXPECT_THAT(Hall(*Load()), ElementsAre("60 East Opponent", "50 Ann"));
+}
+
+TEST_F(OptionsTest, ASaveWaitsForTheSaveOfAnotherCopy)
+{
+    auto c = Load();
+    c->SaveOptions();
+    const std::string path = c->UserOptionsPath;
+    // Another copy is saving: it holds the lock beside the file for a while.
+    QLockFile other(QString::fromStdString(path + ".lock"));
+    ASSERT_TRUE(other.tryLock(0));
+    std::thread release([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.unlock();
+    });
+    QElapsedTimer waited;
+    waited.start();
+    c->PlayerNames[0] = "After";
+    c->SaveOptions();
+    const qint64 elapsed = waited.elapsed();
+    release.join();
+    EXPECT_GE(elapsed, 250);
+    EXPECT_THAT(Prompts, IsEmpty());
+    EXPECT_EQ(Load()->PlayerNames[0], "After");
+}
+
+TEST_F(OptionsTest, AMergedHallOfFameKeepsTheTenBest)
+{
+    WriteFile(User + UserOptionsName,
+              OptionsFile(Named("P", {100, 90, 80, 70, 60, 50, 40, 30, 20, 10})).Data);
+    SetUserPath(User + UserOptionsName);
+    auto first = Load();
+    auto second = Load();
+    Enter(*first, 200, "Top");
+    first->SaveOptions();
+    Enter(*second, 150, "Next");
+    second->SaveOptions();
+    EXPECT_THAT(Hall(*Load()),
+                ElementsAre("200 Top", "150 Next", "100 P0", "90 P1", "80 P2", "70 P3", "60 P4", "50 P5",
+                            "40 P6", "30 P7"));
+}
+
+TEST_F(OptionsTest, AnOversizedOptionsFileIsRefusedUnread)
+{
+    const QByteArray whole = OptionsFile(Named("Big")).Data;
+    for (const qint64 size : {MaxOptionsFileSize, MaxOptionsFileSize + 1}) {
+        SCOPED_TRACE(size);
+        QByteArray padded = whole;
+        padded.append(QByteArray(size - whole.size(), 'x'));
+        WriteFile(User + UserOptionsName, padded);
+        auto c = Load();
+        const bool refused = size > MaxOptionsFileSize;
+        EXPECT_EQ(c->UserOptionsUnreadable, refused);
+        EXPECT_EQ(c->PlayerNames[0], refused ? "West Opponent" : "Big");
+    }
+}
