@@ -40,13 +40,38 @@ bool WriteFile(const std::string& path, const TBytes& bytes)
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && written;
 }
 
 std::uint8_t CodedSample(int x, int y, int channel)
 {
     return static_cast<std::uint8_t>(channel == 0 ? x * 16 + 8 : channel == 1 ? y * 16 + 8 : (x + y) * 8 + 100);
+}
+
+TBytes IccProfile(std::size_t size, bool grey)
+{
+    TBytes p;
+    Put32(p, static_cast<std::uint32_t>(size), true);
+    p.insert(p.end(), {'n', 'o', 'n', 'e', 2, 0x10, 0, 0, 'm', 'n', 't', 'r'});
+    p.insert(p.end(), grey ? std::initializer_list<std::uint8_t>{'G', 'R', 'A', 'Y'}
+                           : std::initializer_list<std::uint8_t>{'R', 'G', 'B', ' '});
+    p.insert(p.end(), {'X', 'Y', 'Z', ' '});
+    p.resize(36, 0);
+    p.insert(p.end(), {'a', 'c', 's', 'p'});
+    p.resize(68, 0);
+    // The D50 illuminant.
+    for (const std::uint32_t v : {0x0000F6D6u, 0x00010000u, 0x0000D32Du})
+        Put32(p, v, true);
+    p.resize(128, 0);
+    Put32(p, 0, true);   // no tags
+    // Filled with bytes that do not compress: the PNG reader ignores a profile chunk shorter than
+    // about 92 bytes.
+    for (std::uint32_t seed = 1; p.size() < size;) {
+        seed = seed * 1103515245u + 12345u;
+        p.push_back(static_cast<std::uint8_t>(seed >> 16));
+    }
+    return p;
 }
 
 TBytes Bmp(const TBmp& bmp)

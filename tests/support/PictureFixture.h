@@ -17,6 +17,9 @@ bool WriteFile(const std::string& path, const TBytes& bytes);
 // A colour of its own for every pixel, so that a copy shows where each came from.
 std::uint8_t CodedSample(int x, int y, int channel);
 
+// A colour profile that the PNG writer accepts: a valid header, no tags, filled up to `size`.
+TBytes IccProfile(std::size_t size, bool grey);
+
 struct TBmp {
     int Width = 4;
     int Height = 3;   // negative: rows stored top-down
