@@ -32,8 +32,6 @@ struct TTiffLibrary {
     decltype(&::TIFFClose) Close = nullptr;
     decltype(&::TIFFGetField) GetField = nullptr;
     decltype(&::TIFFGetFieldDefaulted) GetFieldDefaulted = nullptr;
-    decltype(&::TIFFIsByteSwapped) IsByteSwapped = nullptr;
-    decltype(&::TIFFSwabArrayOfLong) SwabArrayOfLong = nullptr;
     decltype(&::TIFFIsTiled) IsTiled = nullptr;
     decltype(&::TIFFRGBAImageOK) RGBAImageOK = nullptr;
     decltype(&::TIFFRGBAImageBegin) RGBAImageBegin = nullptr;
@@ -63,8 +61,6 @@ TTiffLibrary LoadTiffLibrary()
         && Resolve(handle, "TIFFFdOpenExt", lib.FdOpenExt) && Resolve(handle, "TIFFClose", lib.Close)
         && Resolve(handle, "TIFFGetField", lib.GetField)
         && Resolve(handle, "TIFFGetFieldDefaulted", lib.GetFieldDefaulted)
-        && Resolve(handle, "TIFFIsByteSwapped", lib.IsByteSwapped)
-        && Resolve(handle, "TIFFSwabArrayOfLong", lib.SwabArrayOfLong)
         && Resolve(handle, "TIFFIsTiled", lib.IsTiled) && Resolve(handle, "TIFFRGBAImageOK", lib.RGBAImageOK)
         && Resolve(handle, "TIFFRGBAImageBegin", lib.RGBAImageBegin)
         && Resolve(handle, "TIFFRGBAImageGet", lib.RGBAImageGet)
@@ -126,15 +122,12 @@ void TakeTags(const TTiffLibrary& lib, TIFF* tif, const TReadFlags& flags, TDibI
     if (lib.GetField(tif, TIFFTAG_ICCPROFILE, &count, &data) && count && data)
         TakeBlock(image.IccProfile, image.IccProfileSize, static_cast<const std::uint8_t*>(data), count);
     if (flags.KeepIptc) {
-        // Delivered as 32-bit words; in a file of the other byte order they are swapped back, which
-        // gives the bytes as the file stores them.
+        // This library delivers the IPTC record as the bytes the file stores (older ones gave
+        // 32-bit words in the machine's order).
         count = 0;
         data = nullptr;
-        if (lib.GetField(tif, TIFFTAG_RICHTIFFIPTC, &count, &data) && count && data
-            && std::int64_t{count} * 4 <= MaxWorkBytes
-            && TakeBlock(image.Iptc, image.IptcSize, static_cast<const std::uint8_t*>(data), std::size_t{count} * 4)
-            && lib.IsByteSwapped(tif))
-            lib.SwabArrayOfLong(reinterpret_cast<std::uint32_t*>(image.Iptc.get()), count);
+        if (lib.GetField(tif, TIFFTAG_RICHTIFFIPTC, &count, &data) && count && data)
+            TakeBlock(image.Iptc, image.IptcSize, static_cast<const std::uint8_t*>(data), count);
         count = 0;
         data = nullptr;
         if (!image.Iptc && lib.GetField(tif, TIFFTAG_PHOTOSHOP, &count, &data) && count && data)

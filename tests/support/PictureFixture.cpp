@@ -465,7 +465,11 @@ TBytes TiffStructure(bool bigEndian, const std::vector<TTag>& ifd0, const std::v
         {256, 3, {1}},          {257, 3, {1}},      {258, 3, {8, 8, 8}}, {262, 3, {2}},
         {273, 4, {0}},          {277, 3, {3}},      {278, 3, {1}},       {279, 4, {3}},
     };
-    first.insert(first.end(), ifd0.begin(), ifd0.end());
+    for (const TTag& t : ifd0) {
+        // A tag given replaces the picture's own.
+        std::erase_if(first, [&](const TTag& own) { return own.Tag == t.Tag; });
+        first.push_back(t);
+    }
     std::vector<TTag> second = exif;
     if (!exif.empty())
         first.push_back({34665, 4, {0}});

@@ -86,13 +86,14 @@ struct TTiff {
     int ResolutionUnit = 0;   // not written when 0
     bool BigEndian = false;
     TBytes Icc, Xmp, Photoshop;
-    std::vector<std::uint32_t> Iptc;
+    TBytes Iptc;
     // Samples of pixel (x, y), y from the top; CodedSample by default.
     std::function<void(int x, int y, std::uint8_t* samples)> Pixel;
 };
 bool WriteTiff(const std::string& path, const TTiff& tiff);
 
-// A bare TIFF structure of one 1 x 1 RGB pixel whose first directory also holds the given tags,
+// A bare TIFF structure of one 1 x 1 RGB pixel whose first directory also holds the given tags (a
+// tag of the picture's own is replaced),
 // with an Exif and an interoperability directory when any tags are given for them.
 struct TTag {
     std::uint16_t Tag = 0;
