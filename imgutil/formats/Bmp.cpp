@@ -100,7 +100,8 @@ bool TImgSettings::ReadBmp(const std::string& path, int maxWidth, int maxHeight)
     int tableSize = 0;
     const int entrySize = h.Core ? 3 : 4;
     if (h.BitCount == 8) {
-        tableSize = !h.Core && h.ColoursUsed >= 1 && h.ColoursUsed <= 256 ? static_cast<int>(h.ColoursUsed) : 256;
+        tableSize =
+            !h.Core && h.ColoursUsed >= 1 && h.ColoursUsed <= 256 ? static_cast<int>(h.ColoursUsed) : 256;
         if (::fseeko(file.get(), 14 + std::int64_t{headerSize}, SEEK_SET) == 0)
             std::fread(table.data(), 1, static_cast<std::size_t>(tableSize * entrySize), file.get());
     }
@@ -144,7 +145,8 @@ bool TImgSettings::ReadBmp(const std::string& path, int maxWidth, int maxHeight)
         position = at + static_cast<std::int64_t>(got);
         std::uint8_t* target = image.Row(topDown ? outHeight - 1 - out : out);
         for (int x = 0; x < outWidth; ++x) {
-            const std::uint8_t* s = buffer.data() + static_cast<std::size_t>(columns[static_cast<std::size_t>(x)]) * bytesPerPixel;
+            const std::uint8_t* s = buffer.data()
+                + static_cast<std::size_t>(columns[static_cast<std::size_t>(x)]) * bytesPerPixel;
             if (h.BitCount == 8)
                 s = table.data() + static_cast<std::size_t>(*s < tableSize ? *s : 0) * entrySize;
             target[0] = s[0];

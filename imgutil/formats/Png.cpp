@@ -4,10 +4,12 @@
 #include "imgutil/formats/ReaderKit.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <png.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace GrlImgUt {
@@ -63,7 +65,8 @@ bool TakeText(const png_text* entries, int count, const TReadFlags& flags, TDibI
             : 0;
         const bool iptc = flags.KeepIptc && !image.Iptc && KeyStarts(entry.key, "Raw profile type iptc", 21);
         const bool exif = !iptc && flags.KeepExif && !image.Exif
-            && (KeyStarts(entry.key, "Raw profile type exif", 21) || KeyStarts(entry.key, "Raw profile type APP1", 21));
+            && (KeyStarts(entry.key, "Raw profile type exif", 21)
+                || KeyStarts(entry.key, "Raw profile type APP1", 21));
         const bool xmp = !iptc && !exif && flags.KeepXmp && !image.Xmp
             && (KeyStarts(entry.key, "Raw profile type xmp", 20) || KeyStarts(entry.key, XmpKeyword, 17));
         if (!iptc && !exif && !xmp) {
@@ -106,15 +109,24 @@ bool TakeText(const png_text* entries, int count, const TReadFlags& flags, TDibI
     return true;
 }
 
+png_voidp LimitedMalloc(png_structp png, png_alloc_size_t size)
+{
+    const auto limit = *static_cast<const png_alloc_size_t*>(png_get_mem_ptr(png));
+    return size <= limit ? std::malloc(size) : nullptr;
+}
+
+void LimitedFree(png_structp, png_voidp block) { std::free(block); }
+
 // What one read holds; it lives in the caller's frame, because the library's errors jump back
 // into Decode and skip its locals.
 struct TPngRead {
     png_structp Png = nullptr;
     png_infop Info = nullptr;
     png_infop EndInfo = nullptr;
-    png_bytep Row = nullptr;        // from the library's allocator
-    TBlock Whole;                   // the whole picture, for interlaced files that are converted
+    png_bytep Row = nullptr;   // from the library's allocator
+    TBlock Whole;              // the whole picture, for interlaced files that are converted
     std::vector<int> Columns;
+    int RowsTaken = 0;              // output rows filled so far, from the top
     volatile bool Result = false;   // true once the end step has begun
 };
 
@@ -133,11 +145,13 @@ void TakeRow(const std::uint8_t* row, const std::vector<int>& columns, bool alph
 }
 
 // The decoding, free of objects with destructors.
-bool Decode(TPngRead& r, TDibImage& image, const TReadFlags& flags, std::FILE* file, int maxWidth, int maxHeight)
+bool Decode(TPngRead& r, TDibImage& image, const TReadFlags& flags, std::FILE* file, int maxWidth,
+            int maxHeight)
 {
     if (setjmp(png_jmpbuf(r.Png)))
         return r.Result;
-    const bool textWanted = !flags.NoMetadata && (flags.KeepExif || flags.KeepIptc || flags.KeepXmp || flags.KeepComments);
+    const bool textWanted =
+        !flags.NoMetadata && (flags.KeepExif || flags.KeepIptc || flags.KeepXmp || flags.KeepComments);
     png_init_io(r.Png, file);
     png_read_info(r.Png, r.Info);
     png_textp text = nullptr;
@@ -189,7 +203,8 @@ bool Decode(TPngRead& r, TDibImage& image, const TReadFlags& flags, std::FILE* f
         const TShrink shrink = ShrinkToLimits(width, height, maxWidth, maxHeight);
         // Rows go straight into the surface when they have its layout.
         const bool direct = !alpha && !shrink.Shrunk;
-        if (!shrink.Fits || (passes > 1 && !direct && static_cast<std::int64_t>(rowBytes) * height > MaxWorkBytes))
+        if (!shrink.Fits
+            || (passes > 1 && !direct && static_cast<std::int64_t>(rowBytes) * height > MaxWorkBytes))
             return r.Result;
         r.Row = static_cast<png_bytep>(png_malloc(r.Png, rowBytes));
         if (!image.Create(shrink.Width, shrink.Height, 0, 0))
@@ -197,12 +212,12 @@ bool Decode(TPngRead& r, TDibImage& image, const TReadFlags& flags, std::FILE* f
         image.SourceWidth = static_cast<std::int32_t>(width);
         image.SourceHeight = static_cast<std::int32_t>(height);
         const int outWidth = shrink.Width, outHeight = shrink.Height;
-        const std::size_t planeSize = static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight);
+        const std::size_t planeSize =
+            static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight);
         if (alpha) {
             image.Alpha = NewBlock(planeSize);
             if (!image.Alpha)
                 return r.Result;
-            std::memset(image.Alpha.get(), 0, planeSize);
         }
         if (passes > 1 && !direct) {
             r.Whole = NewBlock(rowBytes * height);
@@ -212,6 +227,7 @@ bool Decode(TPngRead& r, TDibImage& image, const TReadFlags& flags, std::FILE* f
         r.Columns = ColumnMap(shrink, width);
         const auto take = [&](const std::uint8_t* row, int out) {
             const int surfaceRow = outHeight - 1 - out;
+            r.RowsTaken = std::max(r.RowsTaken, out + 1);
             TakeRow(row, r.Columns, alpha, image.Row(surfaceRow),
                     alpha ? image.Alpha.get() + static_cast<std::size_t>(surfaceRow) * outWidth : nullptr);
         };
@@ -235,6 +251,10 @@ bool Decode(TPngRead& r, TDibImage& image, const TReadFlags& flags, std::FILE* f
                     take(r.Row, out);
             }
         }
+        // The plane is filled row by row as the picture is read, so that a picture claimed by a few
+        // bytes costs no memory; rows the walk left out are transparent.
+        if (alpha && r.RowsTaken < outHeight)
+            std::memset(image.Alpha.get(), 0, static_cast<std::size_t>(outHeight - r.RowsTaken) * outWidth);
     }
 
     // The picture is in: what follows cannot make the read fail.
@@ -260,16 +280,28 @@ bool TImgSettings::ReadPng(const std::string& path, int maxWidth, int maxHeight)
     const TPictureFile file = OpenPictureFile(path);
     if (!file)
         return false;
+    // No single allocation of the library may be larger than the file or its usual 8 MB for a
+    // chunk (a row of the widest picture it accepts fits in twice that): a few bytes must not
+    // claim a gigabyte of chunk data.
+    struct stat st {};
+    const std::int64_t fileSize = ::fstat(::fileno(file.get()), &st) == 0 ? st.st_size : 0;
+    png_alloc_size_t limit = static_cast<png_alloc_size_t>(std::max<std::int64_t>(fileSize, 16000000));
     TPngRead r;
-    r.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    r.Png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, &limit, LimitedMalloc,
+                                     LimitedFree);
     if (!r.Png)
         return false;
+    png_set_chunk_malloc_max(r.Png, static_cast<png_alloc_size_t>(std::max<std::int64_t>(fileSize, 8000000)));
+    png_set_chunk_cache_max(r.Png, 1000);
     r.Info = png_create_info_struct(r.Png);
     bool result = false;
     if (r.Info)
         result = Decode(r, *Target, flags, file.get(), maxWidth, maxHeight);
     if (r.Row)
         png_free(r.Png, r.Row);
+    // A picture that stopped early has rows the plane never got.
+    if (!result)
+        Target->Alpha.reset();
     png_destroy_read_struct(&r.Png, r.Info ? &r.Info : nullptr, r.EndInfo ? &r.EndInfo : nullptr);
     return result;
 }

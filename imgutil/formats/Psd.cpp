@@ -148,8 +148,8 @@ struct TPalette {
     std::uint8_t Blue(int i) const { return Planes[static_cast<std::size_t>(2 * Size + i)]; }
 };
 
-void TakeResources(const std::uint8_t* section, std::int64_t length, const TReadFlags& flags, TDibImage& image,
-                   int& dpiX, int& dpiY)
+void TakeResources(const std::uint8_t* section, std::int64_t length, const TReadFlags& flags,
+                   TDibImage& image, int& dpiX, int& dpiY)
 {
     std::int64_t offset = 0;
     while (offset < length - 1) {
@@ -264,8 +264,9 @@ bool TImgSettings::ReadPsd(const std::string& path, int maxWidth, int maxHeight)
         if (h.Mode == ModeGrey || h.Mode == ModeDuotone) {
             palette.Size = 256;
             for (int i = 0; i < 256; ++i)
-                palette.Planes[static_cast<std::size_t>(i)] = palette.Planes[static_cast<std::size_t>(256 + i)] =
-                    palette.Planes[static_cast<std::size_t>(512 + i)] = static_cast<std::uint8_t>(i);
+                palette.Planes[static_cast<std::size_t>(i)] =
+                    palette.Planes[static_cast<std::size_t>(256 + i)] =
+                        palette.Planes[static_cast<std::size_t>(512 + i)] = static_cast<std::uint8_t>(i);
         }
     }
 
@@ -297,28 +298,38 @@ bool TImgSettings::ReadPsd(const std::string& path, int maxWidth, int maxHeight)
     if (compression >= 2)
         return false;
 
+    // What the header claims must be in the file before anything is made of it: every sample
+    // of the channels read when they are raw, the table of row lengths when they are packed.
+    const std::vector<TRole> roles = RolesOf(h);
+    const std::int64_t sampleBytes = h.Depth / 8;
+    const std::int64_t rowBytes = h.Width * sampleBytes;
+    const std::int64_t claimed = compression == 0
+        ? static_cast<std::int64_t>(roles.size()) * h.Height * rowBytes
+        : std::int64_t{h.Channels} * h.Height * 2;
+    if (claimed > fileSize - in.Position())
+        return false;
+
     const TShrink shrink = ShrinkToLimits(h.Width, h.Height, maxWidth, maxHeight);
     if (!shrink.Fits || !image.Create(shrink.Width, shrink.Height, dpiX, dpiY))
         return false;
     image.SourceWidth = static_cast<std::int32_t>(h.Width);
     image.SourceHeight = static_cast<std::int32_t>(h.Height);
     const int outWidth = shrink.Width, outHeight = shrink.Height;
-    const std::vector<TRole> roles = RolesOf(h);
     const bool hasAlpha = roles.back() == TRole::Alpha;
     if (hasAlpha) {
         image.Alpha = NewBlock(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight));
         if (!image.Alpha)
             return false;
-        std::memset(image.Alpha.get(), 0, static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight));
+        std::memset(image.Alpha.get(), 0,
+                    static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight));
     }
     if (roles.front() == TRole::Palette && palette.Size == 0)
         return false;
 
-    const std::size_t sampleBytes = h.Depth / 8;
-    const std::size_t rowBytes = static_cast<std::size_t>(h.Width) * sampleBytes;
     if (compression == 1 && !in.Skip(std::int64_t{h.Channels} * h.Height * 2))
         return false;
-    std::vector<std::uint8_t> buffer(rowBytes);
+    const auto rowSize = static_cast<std::size_t>(rowBytes);
+    std::vector<std::uint8_t> buffer(rowSize);
     std::vector<std::uint16_t> samples(static_cast<std::size_t>(outWidth));
     const std::vector<int> columns = ColumnMap(shrink, h.Width);
 
@@ -328,27 +339,30 @@ bool TImgSettings::ReadPsd(const std::string& path, int maxWidth, int maxHeight)
             const int out = walk.Next(row);
             if (out < 0) {
                 if (compression == 0)
-                    in.Skip(static_cast<std::int64_t>(rowBytes));
+                    in.Skip(rowBytes);
                 else
-                    DecodePackBits(in, buffer.data(), rowBytes);
+                    DecodePackBits(in, buffer.data(), rowSize);
                 continue;
             }
             if (compression == 0) {
-                const std::size_t got = in.Read(buffer.data(), rowBytes);
-                std::memset(buffer.data() + got, 0, rowBytes - got);
-            } else if (!DecodePackBits(in, buffer.data(), rowBytes) && in.AtEnd()) {
-                std::memset(buffer.data(), 0, rowBytes);
+                const std::size_t got = in.Read(buffer.data(), rowSize);
+                std::memset(buffer.data() + got, 0, rowSize - got);
+            } else if (!DecodePackBits(in, buffer.data(), rowSize) && in.AtEnd()) {
+                std::memset(buffer.data(), 0, rowSize);
             }
             // Samples at 8 bits; at 16 bits rounded, where 256 stays for the K multiplier.
             for (int x = 0; x < outWidth; ++x) {
-                const std::size_t at = static_cast<std::size_t>(columns[static_cast<std::size_t>(x)]) * sampleBytes;
+                const std::size_t at = static_cast<std::size_t>(columns[static_cast<std::size_t>(x)])
+                    * static_cast<std::size_t>(sampleBytes);
                 samples[static_cast<std::size_t>(x)] = sampleBytes == 1
                     ? buffer[at]
                     : static_cast<std::uint16_t>((((buffer[at] << 8) | buffer[at + 1]) + 127) >> 8);
             }
             const int surfaceRow = outHeight - 1 - out;
             std::uint8_t* pixel = image.Row(surfaceRow);
-            const auto byteOf = [](std::uint16_t v) { return static_cast<std::uint8_t>(std::min<int>(v, 255)); };
+            const auto byteOf = [](std::uint16_t v) {
+                return static_cast<std::uint8_t>(std::min<int>(v, 255));
+            };
             switch (role) {
             case TRole::Palette:
                 for (int x = 0; x < outWidth; ++x, pixel += 3) {

@@ -155,8 +155,8 @@ struct TRgbaEnd {
 // Decodes the picture band by band (whole strips or tile rows at a time, so that nothing is
 // decoded twice) and takes the used pixels into the surface and the alpha plane. False when the
 // library fails; the rows taken so far stay.
-bool DecodeBands(const TTiffLibrary& lib, TIFF* tif, TIFFRGBAImage& img, const TShrink& shrink, TDibImage& image,
-                 bool& translucent)
+bool DecodeBands(const TTiffLibrary& lib, TIFF* tif, TIFFRGBAImage& img, const TShrink& shrink,
+                 TDibImage& image, bool& translucent)
 {
     const std::uint32_t width = img.width, height = img.height;
     std::uint32_t unit = 0;
@@ -169,7 +169,8 @@ bool DecodeBands(const TTiffLibrary& lib, TIFF* tif, TIFFRGBAImage& img, const T
     unit = std::clamp<std::uint32_t>(unit, 1, height);
     // Bands of at least 64 rows, whole units each.
     const std::uint32_t units = std::max<std::uint32_t>(1, 64 / unit);
-    const std::uint32_t band = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{unit} * units, height));
+    const std::uint32_t band =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{unit} * units, height));
     if (std::int64_t{band} * width * 4 > MaxWorkBytes)
         return false;
     std::vector<std::uint32_t> raster(std::size_t{band} * width);
@@ -184,6 +185,15 @@ bool DecodeBands(const TTiffLibrary& lib, TIFF* tif, TIFFRGBAImage& img, const T
             if (const int out = walk.Next(i); out >= 0)
                 outRow[height - 1 - i] = out;
     }
+    // Output rows that the walk leaves out are transparent; the others are filled as they come.
+    std::vector<bool> covered(static_cast<std::size_t>(outHeight), false);
+    for (const int out : outRow)
+        if (out >= 0)
+            covered[static_cast<std::size_t>(out)] = true;
+    for (int out = 0; out < outHeight; ++out)
+        if (!covered[static_cast<std::size_t>(out)])
+            std::memset(image.Alpha.get() + static_cast<std::size_t>(out) * outWidth, 0,
+                        static_cast<std::size_t>(outWidth));
     const bool bottomUp = StoredBottomUp(img.orientation);
     for (std::uint32_t offset = 0; offset < height; offset += band) {
         const std::uint32_t rows = std::min(band, height - offset);
@@ -242,14 +252,12 @@ private:
         return type < 14 ? sizes[type] : 0;
     }
     // Computed in 16 bits, as the format's writers of old did.
-    static std::uint32_t ValueSize(const TEntry& e)
-    {
-        return ((e.Count % 65536) * TypeSize(e.Type)) % 65536;
-    }
+    static std::uint32_t ValueSize(const TEntry& e) { return ((e.Count % 65536) * TypeSize(e.Type)) % 65536; }
     bool ReadAt(std::int64_t offset, std::uint8_t* into, std::size_t size)
     {
         std::memset(into, 0, size);
-        return offset >= 0 && ::fseeko(File, offset, SEEK_SET) == 0 && std::fread(into, 1, size, File) == size;
+        return offset >= 0 && ::fseeko(File, offset, SEEK_SET) == 0
+            && std::fread(into, 1, size, File) == size;
     }
     TEntry Parse(const std::uint8_t* b) const
     {
@@ -481,14 +489,15 @@ bool TImgSettings::ReadTiff(const std::string& path, int maxWidth, int maxHeight
         return false;
     image.SourceWidth = static_cast<std::int32_t>(img.width);
     image.SourceHeight = static_cast<std::int32_t>(img.height);
-    const std::size_t planeSize = static_cast<std::size_t>(shrink.Width) * static_cast<std::size_t>(shrink.Height);
+    const std::size_t planeSize =
+        static_cast<std::size_t>(shrink.Width) * static_cast<std::size_t>(shrink.Height);
     image.Alpha = NewBlock(planeSize);
     if (!image.Alpha)
         return false;
-    std::memset(image.Alpha.get(), 0, planeSize);
     bool translucent = false;
     const bool decoded = DecodeBands(lib, tif.get(), img, shrink, image, translucent);
-    if (!translucent)
+    // A picture that stopped early has rows the plane never got.
+    if (!translucent || !decoded)
         image.Alpha.reset();
     return decoded;
 }

@@ -44,7 +44,10 @@ int main(int argc, char** argv)
     resolution[1] = 96;
     resolution[9] = 96;
     TPsd rgb;
-    rgb.Resources = {{1005, resolution}, {1039, TBytes(9, 1)}, {1028, TBytes(4, 2)}, {1058, TBytes{'I', 'I', 42, 0}},
+    rgb.Resources = {{1005, resolution},
+                     {1039, TBytes(9, 1)},
+                     {1028, TBytes(4, 2)},
+                     {1058, TBytes{'I', 'I', 42, 0}},
                      {1060, TBytes{'<', 'x', '/', '>'}}};
     ok = WriteFile(psd + "rgb.psd", Psd(rgb)) && ok;
     TPsd cmyk;
@@ -68,7 +71,8 @@ int main(int argc, char** argv)
     const std::string png = folder("fuzz_png");
     TPng plain;
     plain.Icc = IccProfile(200, false);
-    plain.Texts = {{"Title", "Cards"}, {"Raw profile type exif", "\nexif\n 10\n457869660000\n49492a0008000000\n"}};
+    plain.Texts = {{"Title", "Cards"},
+                   {"Raw profile type exif", "\nexif\n 10\n457869660000\n49492a0008000000\n"}};
     plain.EndTexts = {{"Author", "X"}};
     ok = WritePng(png + "rgb.png", plain) && ok;
     TPng interlaced;
@@ -116,7 +120,8 @@ int main(int argc, char** argv)
     ok = WriteTiff(tiff + "grey-metadata.tif", meta) && ok;
     ok = WriteFile(tiff + "exif.tif",
                    TiffStructure(false, {{271, 2, {}, std::string("Make", 5)}, {274, 3, {1}}},
-                                 {{33434, 5, {1, 60}}, {37510, 7, {}, "comment"}}, {{1, 2, {}, std::string("R98", 4)}}))
+                                 {{33434, 5, {1, 60}}, {37510, 7, {}, "comment"}},
+                                 {{1, 2, {}, std::string("R98", 4)}}))
         && ok;
     return ok ? 0 : 1;
 }

@@ -79,7 +79,8 @@ int FuzzPictureReader(const char* extension, const std::uint8_t* data, std::size
             Check(image->Width <= image->SourceWidth && image->Height <= image->SourceHeight);
         // An alpha plane covers the whole picture: touching its last byte must be safe.
         if (image->Alpha) {
-            volatile std::uint8_t last = image->Alpha[static_cast<std::size_t>(image->Width) * image->Height - 1];
+            volatile std::uint8_t last =
+                image->Alpha[static_cast<std::size_t>(image->Width) * image->Height - 1];
             (void)last;
         }
     }

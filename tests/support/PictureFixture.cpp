@@ -46,7 +46,9 @@ bool WriteFile(const std::string& path, const TBytes& bytes)
 
 std::uint8_t CodedSample(int x, int y, int channel)
 {
-    return static_cast<std::uint8_t>(channel == 0 ? x * 16 + 8 : channel == 1 ? y * 16 + 8 : (x + y) * 8 + 100);
+    return static_cast<std::uint8_t>(channel == 0       ? x * 16 + 8
+                                         : channel == 1 ? y * 16 + 8
+                                                        : (x + y) * 8 + 100);
 }
 
 TBytes IccProfile(std::size_t size, bool grey)
@@ -54,8 +56,9 @@ TBytes IccProfile(std::size_t size, bool grey)
     TBytes p;
     Put32(p, static_cast<std::uint32_t>(size), true);
     p.insert(p.end(), {'n', 'o', 'n', 'e', 2, 0x10, 0, 0, 'm', 'n', 't', 'r'});
-    p.insert(p.end(), grey ? std::initializer_list<std::uint8_t>{'G', 'R', 'A', 'Y'}
-                           : std::initializer_list<std::uint8_t>{'R', 'G', 'B', ' '});
+    p.insert(p.end(),
+             grey ? std::initializer_list<std::uint8_t>{'G', 'R', 'A', 'Y'}
+                  : std::initializer_list<std::uint8_t>{'R', 'G', 'B', ' '});
     p.insert(p.end(), {'X', 'Y', 'Z', ' '});
     p.resize(36, 0);
     p.insert(p.end(), {'a', 'c', 's', 'p'});
@@ -78,7 +81,8 @@ TBytes Bmp(const TBmp& bmp)
 {
     const int bytesPerPixel = bmp.BitCount / 8;
     const int height = bmp.Height < 0 ? -bmp.Height : bmp.Height;
-    const std::size_t rowSize = (static_cast<std::size_t>(bmp.Width) * std::max(bytesPerPixel, 1) + 3) / 4 * 4;
+    const std::size_t rowSize =
+        (static_cast<std::size_t>(bmp.Width) * std::max(bytesPerPixel, 1) + 3) / 4 * 4;
     const std::uint32_t headerSize = bmp.Core ? 12 : 40;
     const std::size_t entrySize = bmp.Core ? 3 : 4;
     const std::uint32_t offset = static_cast<std::uint32_t>(14 + headerSize + bmp.Table.size() * entrySize);
@@ -237,7 +241,8 @@ bool Encode(TPngWrite& w, const TPng& png, std::FILE* file)
     if (!w.Palette.empty())
         png_set_PLTE(w.Png, w.Info, w.Palette.data(), static_cast<int>(w.Palette.size()));
     if (!png.PaletteAlpha.empty())
-        png_set_tRNS(w.Png, w.Info, png.PaletteAlpha.data(), static_cast<int>(png.PaletteAlpha.size()), nullptr);
+        png_set_tRNS(w.Png, w.Info, png.PaletteAlpha.data(), static_cast<int>(png.PaletteAlpha.size()),
+                     nullptr);
     if (!png.TransparentColour.empty()) {
         png_color_16 colour{};
         colour.gray = png.TransparentColour[0];
@@ -271,9 +276,9 @@ bool Encode(TPngWrite& w, const TPng& png, std::FILE* file)
 bool WritePng(const std::string& path, const TPng& png)
 {
     const int channels = png.ColourType == 0 || png.ColourType == 3 ? 1
-        : png.ColourType == 4                                      ? 2
-        : png.ColourType == 2                                      ? 3
-                                                                   : 4;
+        : png.ColourType == 4                                       ? 2
+        : png.ColourType == 2                                       ? 3
+                                                                    : 4;
     TPngWrite w;
     // Rows packed at the bit depth: sub-byte samples from the left, 16-bit ones big-endian.
     for (int y = 0; y < png.Height; ++y) {
@@ -284,7 +289,8 @@ bool WritePng(const std::string& path, const TPng& png)
                 png.Pixel(x, y, samples);
             else
                 for (int c = 0; c < channels; ++c)
-                    samples[c] = static_cast<std::uint16_t>(CodedSample(x, y, c) >> (8 - std::min(png.BitDepth, 8)));
+                    samples[c] =
+                        static_cast<std::uint16_t>(CodedSample(x, y, c) >> (8 - std::min(png.BitDepth, 8)));
             for (int c = 0; c < channels; ++c) {
                 const std::size_t bit = (static_cast<std::size_t>(x) * channels + c) * png.BitDepth;
                 if (png.BitDepth == 16) {
@@ -342,7 +348,8 @@ bool WriteTiff(const std::string& path, const TTiff& tiff)
         TIFFSetField(tif, TIFFTAG_PHOTOSHOP, static_cast<std::uint32_t>(tiff.Photoshop.size()),
                      tiff.Photoshop.data());
     if (!tiff.Iptc.empty())
-        TIFFSetField(tif, TIFFTAG_RICHTIFFIPTC, static_cast<std::uint32_t>(tiff.Iptc.size()), tiff.Iptc.data());
+        TIFFSetField(tif, TIFFTAG_RICHTIFFIPTC, static_cast<std::uint32_t>(tiff.Iptc.size()),
+                     tiff.Iptc.data());
     const std::size_t pixelBytes = static_cast<std::size_t>(tiff.Samples) * tiff.Bits / 8;
     const auto sampleRow = [&](int y, TBytes& row) {
         row.assign(static_cast<std::size_t>(tiff.Width) * pixelBytes, 0);
@@ -371,13 +378,14 @@ bool WriteTiff(const std::string& path, const TTiff& tiff)
                                 &row[static_cast<std::size_t>(tx) * pixelBytes], n * pixelBytes);
                 }
                 ok = ok
-                    && TIFFWriteTile(tif, tile.data(), static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty),
-                                     0, 0)
+                    && TIFFWriteTile(tif, tile.data(), static_cast<std::uint32_t>(tx),
+                                     static_cast<std::uint32_t>(ty), 0, 0)
                         >= 0;
             }
     } else {
         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP,
-                     tiff.RowsPerStrip ? static_cast<std::uint32_t>(tiff.RowsPerStrip) : TIFFDefaultStripSize(tif, 0));
+                     tiff.RowsPerStrip ? static_cast<std::uint32_t>(tiff.RowsPerStrip)
+                                       : TIFFDefaultStripSize(tif, 0));
         for (int y = 0; y < tiff.Height && ok; ++y) {
             sampleRow(y, row);
             ok = TIFFWriteScanline(tif, row.data(), static_cast<std::uint32_t>(y), 0) == 1;
@@ -462,8 +470,8 @@ TBytes TiffStructure(bool bigEndian, const std::vector<TTag>& ifd0, const std::v
                      const std::vector<TTag>& interop)
 {
     std::vector<TTag> first = {
-        {256, 3, {1}},          {257, 3, {1}},      {258, 3, {8, 8, 8}}, {262, 3, {2}},
-        {273, 4, {0}},          {277, 3, {3}},      {278, 3, {1}},       {279, 4, {3}},
+        {256, 3, {1}}, {257, 3, {1}}, {258, 3, {8, 8, 8}}, {262, 3, {2}},
+        {273, 4, {0}}, {277, 3, {3}}, {278, 3, {1}},       {279, 4, {3}},
     };
     for (const TTag& t : ifd0) {
         // A tag given replaces the picture's own.

@@ -61,7 +61,7 @@ struct TPng {
     TBytes PaletteAlpha;                              // tRNS of a palette picture
     std::vector<std::uint16_t> TransparentColour;     // tRNS of a grey (1) or RGB (3) picture
     TBytes Icc;
-    int Dpi = 0;   // a pHYs chunk when non-zero
+    int Dpi = 0;                                                 // a pHYs chunk when non-zero
     std::vector<std::pair<std::string, std::string>> Texts;      // before the image data
     std::vector<std::pair<std::string, std::string>> EndTexts;   // after it
     bool CompressText = false;

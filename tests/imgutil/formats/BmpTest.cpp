@@ -38,13 +38,16 @@ TEST_F(Bmp, RowsLandBottomUpOrTopDownInEveryDepth)
         EXPECT_EQ(Image->SourceHeight, 2);
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 3; ++x)
-                EXPECT_EQ(Get(*Image, x, y), CodedColour(x, y)) << c.BitCount << " " << c.Height << " at " << x;
+                EXPECT_EQ(Get(*Image, x, y), CodedColour(x, y))
+                    << c.BitCount << " " << c.Height << " at " << x;
     }
     // The first file row is the surface's first memory row, or its last when stored top-down.
     TBmp bmp;
     bmp.Width = 3;
     bmp.Height = 2;
-    bmp.Pixel = [](int, int y, std::uint8_t* p) { p[0] = p[1] = p[2] = static_cast<std::uint8_t>(y ? 200 : 10); };
+    bmp.Pixel = [](int, int y, std::uint8_t* p) {
+        p[0] = p[1] = p[2] = static_cast<std::uint8_t>(y ? 200 : 10);
+    };
     ASSERT_TRUE(Load(Make(bmp)));
     EXPECT_EQ(Image->Row(0)[0], 200);
     bmp.Height = -2;
@@ -54,7 +57,9 @@ TEST_F(Bmp, RowsLandBottomUpOrTopDownInEveryDepth)
 
 TEST_F(Bmp, EightBitIndexesTheColourTable)
 {
-    const auto indexed = [](int x, int, std::uint8_t* p) { *p = static_cast<std::uint8_t>(x == 0 ? 1 : x == 1 ? 7 : 200); };
+    const auto indexed = [](int x, int, std::uint8_t* p) {
+        *p = static_cast<std::uint8_t>(x == 0 ? 1 : x == 1 ? 7 : 200);
+    };
     // Two colours used: index 7 is beyond the table and shows entry 0.
     TBmp bmp;
     bmp.Width = 3;
@@ -158,11 +163,11 @@ TEST_F(Bmp, CraftedSizesClaimNothingBeyondTheFile)
     struct Case {
         std::uint32_t Width, Height, Offset;
     } cases[] = {
-        {0x55555556u, 1, 54},            // width x 3 wraps to 2 in 32 bits
-        {0x40000001u, 4, 54},            // width x 4 wraps
-        {1, 0x80000000u, 54},            // the smallest height
-        {30000, 30000, 54},              // a picture of 2.7 GB from a few bytes
-        {4, 3, 0xFFFFFFF0u},             // pixels far beyond the end
+        {0x55555556u, 1, 54},   // width x 3 wraps to 2 in 32 bits
+        {0x40000001u, 4, 54},   // width x 4 wraps
+        {1, 0x80000000u, 54},   // the smallest height
+        {30000, 30000, 54},     // a picture of 2.7 GB from a few bytes
+        {4, 3, 0xFFFFFFF0u},    // pixels far beyond the end
         {0x7FFFFFFFu, 0x7FFFFFFFu, 54},
     };
     for (const Case& c : cases) {

@@ -27,9 +27,9 @@ TEST_F(Png, EveryColourTypeAndDepthBecomesEightBitColour)
     struct Case {
         int Type, Depth;
         bool Alpha;
-    } cases[] = {{0, 1, false}, {0, 2, false}, {0, 4, false}, {0, 8, false}, {0, 16, false}, {2, 8, false},
-                 {2, 16, false}, {3, 1, false}, {3, 2, false}, {3, 4, false}, {3, 8, false}, {4, 8, true},
-                 {4, 16, true},  {6, 8, true},  {6, 16, true}};
+    } cases[] = {{0, 1, false}, {0, 2, false},  {0, 4, false}, {0, 8, false}, {0, 16, false},
+                 {2, 8, false}, {2, 16, false}, {3, 1, false}, {3, 2, false}, {3, 4, false},
+                 {3, 8, false}, {4, 8, true},   {4, 16, true}, {6, 8, true},  {6, 16, true}};
     for (const Case& c : cases) {
         TPng png;
         png.Width = 6;
@@ -39,12 +39,14 @@ TEST_F(Png, EveryColourTypeAndDepthBecomesEightBitColour)
         const int levels = c.Depth >= 8 ? 256 : 1 << c.Depth;
         if (c.Type == 3)
             for (int i = 0; i < levels; ++i)
-                png.Palette.push_back({static_cast<std::uint8_t>(i * 3), static_cast<std::uint8_t>(i + 1), 77});
+                png.Palette.push_back(
+                    {static_cast<std::uint8_t>(i * 3), static_cast<std::uint8_t>(i + 1), 77});
         // Sample k of pixel (x, y) at the file's depth; 16-bit samples carry their value in the high byte.
         const auto value = [levels](int x, int y, int k) { return (x * 7 + y * 3 + k * 5) % levels; };
         png.Pixel = [&](int x, int y, std::uint16_t* s) {
             for (int k = 0; k < 4; ++k)
-                s[k] = static_cast<std::uint16_t>(c.Depth == 16 ? value(x, y, k) << 8 | 0x7F : value(x, y, k));
+                s[k] =
+                    static_cast<std::uint16_t>(c.Depth == 16 ? value(x, y, k) << 8 | 0x7F : value(x, y, k));
         };
         ASSERT_TRUE(Load(Make(png))) << c.Type << "/" << c.Depth;
         ASSERT_EQ(Image->Width, 6);
@@ -83,8 +85,9 @@ TEST_F(Png, InterlacedPicturesComeOutWhole)
             ASSERT_EQ(Image->Width, shrink ? 6 : 12);
             for (int y = 0; y < Image->Height; ++y)
                 for (int x = 0; x < Image->Width; ++x)
-                    ASSERT_EQ(Get(*Image, x, y), RGB(Coded(x * step, y * step, 0), Coded(x * step, y * step, 1),
-                                                     Coded(x * step, y * step, 2)))
+                    ASSERT_EQ(Get(*Image, x, y),
+                              RGB(Coded(x * step, y * step, 0), Coded(x * step, y * step, 1),
+                                  Coded(x * step, y * step, 2)))
                         << type << " " << shrink << " at " << x << "," << y;
         }
 }
@@ -109,7 +112,12 @@ TEST_F(Png, TransparencyChunksGiveAnAlphaPlane)
     rgb.Width = 2;
     rgb.Height = 1;
     rgb.TransparentColour = {1, 2, 3};
-    rgb.Pixel = [](int x, int, std::uint16_t* s) { s[0] = s[1] = s[2] = static_cast<std::uint16_t>(x ? 9 : 0); s[0] += 1; s[1] += 2; s[2] += 3; };
+    rgb.Pixel = [](int x, int, std::uint16_t* s) {
+        s[0] = s[1] = s[2] = static_cast<std::uint16_t>(x ? 9 : 0);
+        s[0] += 1;
+        s[1] += 2;
+        s[2] += 3;
+    };
     ASSERT_TRUE(Load(Make(rgb)));
     ASSERT_NE(Image->Alpha, nullptr);
     EXPECT_EQ(Image->Alpha[0], 0);
@@ -148,8 +156,7 @@ TEST_F(Png, ProfileIsTakenAndThePhysicalSizeIsNot)
     ASSERT_TRUE(Load(path));
     EXPECT_EQ(Image->DpiX, 72);
     EXPECT_EQ(Image->DpiY, 72);
-    EXPECT_EQ(Block(Image->IccProfile, Image->IccProfileSize),
-              std::string(png.Icc.begin(), png.Icc.end()));
+    EXPECT_EQ(Block(Image->IccProfile, Image->IccProfileSize), std::string(png.Icc.begin(), png.Icc.end()));
     Settings.NoMetadata = true;
     ASSERT_TRUE(Load(path));
     EXPECT_EQ(Image->IccProfile, nullptr);

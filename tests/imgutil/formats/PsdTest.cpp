@@ -126,7 +126,8 @@ TEST_F(Psd, AnExtraChannelAfterTheColoursIsAlpha)
     struct Case {
         int Mode, Channels;
         bool Alpha;
-    } cases[] = {{3, 4, true}, {3, 5, true}, {1, 2, true}, {4, 5, true}, {4, 4, false}, {2, 2, false}, {3, 3, false}};
+    } cases[] = {{3, 4, true},  {3, 5, true},  {1, 2, true}, {4, 5, true},
+                 {4, 4, false}, {2, 2, false}, {3, 3, false}};
     for (const Case& c : cases) {
         TPsd psd;
         psd.Mode = c.Mode;
@@ -151,12 +152,9 @@ TEST_F(Psd, AnExtraChannelAfterTheColoursIsAlpha)
 TEST_F(Psd, ResourcesGiveTheResolutionAndTheMetadataBlocks)
 {
     TPsd psd;
-    psd.Resources = {{1005, Resolution(300, 150)},
-                     {1039, TBytes(3145, 0x11)},
-                     {1028, TBytes(5, 0x22)},
-                     {1058, TBytes{'M', 'M', 0, 42}},
-                     {1060, TBytes{'<', 'x', '/', '>'}},
-                     {1039, TBytes(8, 0x33)}};
+    psd.Resources = {
+        {1005, Resolution(300, 150)},    {1039, TBytes(3145, 0x11)},         {1028, TBytes(5, 0x22)},
+        {1058, TBytes{'M', 'M', 0, 42}}, {1060, TBytes{'<', 'x', '/', '>'}}, {1039, TBytes(8, 0x33)}};
     const std::string path = Make(psd);
     ASSERT_TRUE(Load(path));
     EXPECT_EQ(Image->DpiX, 300);
@@ -222,7 +220,11 @@ TEST_F(Psd, UnsupportedHeadersAreRefusedOrOnlyReadForInformation)
         {"25 channels", with([](TPsd& p) { p.Channels = 25; })},
         {"RGB in two", with([](TPsd& p) { p.Channels = 2; })},
         {"CMYK in three", with([](TPsd& p) { p.Mode = 4; })},
-        {"30001 wide", with([](TPsd& p) { p.Width = 30001; p.Height = 1; p.Sample = [](int, int, int) { return std::uint16_t(0); }; })},
+        {"30001 wide", with([](TPsd& p) {
+             p.Width = 30001;
+             p.Height = 1;
+             p.Sample = [](int, int, int) { return std::uint16_t(0); };
+         })},
         {"no signature", TBytes{'8', 'B', 'P', 'X', 0, 1}},
     };
     for (const auto& [what, bytes] : cases) {
@@ -264,7 +266,7 @@ TEST_F(Psd, LargePicturesShrinkWhileReading)
     }
 }
 
-TEST_F(Psd, ATruncatedFileShowsBlackWhereItEnds)
+TEST_F(Psd, PackedRowsCutShortShowBlackAndRawOnesMustAllBeThere)
 {
     for (const int compression : {0, 1}) {
         TPsd psd;
@@ -275,9 +277,25 @@ TEST_F(Psd, ATruncatedFileShowsBlackWhereItEnds)
         TBytes bytes = PictureFixture::Psd(psd);
         // Cut inside the green channel.
         bytes.resize(bytes.size() - (compression ? 9 : 8 * 4 + 8 * 2));
-        ASSERT_TRUE(Load(Save("cut.psd", bytes))) << compression;
-        EXPECT_EQ(Get(*Image, 1, 0), RGB(200, 200, 0)) << compression;
-        EXPECT_EQ(Get(*Image, 1, 3), RGB(200, 0, 0)) << compression;
+        if (compression == 0) {
+            EXPECT_FALSE(Load(Save("cut.psd", bytes)));
+            EXPECT_EQ(Image->Width, 1);
+            continue;
+        }
+        ASSERT_TRUE(Load(Save("cut.psd", bytes)));
+        EXPECT_EQ(Get(*Image, 1, 0), RGB(200, 200, 0));
+        EXPECT_EQ(Get(*Image, 1, 3), RGB(200, 0, 0));
+    }
+    // A few bytes claiming the largest picture: its row lengths are not in the file.
+    TBytes bytes = PictureFixture::Psd(TPsd{});
+    for (const std::size_t at : {std::size_t{14}, std::size_t{18}}) {
+        bytes[at + 2] = 18000 >> 8;
+        bytes[at + 3] = 18000 & 255;
+    }
+    for (const std::uint8_t compression : {0, 1}) {
+        bytes[26 + 12 + 1] = compression;
+        EXPECT_FALSE(Load(Save("big.psd", bytes))) << int(compression);
+        EXPECT_EQ(Image->Width, 1);
     }
 }
 
@@ -290,14 +308,14 @@ TEST(PackBits, HeaderBytesRepeatCopyOrSkip)
         TBytes Output;
         long Consumed;
     } cases[] = {
-        {{255, 7}, 2, true, {7, 7}, 2},                       // 257 - 255 = two repeats
-        {{0, 9}, 1, true, {9}, 2},                            // one literal
-        {{128, 128, 1, 4, 5}, 2, true, {4, 5}, 5},            // 128 is skipped
-        {{254, 3, 1, 8, 9}, 5, true, {3, 3, 3, 8, 9}, 5},     // a run and two literals
+        {{255, 7}, 2, true, {7, 7}, 2},                     // 257 - 255 = two repeats
+        {{0, 9}, 1, true, {9}, 2},                          // one literal
+        {{128, 128, 1, 4, 5}, 2, true, {4, 5}, 5},          // 128 is skipped
+        {{254, 3, 1, 8, 9}, 5, true, {3, 3, 3, 8, 9}, 5},   // a run and two literals
         {{253, 1}, 4, true, {1, 1, 1, 1}, 2},
-        {{255, 7}, 1, false, {0}, 2},                         // the run passes the row's end
-        {{2, 1, 2, 3}, 2, false, {0, 0}, 1},                  // so does the literal
-        {{3, 1, 2}, 4, false, {1, 2, 0, 0}, 3},               // the file ends first
+        {{255, 7}, 1, false, {0}, 2},             // the run passes the row's end
+        {{2, 1, 2, 3}, 2, false, {0, 0}, 1},      // so does the literal
+        {{3, 1, 2}, 4, false, {1, 2, 0, 0}, 3},   // the file ends first
     };
     for (const Case& c : cases) {
         std::FILE* file = std::tmpfile();
@@ -305,7 +323,8 @@ TEST(PackBits, HeaderBytesRepeatCopyOrSkip)
         std::fwrite(c.Input.data(), 1, c.Input.size(), file);
         std::rewind(file);
         TBytes out(c.Length, 0);
-        EXPECT_EQ(GrlImgUt::TImgSettings::ReadPackBitsRow(file, out.data(), c.Length), c.Ok) << int(c.Input[0]);
+        EXPECT_EQ(GrlImgUt::TImgSettings::ReadPackBitsRow(file, out.data(), c.Length), c.Ok)
+            << int(c.Input[0]);
         if (c.Ok)
             EXPECT_EQ(out, c.Output) << int(c.Input[0]);
         EXPECT_EQ(std::ftell(file), c.Consumed) << int(c.Input[0]);

@@ -147,7 +147,9 @@ TEST_F(Tiff, LargePicturesShrinkFromTheBottomRowUp)
     TTiff tiff;
     tiff.Width = 40;
     tiff.Height = 20;
-    tiff.Pixel = [](int x, int y, std::uint8_t* s) { s[0] = static_cast<std::uint8_t>(x), s[1] = static_cast<std::uint8_t>(y), s[2] = 1; };
+    tiff.Pixel = [](int x, int y, std::uint8_t* s) {
+        s[0] = static_cast<std::uint8_t>(x), s[1] = static_cast<std::uint8_t>(y), s[2] = 1;
+    };
     ASSERT_TRUE(Load(Make(tiff), 10, 8));
     ASSERT_EQ(Image->Width, 10);
     ASSERT_EQ(Image->Height, 5);
@@ -177,7 +179,8 @@ TEST_F(Tiff, TagsGiveTheProfileAndTheKeptMetadata)
         ASSERT_TRUE(Load(path));
         EXPECT_EQ(Block(Image->Xmp, Image->XmpSize), "<x/>");
         // The IPTC bytes as the file stores them, whatever its byte order.
-        EXPECT_EQ(Block(Image->Iptc, Image->IptcSize), std::string("\x1C\x02\0\0\x02\0\x04\x41", 8)) << bigEndian;
+        EXPECT_EQ(Block(Image->Iptc, Image->IptcSize), std::string("\x1C\x02\0\0\x02\0\x04\x41", 8))
+            << bigEndian;
     }
     // Photoshop's resources stand in for missing IPTC.
     TTiff photoshop;
@@ -195,7 +198,8 @@ TEST_F(Tiff, ExifBlockKeepsTheDescriptiveEntriesWithTheirValuesPacked)
 {
     Settings.KeepExif = true;
     const std::vector<TTag> exif = {{33434, 5, {1, 100}}, {36864, 7, {}, "0230"}, {37500, 16, {5}}};
-    ASSERT_TRUE(Load(Save("e.tif", PictureFixture::TiffStructure(false, Ifd0(), exif, {{1, 2, {}, std::string("R98", 4)}}))));
+    ASSERT_TRUE(Load(Save(
+        "e.tif", PictureFixture::TiffStructure(false, Ifd0(), exif, {{1, 2, {}, std::string("R98", 4)}}))));
     const std::string e = Exif();
     const auto* b = reinterpret_cast<const std::uint8_t*>(e.data());
     ASSERT_GE(e.size(), 68u);
@@ -275,7 +279,8 @@ TEST_F(Tiff, ExifValueSizesAreSixteenBitAndShortFilesStopTheBuilder)
 TEST_F(Tiff, PicturesTheRgbaInterfaceCannotRenderOrHoldAreRefused)
 {
     // A DNG whose first directory holds colour-filter-array data.
-    const TBytes cfa = PictureFixture::TiffStructure(false, {{262, 3, {32803}}, {277, 3, {1}}, {258, 3, {16}}});
+    const TBytes cfa =
+        PictureFixture::TiffStructure(false, {{262, 3, {32803}}, {277, 3, {1}}, {258, 3, {16}}});
     EXPECT_FALSE(Load(Save("raw.dng", cfa)));
     EXPECT_EQ(Image->Width, 1);
     EXPECT_FALSE(Load(Save("text.tif", TBytes{'n', 'o', 't', ' ', 'a', ' ', 't', 'i', 'f'})));
