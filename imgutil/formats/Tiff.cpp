@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
+#include <new>
 #include <sys/stat.h>
 #include <tiffio.h>
 #include <unistd.h>
@@ -173,7 +174,12 @@ bool DecodeBands(const TTiffLibrary& lib, TIFF* tif, TIFFRGBAImage& img, const T
         static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{unit} * units, height));
     if (std::int64_t{band} * width * 4 > MaxWorkBytes)
         return false;
-    std::vector<std::uint32_t> raster(std::size_t{band} * width);
+    // Left as it comes: the library fills every pixel of a band it answers for, and a band of one
+    // strip as tall as the picture must not cost its memory before the strip is found in the file.
+    const std::unique_ptr<std::uint32_t[]> raster(new (std::nothrow)
+                                                      std::uint32_t[std::size_t{band} * width]);
+    if (!raster)
+        return false;
 
     const int outWidth = shrink.Width, outHeight = shrink.Height;
     const std::vector<int> columns = ColumnMap(shrink, width);
@@ -199,7 +205,7 @@ bool DecodeBands(const TTiffLibrary& lib, TIFF* tif, TIFFRGBAImage& img, const T
         const std::uint32_t rows = std::min(band, height - offset);
         img.row_offset = static_cast<int>(offset);
         img.col_offset = 0;
-        if (!lib.RGBAImageGet(&img, raster.data(), width, rows))
+        if (!lib.RGBAImageGet(&img, raster.get(), width, rows))
             return false;
         for (std::uint32_t j = 0; j < rows; ++j) {
             // The band comes top row first, in picture order.
@@ -207,7 +213,7 @@ bool DecodeBands(const TTiffLibrary& lib, TIFF* tif, TIFFRGBAImage& img, const T
             const int out = outRow[pictureRow];
             if (out < 0)
                 continue;
-            const std::uint32_t* source = raster.data() + std::size_t{j} * width;
+            const std::uint32_t* source = raster.get() + std::size_t{j} * width;
             std::uint8_t* pixel = image.Row(out);
             std::uint8_t* alpha = image.Alpha.get() + static_cast<std::size_t>(out) * outWidth;
             std::uint32_t opaque = 0xFFu;
