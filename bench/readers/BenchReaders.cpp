@@ -1,7 +1,7 @@
 // The BMP, PSD, PNG and TIFF readers, each next to a reference decode of the same file in the same
 // run: Qt's own reader for BMP, a plain loop over the file's bytes for PSD, libpng's own read loop
 // for PNG and libtiff's RGBA reader for TIFF. Each pair runs ours and the reference one after the
-// other; the verdict is the median of the pairs' ratios, which must stay within 1.3.
+// other, in turns; the verdict is the median of the pairs' ratios, which must stay within 1.3.
 #include "bench/RatioReporter.h"
 #include "imgutil/ImgSettings.h"
 #include "platform/Registry.h"
@@ -170,13 +170,22 @@ double Seconds(const std::function<bool(const std::string&)>& decode, const std:
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// One iteration is one pair: ours, then the reference, on the same file.
+// One iteration is one pair on the same file: ours and the reference, taking turns at going
+// first, so that neither always finds the caches and the allocator as the other left them.
 void Pair(benchmark::State& state, TCase* c)
 {
+    bool oursFirst = true;
     for (auto _ : state) {
         bool ok = true;
-        const double ours = Seconds(Ours, c->Path, ok);
-        const double reference = Seconds(c->Reference, c->Path, ok);
+        double ours = 0, reference = 0;
+        if (oursFirst) {
+            ours = Seconds(Ours, c->Path, ok);
+            reference = Seconds(c->Reference, c->Path, ok);
+        } else {
+            reference = Seconds(c->Reference, c->Path, ok);
+            ours = Seconds(Ours, c->Path, ok);
+        }
+        oursFirst = !oursFirst;
         if (!ok) {
             state.SkipWithError("a decode failed");
             break;

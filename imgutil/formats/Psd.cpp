@@ -62,9 +62,30 @@ public:
         return ::fseeko(File, target, SEEK_SET) == 0;
     }
     std::int64_t Position() const { return Start + (Next - Buffer.data()); }
-    bool AtEnd() const { return Ended; }
+    // Whether the file has ended and every byte of it was taken.
+    bool AtEnd() const { return Ended && Next == End; }
     // Leaves the stream at the reader's position, for whoever reads on from it.
     void Sync() { ::fseeko(File, Position(), SEEK_SET); }
+
+    // Makes at least `count` bytes readable at Cursor() when the file still has them.
+    bool Ensure(std::size_t count)
+    {
+        if (static_cast<std::size_t>(End - Next) >= count)
+            return true;
+        const auto left = static_cast<std::size_t>(End - Next);
+        Start = Position();
+        std::memmove(Buffer.data(), Next, left);
+        Next = Buffer.data();
+        End = Next + left;
+        const std::size_t got = std::fread(End, 1, Buffer.size() - left, File);
+        End += got;
+        if (got == 0)
+            Ended = true;
+        return static_cast<std::size_t>(End - Next) >= count;
+    }
+    const std::uint8_t* Cursor() const { return Next; }
+    const std::uint8_t* Limit() const { return End; }
+    void MoveTo(const std::uint8_t* cursor) { Next = const_cast<std::uint8_t*>(cursor); }
 
 private:
     bool Fill()
@@ -86,28 +107,66 @@ private:
     bool Ended = false;
 };
 
+// One header byte and what it stands for; false when it would pass the row's end or the file ends.
+bool PackBitsStep(TByteReader& in, std::uint8_t* destination, std::size_t length, std::size_t& p)
+{
+    const int n = in.Byte();
+    if (n < 0)
+        return false;
+    if (n == 128)
+        return true;
+    if (n > 128) {
+        const int value = in.Byte();
+        const std::size_t count = 257 - static_cast<std::size_t>(n);
+        if (value < 0 || p + count > length)
+            return false;
+        std::memset(destination + p, value, count);
+        p += count;
+        return true;
+    }
+    const std::size_t count = static_cast<std::size_t>(n) + 1;
+    if (p + count > length || in.Read(destination + p, count) != count)
+        return false;
+    p += count;
+    return true;
+}
+
 bool DecodePackBits(TByteReader& in, std::uint8_t* destination, std::size_t length)
 {
+    constexpr std::size_t Longest = 129;   // a header byte and 128 literal bytes
     std::size_t p = 0;
     while (p < length) {
-        const int n = in.Byte();
-        if (n < 0)
-            return false;
-        if (n == 128)
+        if (!in.Ensure(Longest)) {
+            // Near the end of the file: one step at a time.
+            if (!PackBitsStep(in, destination, length, p))
+                return false;
             continue;
-        if (n > 128) {
-            const int value = in.Byte();
-            const std::size_t count = 257 - static_cast<std::size_t>(n);
-            if (value < 0 || p + count > length)
-                return false;
-            std::memset(destination + p, value, count);
-            p += count;
-        } else {
-            const std::size_t count = static_cast<std::size_t>(n) + 1;
-            if (p + count > length || in.Read(destination + p, count) != count)
-                return false;
-            p += count;
         }
+        // Straight from the buffer while it holds the longest step.
+        const std::uint8_t* s = in.Cursor();
+        const std::uint8_t* const last = in.Limit() - Longest;
+        while (p < length && s <= last) {
+            const unsigned n = *s++;
+            if (n > 128) {
+                const std::size_t count = 257 - n;
+                if (p + count > length) {
+                    in.MoveTo(s + 1);
+                    return false;
+                }
+                std::memset(destination + p, *s++, count);
+                p += count;
+            } else if (n < 128) {
+                const std::size_t count = n + 1;
+                if (p + count > length) {
+                    in.MoveTo(s);
+                    return false;
+                }
+                std::memcpy(destination + p, s, count);
+                s += count;
+                p += count;
+            }
+        }
+        in.MoveTo(s);
     }
     return true;
 }
@@ -350,6 +409,19 @@ bool TImgSettings::ReadPsd(const std::string& path, int maxWidth, int maxHeight)
             } else if (!DecodePackBits(in, buffer.data(), rowSize) && in.AtEnd()) {
                 std::memset(buffer.data(), 0, rowSize);
             }
+            const int surfaceRow = outHeight - 1 - out;
+            std::uint8_t* pixel = image.Row(surfaceRow);
+            if (sampleBytes == 1 && !shrink.Shrunk
+                && (role == TRole::Byte0 || role == TRole::Byte1 || role == TRole::Byte2)) {
+                // The common case: a colour channel of 8-bit samples, taken as it is.
+                const int k = role == TRole::Byte0 ? 0 : role == TRole::Byte1 ? 1 : 2;
+                const std::uint8_t* sample = buffer.data();
+                for (int x = 0; x < outWidth; ++x)
+                    pixel[3 * x + k] = sample[x];
+                if (in.AtEnd())
+                    return true;
+                continue;
+            }
             // Samples at 8 bits; at 16 bits rounded, where 256 stays for the K multiplier.
             for (int x = 0; x < outWidth; ++x) {
                 const std::size_t at = static_cast<std::size_t>(columns[static_cast<std::size_t>(x)])
@@ -358,8 +430,6 @@ bool TImgSettings::ReadPsd(const std::string& path, int maxWidth, int maxHeight)
                     ? buffer[at]
                     : static_cast<std::uint16_t>((((buffer[at] << 8) | buffer[at + 1]) + 127) >> 8);
             }
-            const int surfaceRow = outHeight - 1 - out;
-            std::uint8_t* pixel = image.Row(surfaceRow);
             const auto byteOf = [](std::uint16_t v) {
                 return static_cast<std::uint8_t>(std::min<int>(v, 255));
             };

@@ -10,6 +10,7 @@
 #include "imgutil/formats/ReaderKit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <dlfcn.h>
 #include <new>
@@ -153,6 +154,33 @@ struct TRgbaEnd {
     void operator()(TIFFRGBAImage* img) const { TiffLibrary().RGBAImageEnd(img); }
 };
 
+// Converts a row of the library's R, G, B, A pixels to the surface's B, G, R, four pixels to three
+// words at a time; answers the AND of their alpha values.
+std::uint32_t ToBgr(const std::uint32_t* source, std::uint8_t* pixel, int width)
+{
+    static_assert(std::endian::native == std::endian::little, "words are stored low byte first");
+    std::uint32_t alpha = 0xFFFFFFFFu;
+    int x = 0;
+    for (; x + 4 <= width; x += 4, source += 4, pixel += 12) {
+        // Each pixel word holds R in its lowest byte, then G, B and A.
+        const std::uint32_t a = source[0], b = source[1], c = source[2], d = source[3];
+        const auto bgr = [](std::uint32_t p) {
+            return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
+        };
+        const std::uint32_t pa = bgr(a), pb = bgr(b), pc = bgr(c), pd = bgr(d);
+        const std::uint32_t words[3] = {pa | (pb << 24), (pb >> 8) | (pc << 16), (pc >> 16) | (pd << 8)};
+        std::memcpy(pixel, words, sizeof words);
+        alpha &= a & b & c & d;
+    }
+    for (; x < width; ++x, ++source, pixel += 3) {
+        pixel[0] = static_cast<std::uint8_t>(TIFFGetB(*source));
+        pixel[1] = static_cast<std::uint8_t>(TIFFGetG(*source));
+        pixel[2] = static_cast<std::uint8_t>(TIFFGetR(*source));
+        alpha &= *source;
+    }
+    return alpha >> 24;
+}
+
 // Decodes the picture band by band (whole strips or tile rows at a time, so that nothing is
 // decoded twice) and takes the used pixels into the surface and the alpha plane. False when the
 // library fails; the rows taken so far stay.
@@ -191,15 +219,10 @@ bool DecodeBands(const TTiffLibrary& lib, TIFF* tif, TIFFRGBAImage& img, const T
             if (const int out = walk.Next(i); out >= 0)
                 outRow[height - 1 - i] = out;
     }
-    // Output rows that the walk leaves out are transparent; the others are filled as they come.
     std::vector<bool> covered(static_cast<std::size_t>(outHeight), false);
     for (const int out : outRow)
         if (out >= 0)
             covered[static_cast<std::size_t>(out)] = true;
-    for (int out = 0; out < outHeight; ++out)
-        if (!covered[static_cast<std::size_t>(out)])
-            std::memset(image.Alpha.get() + static_cast<std::size_t>(out) * outWidth, 0,
-                        static_cast<std::size_t>(outWidth));
     const bool bottomUp = StoredBottomUp(img.orientation);
     for (std::uint32_t offset = 0; offset < height; offset += band) {
         const std::uint32_t rows = std::min(band, height - offset);
@@ -215,17 +238,35 @@ bool DecodeBands(const TTiffLibrary& lib, TIFF* tif, TIFFRGBAImage& img, const T
                 continue;
             const std::uint32_t* source = raster.get() + std::size_t{j} * width;
             std::uint8_t* pixel = image.Row(out);
-            std::uint8_t* alpha = image.Alpha.get() + static_cast<std::size_t>(out) * outWidth;
             std::uint32_t opaque = 0xFFu;
-            for (int x = 0; x < outWidth; ++x, pixel += 3) {
-                const std::uint32_t p = source[columns[static_cast<std::size_t>(x)]];
-                pixel[0] = static_cast<std::uint8_t>(TIFFGetB(p));
-                pixel[1] = static_cast<std::uint8_t>(TIFFGetG(p));
-                pixel[2] = static_cast<std::uint8_t>(TIFFGetR(p));
-                alpha[x] = static_cast<std::uint8_t>(TIFFGetA(p));
-                opaque &= TIFFGetA(p);
+            if (!shrink.Shrunk) {
+                opaque = ToBgr(source, pixel, outWidth);
+            } else {
+                for (int x = 0; x < outWidth; ++x, pixel += 3) {
+                    const std::uint32_t p = source[columns[static_cast<std::size_t>(x)]];
+                    pixel[0] = static_cast<std::uint8_t>(TIFFGetB(p));
+                    pixel[1] = static_cast<std::uint8_t>(TIFFGetG(p));
+                    pixel[2] = static_cast<std::uint8_t>(TIFFGetR(p));
+                    opaque &= TIFFGetA(p);
+                }
             }
-            translucent = translucent || opaque != 0xFFu;
+            // The plane is written only once some pixel is not opaque: the rows before it were,
+            // and the rows the walk leaves out stay transparent.
+            if (!translucent && opaque != 0xFFu) {
+                translucent = true;
+                std::memset(image.Alpha.get(), 0xFF,
+                            static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight));
+                for (int r = 0; r < outHeight; ++r)
+                    if (!covered[static_cast<std::size_t>(r)])
+                        std::memset(image.Alpha.get() + static_cast<std::size_t>(r) * outWidth, 0,
+                                    static_cast<std::size_t>(outWidth));
+            }
+            if (translucent) {
+                std::uint8_t* alpha = image.Alpha.get() + static_cast<std::size_t>(out) * outWidth;
+                for (int x = 0; x < outWidth; ++x)
+                    alpha[x] =
+                        static_cast<std::uint8_t>(TIFFGetA(source[columns[static_cast<std::size_t>(x)]]));
+            }
         }
     }
     return true;
