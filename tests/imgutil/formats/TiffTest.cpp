@@ -117,6 +117,19 @@ TEST_F(Tiff, AnAlphaPlaneIsKeptOnlyWhenSomePixelIsNotOpaque)
     ASSERT_NE(Image->Alpha, nullptr);
     EXPECT_EQ(Image->Alpha[2 * 4 + 3], 0);   // the top row is the last in memory
     EXPECT_EQ(Image->Alpha[0], 255);
+    // A pixel far down the picture, in a later band: the rows before it are opaque.
+    tiff.Width = 6;
+    tiff.Height = 150;
+    tiff.RowsPerStrip = 10;
+    tiff.Pixel = [](int x, int y, std::uint8_t* s) {
+        s[0] = s[1] = s[2] = 9, s[3] = x == 2 && y == 140 ? 7 : 255;
+    };
+    ASSERT_TRUE(Load(Make(tiff)));
+    ASSERT_NE(Image->Alpha, nullptr);
+    EXPECT_EQ(Image->Alpha[(149 - 140) * 6 + 2], 7);
+    EXPECT_EQ(Image->Alpha[(149 - 140) * 6 + 3], 255);
+    EXPECT_EQ(Image->Alpha[149 * 6 + 2], 255);   // the top row
+    EXPECT_EQ(Image->Alpha[2], 255);             // the bottom row
     // Shrunk past the transparent pixel: no plane.
     tiff.Width = 8;
     tiff.Height = 6;
