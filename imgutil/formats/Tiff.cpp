@@ -35,6 +35,7 @@ struct TTiffLibrary {
     decltype(&::TIFFGetField) GetField = nullptr;
     decltype(&::TIFFGetFieldDefaulted) GetFieldDefaulted = nullptr;
     decltype(&::TIFFIsTiled) IsTiled = nullptr;
+    decltype(&::TIFFReadEncodedStrip) ReadEncodedStrip = nullptr;
     decltype(&::TIFFRGBAImageOK) RGBAImageOK = nullptr;
     decltype(&::TIFFRGBAImageBegin) RGBAImageBegin = nullptr;
     decltype(&::TIFFRGBAImageGet) RGBAImageGet = nullptr;
@@ -63,7 +64,9 @@ TTiffLibrary LoadTiffLibrary()
         && Resolve(handle, "TIFFFdOpenExt", lib.FdOpenExt) && Resolve(handle, "TIFFClose", lib.Close)
         && Resolve(handle, "TIFFGetField", lib.GetField)
         && Resolve(handle, "TIFFGetFieldDefaulted", lib.GetFieldDefaulted)
-        && Resolve(handle, "TIFFIsTiled", lib.IsTiled) && Resolve(handle, "TIFFRGBAImageOK", lib.RGBAImageOK)
+        && Resolve(handle, "TIFFIsTiled", lib.IsTiled)
+        && Resolve(handle, "TIFFReadEncodedStrip", lib.ReadEncodedStrip)
+        && Resolve(handle, "TIFFRGBAImageOK", lib.RGBAImageOK)
         && Resolve(handle, "TIFFRGBAImageBegin", lib.RGBAImageBegin)
         && Resolve(handle, "TIFFRGBAImageGet", lib.RGBAImageGet)
         && Resolve(handle, "TIFFRGBAImageEnd", lib.RGBAImageEnd);
@@ -181,6 +184,76 @@ std::uint32_t ToBgr(const std::uint32_t* source, std::uint8_t* pixel, int width)
     return alpha >> 24;
 }
 
+// The output row of each picture row (counted from the top), or -1: the rule's walk runs from the
+// bottom row up, as the surface is stored.
+std::vector<int> OutputRows(const TShrink& shrink, std::uint32_t height)
+{
+    std::vector<int> outRow(height, -1);
+    TStepWalk walk(shrink.RowStep, shrink.Height);
+    for (std::uint32_t i = 0; i < height; ++i)
+        if (const int out = walk.Next(i); out >= 0)
+            outRow[height - 1 - i] = out;
+    return outRow;
+}
+
+// Plain 8-bit RGB in strips, stored top row first: the RGBA interface would only widen its pixels
+// for a second pass to narrow them again, so its strips are read as they are.
+bool IsPlainRgb(const TTiffLibrary& lib, TIFF* tif)
+{
+    std::uint16_t photometric = 0, bits = 0, samples = 0, planar = 0, orientation = 0, format = 0, extra = 0;
+    std::uint16_t* extraKinds = nullptr;
+    return !lib.IsTiled(tif) && lib.GetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)
+        && photometric == PHOTOMETRIC_RGB && lib.GetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits)
+        && bits == 8 && lib.GetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples) && samples == 3
+        && lib.GetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar) && planar == PLANARCONFIG_CONTIG
+        && lib.GetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation) && orientation == ORIENTATION_TOPLEFT
+        && lib.GetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format) && format == SAMPLEFORMAT_UINT
+        && lib.GetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extra, &extraKinds) && extra == 0;
+}
+
+// Reads a plain RGB picture strip by strip into the surface. False when the library fails; the
+// rows taken so far stay.
+bool DecodeStrips(const TTiffLibrary& lib, TIFF* tif, std::uint32_t width, std::uint32_t height,
+                  const TShrink& shrink, TDibImage& image)
+{
+    std::uint32_t rowsPerStrip = 0;
+    if (!lib.GetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip))
+        rowsPerStrip = height;
+    rowsPerStrip = std::clamp<std::uint32_t>(rowsPerStrip, 1, height);
+    const std::int64_t rowBytes = std::int64_t{width} * 3;
+    if (rowBytes * rowsPerStrip > MaxWorkBytes)
+        return false;
+    const std::unique_ptr<std::uint8_t[]> strip(
+        new (std::nothrow) std::uint8_t[static_cast<std::size_t>(rowBytes * rowsPerStrip)]);
+    if (!strip)
+        return false;
+    const std::vector<int> columns = ColumnMap(shrink, width);
+    const std::vector<int> outRow = OutputRows(shrink, height);
+    const int outWidth = shrink.Width;
+    std::uint32_t first = 0;
+    for (std::uint32_t index = 0; first < height; ++index, first += rowsPerStrip) {
+        const std::uint32_t rows = std::min(rowsPerStrip, height - first);
+        const tmsize_t size = static_cast<tmsize_t>(rowBytes * rows);
+        if (lib.ReadEncodedStrip(tif, index, strip.get(), size) != size)
+            return false;
+        for (std::uint32_t j = 0; j < rows; ++j) {
+            const int out = outRow[first + j];
+            if (out < 0)
+                continue;
+            const std::uint8_t* source = strip.get() + static_cast<std::size_t>(rowBytes) * j;
+            std::uint8_t* pixel = image.Row(out);
+            for (int x = 0; x < outWidth; ++x, pixel += 3) {
+                const std::uint8_t* p =
+                    source + std::size_t{3} * static_cast<std::size_t>(columns[static_cast<std::size_t>(x)]);
+                pixel[0] = p[2];
+                pixel[1] = p[1];
+                pixel[2] = p[0];
+            }
+        }
+    }
+    return true;
+}
+
 // Decodes the picture band by band (whole strips or tile rows at a time, so that nothing is
 // decoded twice) and takes the used pixels into the surface and the alpha plane. False when the
 // library fails; the rows taken so far stay.
@@ -211,14 +284,7 @@ bool DecodeBands(const TTiffLibrary& lib, TIFF* tif, TIFFRGBAImage& img, const T
 
     const int outWidth = shrink.Width, outHeight = shrink.Height;
     const std::vector<int> columns = ColumnMap(shrink, width);
-    // Output rows by picture row, walked from the bottom row up as the surface is stored.
-    std::vector<int> outRow(height, -1);
-    {
-        TStepWalk walk(shrink.RowStep, outHeight);
-        for (std::uint32_t i = 0; i < height; ++i)
-            if (const int out = walk.Next(i); out >= 0)
-                outRow[height - 1 - i] = out;
-    }
+    const std::vector<int> outRow = OutputRows(shrink, height);
     std::vector<bool> covered(static_cast<std::size_t>(outHeight), false);
     for (const int out : outRow)
         if (out >= 0)
@@ -522,8 +588,18 @@ bool TImgSettings::ReadTiff(const std::string& path, int maxWidth, int maxHeight
 
     // The whole picture is decoded even when it is shrunk: its size is bounded as if it were
     // decoded into one raster, which bounds the time too.
+    if (std::int64_t{width} * height * 4 > MaxWorkBytes)
+        return false;
+    if (width > 0 && height > 0 && IsPlainRgb(lib, tif.get())) {
+        const TShrink shrink = ShrinkToLimits(width, height, maxWidth, maxHeight);
+        if (!shrink.Fits || !image.Create(shrink.Width, shrink.Height, dpiX, dpiY))
+            return false;
+        image.SourceWidth = static_cast<std::int32_t>(width);
+        image.SourceHeight = static_cast<std::int32_t>(height);
+        return DecodeStrips(lib, tif.get(), width, height, shrink, image);
+    }
     char message[1024];
-    if (std::int64_t{width} * height * 4 > MaxWorkBytes || !lib.RGBAImageOK(tif.get(), message))
+    if (!lib.RGBAImageOK(tif.get(), message))
         return false;
     TIFFRGBAImage img{};
     if (!lib.RGBAImageBegin(&img, tif.get(), 1, message))
