@@ -3,7 +3,7 @@
 // so the count runs even when there is no surface to draw on.
 #include "engine/GameContext.h"
 #include "engine/GameEngine.h"
-#include "ui/UiGlobals.h"
+#include "look/UiGlobals.h"
 
 #include <QString>
 #include <algorithm>
@@ -50,14 +50,14 @@ void TGameEngine::Redraw(bool all)
     }
 }
 
-void TGameEngine::PaintArea(const TRect& area, COLORREF color, const GrlImgUt::TDibImage* picture,
+void TGameEngine::PaintArea(const RECT& area, COLORREF color, const GrlImgUt::TDibImage* picture,
                             bool usePicture)
 {
     GrlImgUt::TDibImage* board = DrawableBoard(*Context);
     if (!board)
         return;
     Dc& dc = *board->DC();
-    const int L = area.Left, T = area.Top, R = area.Right, B = area.Bottom;
+    const int L = area.left, T = area.top, R = area.right, B = area.bottom;
     const int W = R - L, H = B - T;
     board->SetPen(Context->BorderColor, 2 * UiLineWidth);
 
@@ -136,8 +136,8 @@ void TGameEngine::DrawTable()
 
     board->SetPen(Context->BorderColor, UiLineWidth);
     for (const int x : {2 * half + CW + 4, 2 * half + CW + 5}) {
-        dc.MoveToEx(x, TableRect.Top);
-        dc.LineTo(x, TableRect.Bottom);
+        dc.MoveToEx(x, TableRect.top);
+        dc.LineTo(x, TableRect.bottom);
     }
 
     const int x0 = margin + 2 * half + CW + 7;
@@ -174,7 +174,7 @@ void TGameEngine::DrawTable()
     }
 }
 
-void TGamePlayer::DrawPanel(const TRect& area, bool toMove)
+void TGamePlayer::DrawPanel(const RECT& area, bool toMove)
 {
     const TPointsTally tally = CountPoints();
     GrlImgUt::TDibImage* board = DrawableBoard(*Context);
@@ -182,7 +182,7 @@ void TGamePlayer::DrawPanel(const TRect& area, bool toMove)
         return;
     Dc& dc = *board->DC();
     const int CW = Context->Theme->CardWidth, CH = Context->Theme->CardHeight;
-    const int L = area.Left, T = area.Top, R = area.Right, B = area.Bottom;
+    const int L = area.left, T = area.top, R = area.right, B = area.bottom;
     const int Wp = R - L;
 
     // Header: name and money.

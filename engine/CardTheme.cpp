@@ -1,20 +1,13 @@
 #include "engine/CardTheme.h"
 
+#include "look/UiGlobals.h"
 #include "platform/Folders.h"
-#include "ui/UiGlobals.h"
+#include "platform/Paths.h"
 
 namespace {
 
 constexpr int StandInSize = 600;
 constexpr COLORREF StandInColor = RGB(0, 0, 170);
-
-bool HasSeparator(const std::string& path) { return path.find_first_of("/\\") != std::string::npos; }
-
-std::string FileName(const std::string& path)
-{
-    const std::size_t cut = path.find_last_of("/\\");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
 
 bool Inside(const GrlImgUt::TDibImage& picture, int x, int y, int w, int h)
 {
@@ -65,7 +58,7 @@ bool TCardTheme::LoadPicture(const std::string& firstFolder, const std::string& 
     using GrlImgUt::TImgSettings;
     // A bare file name is never taken from the current folder: it is looked up in the folders.
     if (!(TImgSettings::FileExists(PicturePath) && HasSeparator(PicturePath))) {
-        const std::string name = FileName(PicturePath);
+        const std::string name = FileNameOfPath(PicturePath);
         for (const std::string& folder : {firstFolder, secondFolder, ProgramFolder()}) {
             if (TImgSettings::FileExists(folder + name)) {
                 PicturePath = folder + name;

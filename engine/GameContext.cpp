@@ -1,18 +1,21 @@
 #include "engine/GameContext.h"
 
+#include "engine/GameHelp.h"
 #include "engine/GamePrompts.h"
+#include "look/UiGlobals.h"
 #include "platform/Folders.h"
-#include "platform/HelpWindow.h"
 #include "platform/Random.h"
 #include "platform/Sound.h"
-#include "ui/UiGlobals.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 const char* const VersionText = "TovakVer01.60";
 const char* const DataFolderName = "Tovak/";
 }
+
+int GamePeriodFor(int speed) { return 750 - 150 * std::clamp(speed, 0, 4); }
 
 TGameContext::TGameContext(TTovScr* owner)
     : Owner(owner)
@@ -102,10 +105,9 @@ TGameContext::TGameContext(TTovScr* owner)
     // The help pages are embedded in the program and need no initialisation.
     HelpFile = ":/help/";
     HelpCookie = 1;
-    HelpWindow = nullptr;
-    HelpOwner = nullptr;
 
     Sounds = std::make_unique<TSoundBank>(WaveNames);
+    Help = std::make_unique<TGameHelp>();
     Prompts = &HeadlessPrompts();
     Rng = &ProgramRandom();
 }
@@ -118,8 +120,8 @@ TGameContext::~TGameContext()
     PlayerPicture.reset();
     Theme.reset();
     ImgSettings.reset();
-    if (HelpCookie != 0)
-        CloseHelpWindow(HelpWindow);
+    if (HelpCookie != 0 && Help)
+        Help->Close();
 }
 
 std::string TGameContext::DataFolderFrom(const std::string& systemFolder)
@@ -137,8 +139,8 @@ void TGameContext::FindDataFolders()
 
 void TGameContext::ShowHelpTopic(const std::string& topic)
 {
-    QWidget* owner = HelpOwner.isNull() ? nullptr : HelpOwner.data();
-    ShowHelpPage(HelpWindow, topic, owner);
+    if (Help)
+        Help->ShowTopic(topic);
 }
 
 bool TGameContext::PlayWave(const std::string& name) { return Sounds ? Sounds->Play(name) : false; }

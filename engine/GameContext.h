@@ -8,9 +8,6 @@
 #include "platform/Color.h"
 #include "platform/Font.h"
 
-#include <QPointer>
-#include <QTextBrowser>
-#include <QWidget>
 #include <array>
 #include <cstdint>
 #include <ctime>
@@ -22,6 +19,7 @@ class QFile;
 class QIODevice;
 class TSafeFile;
 class TTovScr;
+class TGameHelp;
 class TGamePrompts;
 class TRandomSource;
 class TSoundPlayer;
@@ -47,6 +45,10 @@ struct THighHandEntry {
     std::string Name;
     std::int32_t Kind = 0;   // HeroHuman or HeroMachine
 };
+
+// The game timer's period in a game: 750 ms at speed 0 down to 150 ms at speed 4. Speeds outside
+// 0 to 4 (from a damaged options file) count as the nearest of them, so the period stays positive.
+int GamePeriodFor(int speed);
 
 // The program's sounds, each a WAV file of that name.
 inline const std::vector<std::string> WaveNames{"CALLGO",   "CARDDOWN", "COLLTRIP", "COMPWON", "CONGRATS",
@@ -173,14 +175,14 @@ public:
     std::array<std::int32_t, HeroCount> HeroAmounts{};
     std::array<std::int32_t, HeroCount> HeroKinds{};
     std::vector<std::string> HeroNames;
-    std::string HelpFile;                // where the help pages live
-    std::uint32_t HelpCookie = 0;        // not 0 once the help is ready
-    QPointer<QTextBrowser> HelpWindow;   // the help window opened last; null when closed
-    QPointer<QWidget> HelpOwner;         // owner of help windows; none by default
+    std::string HelpFile;           // where the help pages live
+    std::uint32_t HelpCookie = 0;   // not 0 once the help is ready
     TRegOptions RegOptions;
 
-    // Where the engine's sounds, modal windows and random draws go; tests replace them.
+    // Where the engine's sounds, help, modal windows and random draws go; the main window and
+    // tests replace them.
     std::unique_ptr<TSoundPlayer> Sounds;
+    std::unique_ptr<TGameHelp> Help;   // the help window and its owner
     TGamePrompts* Prompts = nullptr;   // not owned
     TRandomSource* Rng = nullptr;      // not owned
 };

@@ -3,8 +3,8 @@
 // step at a time.
 #include "engine/Cards.h"
 #include "engine/GamePlayer.h"
-#include "engine/Rect.h"
 #include "platform/Color.h"
+#include "platform/Rect.h"
 
 #include <array>
 #include <cstdint>
@@ -36,7 +36,7 @@ public:
     void ShowMessage(const std::string& text, int seconds);
     // Where a message window of this size goes on the board: centred over the table strip's
     // width and the board's height.
-    TPoint MessagePosition(int width, int height) const;
+    POINT MessagePosition(int width, int height) const;
 
     // The GO/STOP decision of the seat to move.
     void CallGoStop();
@@ -45,7 +45,7 @@ public:
 
     // Board drawing.
     void Redraw(bool all);
-    void PaintArea(const TRect& area, COLORREF color, const GrlImgUt::TDibImage* picture, bool usePicture);
+    void PaintArea(const RECT& area, COLORREF color, const GrlImgUt::TDibImage* picture, bool usePicture);
     void DrawTable();
 
     // Lays a card on the table; refused (false) when the table is full.
@@ -71,10 +71,10 @@ public:
     std::int32_t PileTop = -1;
     std::int32_t PlayedCard = NotYet;
     std::int32_t DrawnCard = NotYet;
-    TRect TableRect;
+    RECT TableRect;
     std::array<std::int32_t, CardCount> Table{};
     std::array<bool, SeatCount> Dirty{};
-    std::array<TRect, SeatCount> PlayerRects{};
+    std::array<RECT, SeatCount> PlayerRects{};
     std::array<TGamePlayer, SeatCount> Players;
 
 private:

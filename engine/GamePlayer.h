@@ -1,7 +1,7 @@
 #pragma once
 // One seat of the game: its money, points, GO calls, hand and captured cards.
 #include "engine/Cards.h"
-#include "engine/Rect.h"
+#include "platform/Rect.h"
 
 #include <array>
 #include <cstdint>
@@ -34,7 +34,7 @@ public:
     TPointsTally CountPoints();
 
     // Draws the seat's area contents; counts the points first.
-    void DrawPanel(const TRect& area, bool toMove);
+    void DrawPanel(const RECT& area, bool toMove);
 
     TGameContext* Context = nullptr;
     std::int32_t Seat = 0;

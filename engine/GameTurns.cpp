@@ -249,7 +249,7 @@ void TGameEngine::ShowMessage(const std::string& text, int seconds)
     Context->InputEnabled = true;
 }
 
-TPoint TGameEngine::MessagePosition(int width, int height) const
+POINT TGameEngine::MessagePosition(int width, int height) const
 {
     return {(TableRect.Width() - width) / 2, (Context->BoardHeight - height) / 2};
 }

@@ -2,9 +2,10 @@
 #include "engine/OptionsStore.h"
 
 #include "engine/FileIo.h"
-#include "engine/UiScale.h"
 #include "imgutil/ImgSettings.h"
+#include "look/UiSizes.h"
 #include "platform/Folders.h"
+#include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "platform/Registry.h"
 
@@ -93,12 +94,6 @@ TRegOptions UnpackRegOptions(const std::array<std::uint8_t, RegOptionsSize>& byt
     options.SizeLetter = static_cast<char>(bytes[5]);
     std::copy(bytes.begin() + 6, bytes.end(), options.Reserved2.begin());
     return options;
-}
-
-std::string FileNameOfPath(const std::string& path)
-{
-    const std::size_t cut = path.find_last_of("/\\");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 void TGameContext::LoadOptions()

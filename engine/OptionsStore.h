@@ -27,6 +27,3 @@ constexpr std::int32_t MaxInitialMoney = 1000000000;
 
 std::array<std::uint8_t, RegOptionsSize> PackRegOptions(const TRegOptions& options);
 TRegOptions UnpackRegOptions(const std::array<std::uint8_t, RegOptionsSize>& bytes);
-
-// The file-name part of a path: what follows the last "/" or "\".
-std::string FileNameOfPath(const std::string& path);

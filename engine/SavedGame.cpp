@@ -56,12 +56,6 @@ std::string DefaultGameFileName(const std::string& folder, const std::string& ti
     return folder + "Tov" + timeStamp + "." + GameFileExtension;
 }
 
-std::string FolderOfPath(const std::string& path)
-{
-    const std::size_t cut = path.find_last_of("/\\");
-    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
-
 std::unique_ptr<TSafeFile> TGameContext::CreateGameFile(const std::string& path)
 {
     auto file = std::make_unique<TSafeFile>(path);

@@ -24,8 +24,6 @@ constexpr std::int32_t MaxGos = HandLimit;
 
 // The default file name: "Tov", the 14 time-stamp digits and ".tkg".
 std::string DefaultGameFileName(const std::string& folder, const std::string& timeStamp);
-// The folder of a path with its trailing separator ("/" or "\"); empty when it has none.
-std::string FolderOfPath(const std::string& path);
 
 // Whether the engine and card table read from a file make a playable game: every card of the
 // deck exactly once among the records, and each record in exactly one place (the draw pile is

@@ -1,5 +1,6 @@
 // Loading a picture file into an image, and drawing an image into a rectangle.
 #include "imgutil/ImgSettings.h"
+#include "platform/Paths.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,7 +10,7 @@ namespace GrlImgUt {
 int TImgSettings::TypeOfPath(const std::string& path) const
 {
     // The extension with its dot, taken from the file name only.
-    const std::size_t slash = path.find_last_of("/\\");
+    const std::size_t slash = LastSeparator(path);
     const std::size_t dot = path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return 0;
@@ -45,9 +46,16 @@ bool TImgSettings::ReadImageFile(const std::string& path, std::unique_ptr<TDibIm
     case ImgTiff:
     case ImgDng:
         return ReadTiff(path, maxWidth, maxHeight);
+    case ImgPnm:
+    case ImgJp2:
+    case ImgJpc:
+    case ImgRas:
+        return ReadJasperImage(path, code, maxWidth, maxHeight);
+    case ImgTga:
+        return ReadTga(path, maxWidth, maxHeight);
     default:
-        // The readers of the other formats and of video frames are not part of this build yet.
-        return false;
+        // No code, or one whose reader is not part of this build yet: the file may be a video.
+        return ReadVideoFrame(path);
     }
 }
 

@@ -67,6 +67,11 @@ public:
     bool ReadTiff(const std::string& path, int maxWidth, int maxHeight);
     // Replaces Target's EXIF block by one built from the TIFF file's own directories.
     void ReadTiffExif(const std::string& path);
+    // JPEG 2000 (codes 7 and 8), and by content PNM and Sun raster (codes 5, 8 and 9).
+    bool ReadJasperImage(const std::string& path, int typeCode, int maxWidth, int maxHeight);
+    bool ReadTga(const std::string& path, int maxWidth, int maxHeight);
+    // The frame at 1.5 seconds of a video file, at its own size.
+    bool ReadVideoFrame(const std::string& path);
 
     void DrawImage(Dc& dc, const TDibImage* image, RECT& rect, bool centre, std::int16_t mode, bool stretch,
                    bool fillBorders, std::uint8_t flip);

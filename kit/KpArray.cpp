@@ -1,6 +1,6 @@
 #include "kit/KpArray.h"
 
-#include "kit/KpSysColors.h"
+#include "look/SysColors.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

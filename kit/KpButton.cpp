@@ -1,9 +1,9 @@
 #include "kit/KpButton.h"
 
 #include "kit/KpCursor.h"
-#include "kit/KpSysColors.h"
-#include "ui/GrlPix.h"
-#include "ui/UiGlobals.h"
+#include "look/GrlPix.h"
+#include "look/SysColors.h"
+#include "look/UiGlobals.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -153,7 +153,7 @@ void KpButton::paintEvent(QPaintEvent*)
         x += imageWidth + gap;
     }
     if (!label.isEmpty()) {
-        p.setPen(KpQColor(used.TextColors[state]));
+        p.setPen(ToQColor(used.TextColors[state]));
         p.setFont(font());
         p.drawText(QRect(x + shift, shift, textWidth, height()),
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);

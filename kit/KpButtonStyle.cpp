@@ -1,7 +1,7 @@
 #include "kit/KpButtonStyle.h"
 
-#include "kit/KpSysColors.h"
-#include "ui/GrlPix.h"
+#include "look/GrlPix.h"
+#include "look/SysColors.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -114,9 +114,9 @@ void KpPaintFace(QPainter& p, const QRect& r, const KpFace& face)
         PaintStretched(p, r, face.Image, face.HotSpot);
         return;
     }
-    p.fillRect(r, KpQColor(face.Color));
-    const QColor light = KpQColor(SColorLight());
-    const QColor shadow = KpQColor(SColorShadow());
+    p.fillRect(r, ToQColor(face.Color));
+    const QColor light = ToQColor(SColorLight());
+    const QColor shadow = ToQColor(SColorShadow());
     switch (face.Edge) {
     case KpEdge::None:
         break;
@@ -125,11 +125,11 @@ void KpPaintFace(QPainter& p, const QRect& r, const KpFace& face)
         break;
     case KpEdge::Raised:
         Bevel(p, r, light, shadow.darker(150));
-        Bevel(p, r.adjusted(1, 1, -1, -1), KpQColor(Blend(face.Color, SColorLight(), 50)), shadow);
+        Bevel(p, r.adjusted(1, 1, -1, -1), ToQColor(Blend(face.Color, SColorLight(), 50)), shadow);
         break;
     case KpEdge::Sunken:
         Bevel(p, r, shadow.darker(150), light);
-        Bevel(p, r.adjusted(1, 1, -1, -1), shadow, KpQColor(face.Color));
+        Bevel(p, r.adjusted(1, 1, -1, -1), shadow, ToQColor(face.Color));
         break;
     }
 }

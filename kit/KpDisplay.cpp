@@ -1,6 +1,6 @@
 #include "kit/KpDisplay.h"
 
-#include "kit/KpSysColors.h"
+#include "look/SysColors.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -12,7 +12,7 @@ void PaintCell(QPainter& w, const QRect& r, const QVariant& v, COLORREF ink, COL
                const QFont& font)
 {
     // Only the cell itself: in a list the rows around it are already painted.
-    w.fillRect(r, KpQColor(paper));
+    w.fillRect(r, ToQColor(paper));
     const QString text = v.toString();
     if (text.isEmpty())
         return;
@@ -22,7 +22,7 @@ void PaintCell(QPainter& w, const QRect& r, const QVariant& v, COLORREF ink, COL
     w.save();
     w.setClipRect(r, Qt::IntersectClip);
     w.setFont(font);
-    w.setPen(KpQColor(ink));
+    w.setPen(ToQColor(ink));
     w.drawText(QRect(r.left(), y, r.width(), th),
                Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, text);
     w.restore();

@@ -1,9 +1,9 @@
 #pragma once
 // The cell painter of the kit's lists and drop lists: one value in one rectangle, in the
 // display's own colours or in the colours the list hands it.
+#include "look/UiGlobals.h"
 #include "platform/Color.h"
 #include "platform/Font.h"
-#include "ui/UiGlobals.h"
 
 #include <QRect>
 #include <QVariant>

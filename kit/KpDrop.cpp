@@ -1,7 +1,7 @@
 #include "kit/KpDrop.h"
 
 #include "kit/KpButtonStyle.h"
-#include "kit/KpSysColors.h"
+#include "look/SysColors.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
@@ -27,10 +27,10 @@ public:
         const QVariant value = index.data(Qt::DisplayRole);
         const QRect r = option.rect;
         if (const KpDisplay* d = drop.ItemDisplay(index.row())) {
-            p->fillRect(r, KpQColor(d->PaperFor(paper, style)));
+            p->fillRect(r, ToQColor(d->PaperFor(paper, style)));
             d->Paint(*p, r.adjusted(3, 0, 0, 0), value, ink, paper, style);
         } else {
-            p->fillRect(r, KpQColor(paper));
+            p->fillRect(r, ToQColor(paper));
             KpDisplay::PaintStd(*p, r.adjusted(3, 0, 0, 0), value, ink, paper, drop.font());
         }
     }
@@ -141,10 +141,10 @@ void KpDrop::PaintFace(QPainter& p) const
     const COLORREF paper = highlighted ? SColorHighlight() : SColorPaper();
     const QVariant value = currentIndex() >= 0 ? QVariant(currentText()) : QVariant();
     if (valueDisplay) {
-        p.fillRect(face, KpQColor(valueDisplay->PaperFor(paper, style)));
+        p.fillRect(face, ToQColor(valueDisplay->PaperFor(paper, style)));
         valueDisplay->Paint(p, face.adjusted(3, 0, 0, 0), value, ink, paper, style);
     } else {
-        p.fillRect(face, KpQColor(paper));
+        p.fillRect(face, ToQColor(paper));
         KpDisplay::PaintStd(p, face.adjusted(3, 0, 0, 0), value, ink, paper, font());
     }
 
@@ -154,7 +154,7 @@ void KpDrop::PaintFace(QPainter& p) const
     const int ah = (aw + 1) / 2;
     const int ax = button.left() + (button.width() - aw) / 2;
     const int ay = button.top() + (button.height() - ah) / 2;
-    const QColor arrow = KpQColor(isEnabled() ? SColorLabel() : SColorDisabled());
+    const QColor arrow = ToQColor(isEnabled() ? SColorLabel() : SColorDisabled());
     for (int i = 0; i < ah; ++i)
         p.fillRect(QRect(ax + i, ay + i, aw - 2 * i, 1), arrow);
 }

@@ -1,6 +1,6 @@
 #include "kit/KpEdit.h"
 
-#include "kit/KpSysColors.h"
+#include "look/SysColors.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -51,16 +51,16 @@ void KpEditBase::SetTransparent(bool on)
 void KpEditBase::ApplyPalette()
 {
     QPalette p = palette();
-    const QColor paper = noBackground ? QColor(Qt::transparent) : KpQColor(used.Paper);
-    const QColor disabledPaper = noBackground ? QColor(Qt::transparent) : KpQColor(used.DisabledPaper);
+    const QColor paper = noBackground ? QColor(Qt::transparent) : ToQColor(used.Paper);
+    const QColor disabledPaper = noBackground ? QColor(Qt::transparent) : ToQColor(used.DisabledPaper);
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
         p.setColor(g, QPalette::Base, paper);
-        p.setColor(g, QPalette::Text, KpQColor(used.Text));
-        p.setColor(g, QPalette::Highlight, KpQColor(used.Selected));
-        p.setColor(g, QPalette::HighlightedText, KpQColor(used.SelectedText));
+        p.setColor(g, QPalette::Text, ToQColor(used.Text));
+        p.setColor(g, QPalette::Highlight, ToQColor(used.Selected));
+        p.setColor(g, QPalette::HighlightedText, ToQColor(used.SelectedText));
     }
     p.setColor(QPalette::Disabled, QPalette::Base, disabledPaper);
-    p.setColor(QPalette::Disabled, QPalette::Text, KpQColor(used.DisabledText));
+    p.setColor(QPalette::Disabled, QPalette::Text, ToQColor(used.DisabledText));
     setPalette(p);
     update();
 }

@@ -1,13 +1,13 @@
 #include "kit/KpFrame.h"
 
-#include "kit/KpSysColors.h"
+#include "look/SysColors.h"
 
 #include <QPainter>
 #include <QWidget>
 
 namespace {
 
-QColor Dark() { return KpQColor(SColorShadow()).darker(160); }
+QColor Dark() { return ToQColor(SColorShadow()).darker(160); }
 
 // One ring of 1 px: top and left in `tl`, bottom and right in `br`.
 void Ring(QPainter& p, const QRect& r, const QColor& tl, const QColor& br)
@@ -52,9 +52,9 @@ QMargins KpFrames::Margins() const
 
 void KpFrames::Paint(QPainter& p, const QRect& outer, KpFrameKind kind)
 {
-    const QColor light = KpQColor(SColorLight());
-    const QColor shadow = KpQColor(SColorShadow());
-    const QColor face = KpQColor(SColorFace());
+    const QColor light = ToQColor(SColorLight());
+    const QColor shadow = ToQColor(SColorShadow());
+    const QColor face = ToQColor(SColorFace());
     const QRect inner = outer.adjusted(1, 1, -1, -1);
     switch (kind) {
     case KpFrameKind::ThinInset:

@@ -1,6 +1,6 @@
 #include "kit/KpGeometry.h"
 
-#include "ui/UiGlobals.h"
+#include "look/UiGlobals.h"
 
 #include <QFontMetrics>
 #include <QWidget>

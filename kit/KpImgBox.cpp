@@ -2,8 +2,8 @@
 
 #include "imgutil/DibImage.h"
 #include "imgutil/ImgSettings.h"
-#include "kit/KpSysColors.h"
-#include "ui/UiGlobals.h"
+#include "look/SysColors.h"
+#include "look/UiGlobals.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -49,7 +49,7 @@ void KpImgBox::paintEvent(QPaintEvent*)
             dc.SelectBrush(previous);
         }
     } else {
-        p.fillRect(QRect(0, 0, bw, bh), KpQColor(DefaultPanelColor));
+        p.fillRect(QRect(0, 0, bw, bh), ToQColor(DefaultPanelColor));
     }
     if (ShowCaption) {
         const QFont font = ToQFont(CaptionFont);
@@ -59,7 +59,7 @@ void KpImgBox::paintEvent(QPaintEvent*)
         const int x = std::max(0, (bw - tw) / 2);
         const int y = std::max(0, (bh - th) / 2);
         p.setFont(font);
-        p.setPen(KpQColor(CaptionColor));
+        p.setPen(ToQColor(CaptionColor));
         p.drawText(QRect(x, y, tw, th), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Caption);
     }
 }

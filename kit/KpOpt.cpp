@@ -1,7 +1,7 @@
 #include "kit/KpOpt.h"
 
-#include "kit/KpSysColors.h"
-#include "ui/UiGlobals.h"
+#include "look/SysColors.h"
+#include "look/UiGlobals.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -146,7 +146,7 @@ void KpOpt::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     if (!NoFill)
-        p.fillRect(rect(), KpQColor(Background));
+        p.fillRect(rect(), ToQColor(Background));
     const QImage image = CheckImage();
     const int iw = image.width();
     const int ih = image.height();
@@ -159,7 +159,7 @@ void KpOpt::paintEvent(QPaintEvent*)
     const QSize ts = fontMetrics().size(0, label.isEmpty() ? QStringLiteral(" ") : label);
     const int ty = (height() - ts.height()) / 2;
     p.drawImage(QPoint(0, ty + (ts.height() - ih) / 2), image);
-    p.setPen(KpQColor(isEnabled() ? TextColor : SColorDisabled()));
+    p.setPen(ToQColor(isEnabled() ? TextColor : SColorDisabled()));
     p.drawText(QRect(iw + 4, ty, std::max(0, width() - iw - 4), ts.height()), Qt::AlignLeft | Qt::AlignTop,
                label);
     if (hasFocus()) {
@@ -167,7 +167,7 @@ void KpOpt::paintEvent(QPaintEvent*)
         // below its QRect, hence the width and height less one.
         const QRect focus(iw + 2, ty - 1, ts.width() + 3 - 1, ts.height() + 2 - 1);
         p.setClipRect(rect());
-        p.setPen(QPen(KpQColor(SColorText()), 1, Qt::DotLine));
+        p.setPen(QPen(ToQColor(SColorText()), 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(focus);
     }

@@ -6,9 +6,9 @@
 #include "kit/KpDrop.h"
 #include "kit/KpEdit.h"
 #include "kit/KpOpt.h"
-#include "kit/KpSysColors.h"
 #include "kit/KpText.h"
-#include "ui/UiGlobals.h"
+#include "look/SysColors.h"
+#include "look/UiGlobals.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -271,7 +271,7 @@ void KpPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     if (Opaque)
-        p.fillRect(contentsRect(), KpQColor(PanelColor));
+        p.fillRect(contentsRect(), ToQColor(PanelColor));
     PaintFrames(p);
 }
 

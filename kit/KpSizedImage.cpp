@@ -1,33 +1,8 @@
 #include "kit/KpButton.h"
 
 #include "kit/KpOpt.h"
-#include "ui/GrlPix.h"
-#include "ui/UiGlobals.h"
-
-namespace {
-
-// The image-list suffix drawn for the current interface size; Normal has none.
-const char* SizeSuffix(char size)
-{
-    switch (size) {
-    case 'l':
-        return "L";
-    case 'j':
-        return "J";
-    case 'h':
-        return "H";
-    case 'e':
-        return "E";
-    case 'c':
-    case 'g':
-    case 's':
-        return "G";
-    default:
-        return "";
-    }
-}
-
-}
+#include "look/GrlPix.h"
+#include "look/UiGlobals.h"
 
 void KpButton::SetMonoImage(const QImage& picture)
 {
@@ -47,12 +22,7 @@ void KpButton::SetMonoImage(const QImage& picture)
 
 void KpButton::SetSizedImage(const std::string& base, char mode)
 {
-    const std::string suffix = SizeSuffix(UiSizeLetter);
-    int index = -1;
-    if (!suffix.empty())
-        index = GrlPix::Find(base + suffix);
-    if (index < 0)
-        index = GrlPix::Find(base);
+    const int index = GrlPix::FindSized(base, UiSizeLetter);
     if (index < 0)
         return;
 

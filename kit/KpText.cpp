@@ -1,6 +1,6 @@
 #include "kit/KpText.h"
 
-#include "kit/KpSysColors.h"
+#include "look/SysColors.h"
 
 #include <QPainter>
 
@@ -44,9 +44,9 @@ void KpText::SetInk(COLORREF value)
 {
     ink = value;
     QPalette p = palette();
-    p.setColor(QPalette::Active, QPalette::WindowText, KpQColor(ink));
-    p.setColor(QPalette::Inactive, QPalette::WindowText, KpQColor(ink));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, KpQColor(SColorDisabled()));
+    p.setColor(QPalette::Active, QPalette::WindowText, ToQColor(ink));
+    p.setColor(QPalette::Inactive, QPalette::WindowText, ToQColor(ink));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, ToQColor(SColorDisabled()));
     setPalette(p);
     update();
 }
@@ -62,7 +62,7 @@ void KpText::paintEvent(QPaintEvent* event)
     {
         QPainter p(this);
         if (!transparent)
-            p.fillRect(contentsRect(), KpQColor(Paper));
+            p.fillRect(contentsRect(), ToQColor(Paper));
         PaintFrames(p);
     }
     QLabel::paintEvent(event);

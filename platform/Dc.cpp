@@ -17,8 +17,6 @@
 
 namespace {
 
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-
 // Beyond this many pixels a scaled copy is refused rather than allocated.
 constexpr long long MaxScaledPixels = 1LL << 28;
 

@@ -5,6 +5,7 @@
 // turns them into memory rows itself.
 #include "platform/Color.h"
 #include "platform/Font.h"
+#include "platform/Rect.h"
 
 #include <cstdint>
 #include <string>
@@ -15,30 +16,6 @@ struct TPixelRect;
 class QPainter;
 class QImage;
 class QString;
-
-struct POINT {
-    int x = 0;
-    int y = 0;
-    bool operator==(const POINT&) const = default;
-};
-
-struct SIZE {
-    int cx = 0;
-    int cy = 0;
-    bool operator==(const SIZE&) const = default;
-};
-
-// Right and bottom are outside the rectangle, as in GDI.
-struct RECT {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    bool IsEmpty() const { return right <= left || bottom <= top; }
-    bool operator==(const RECT&) const = default;
-};
 
 // Background modes and stretch modes, with GDI's values.
 enum BkMode : int { TRANSPARENT = 1, OPAQUE = 2 };

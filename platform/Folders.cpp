@@ -5,13 +5,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-std::string WithTrailingSeparator(const std::string& path)
-{
-    if (path.empty() || path.back() == '/' || path.back() == '\\')
-        return path;
-    return path + "/";
-}
-
 std::string ProgramFolder()
 {
     return WithTrailingSeparator(QCoreApplication::applicationDirPath().toStdString());

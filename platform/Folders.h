@@ -2,6 +2,8 @@
 // The folders the program reads and writes. Paths are UTF-8 with "/" and every folder returned
 // ends in "/". An empty answer means the folder could not be found; callers fall back as they
 // see fit.
+#include "platform/Paths.h"
+
 #include <string>
 
 // The installed data folder, "<prefix>/share/", when the program was installed with its data
@@ -16,6 +18,3 @@ std::string PicturesFolder();
 
 // The folder of the running program.
 std::string ProgramFolder();
-
-// Appends "/" unless the path already ends in a separator ("/" or "\").
-std::string WithTrailingSeparator(const std::string& path);

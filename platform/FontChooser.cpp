@@ -1,20 +1,17 @@
 #include "platform/FontChooser.h"
 
-#include <QFontDialog>
-
 namespace {
+FontDialogHook Presenter;
 FontDialogHook Hook;
 }
+
+void SetFontDialogPresenter(FontDialogHook presenter) { Presenter = std::move(presenter); }
 
 void SetFontDialogHook(FontDialogHook hook) { Hook = std::move(hook); }
 
 bool RunFontDialog(QWidget* owner, QFont& font)
 {
-    if (Hook)
-        return Hook(owner, font);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, owner, QString(), QFontDialog::DontUseNativeDialog);
-    if (ok)
-        font = chosen;
-    return ok;
+    if (const FontDialogHook show = Hook ? Hook : Presenter)
+        return show(owner, font);
+    return false;
 }

@@ -1,10 +1,9 @@
 #include "platform/Prompt.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPointer>
+#include <cstdio>
 
 namespace {
+TPromptHook Presenter;
 TPromptHook Hook;
 }
 
@@ -36,6 +35,8 @@ std::string DeQtf(const std::string& text)
     return out;
 }
 
+void SetPromptPresenter(TPromptHook presenter) { Presenter = std::move(presenter); }
+
 TPromptHook SetPromptHook(TPromptHook hook)
 {
     TPromptHook old = std::move(Hook);
@@ -46,17 +47,10 @@ TPromptHook SetPromptHook(TPromptHook hook)
 void PromptOK(const std::string& text)
 {
     const std::string plain = PromptPlainText(text);
-    if (Hook) {
-        // A copy: the hook may replace itself.
-        const TPromptHook hook = Hook;
-        hook(plain);
+    // A copy: the hook or the presenter may replace itself.
+    if (const TPromptHook show = Hook ? Hook : Presenter) {
+        show(plain);
         return;
     }
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(QApplication::applicationDisplayName());
-    box.setIcon(QMessageBox::Information);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(QString::fromStdString(plain));
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    std::fprintf(stderr, "%s\n", plain.c_str());
 }

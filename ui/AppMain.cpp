@@ -1,8 +1,9 @@
 #include "ui/AppMain.h"
 
-#include "kit/KpSysColors.h"
-#include "ui/TovScr.h"
-#include "ui/UiGlobals.h"
+#include "look/SysColors.h"
+#include "look/UiGlobals.h"
+#include "platform/widgets/Presenters.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -52,6 +53,7 @@ void ApplyStandardLook()
 
 int AppMain(const QStringList& arguments, std::function<void()> afterFirstPaint)
 {
+    InstallWidgetPresenters();
     ApplyStandardLook();
     if (StartSwitchSet(ArgumentLine(arguments)))
         return 0;

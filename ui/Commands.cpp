@@ -1,11 +1,11 @@
 // The main window's commands, menus, keys and mouse.
 #include "kit/KpOpt.h"
-#include "platform/HelpWindow.h"
+#include "look/GrlPix.h"
+#include "look/UiGlobals.h"
 #include "ui/GameFileCommands.h"
-#include "ui/GrlPix.h"
-#include "ui/HighHands.h"
-#include "ui/TovScr.h"
-#include "ui/UiGlobals.h"
+#include "ui/HighHandsDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/WindowHelp.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -33,14 +33,14 @@ bool TTovScr::Key(int key, Qt::KeyboardModifiers modifiers)
         return false;
 
     // A help window closed meanwhile is forgotten, not trusted.
-    QPointer<QTextBrowser>& help = Context->HelpWindow;
-    if (help && !help->isVisible())
-        CloseHelpWindow(help);
-    if (IsHelpWindowOpen(help)) {
+    TWindowHelp& help = *WindowHelp;
+    if (help.Window && !help.Window->isVisible())
+        help.Close();
+    if (help.IsOpen()) {
         const Qt::WindowStates state = windowState();
         if (!(state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
             return false;
-        CloseHelpWindow(help);
+        help.Close();
     }
 
     if (modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier))

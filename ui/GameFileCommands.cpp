@@ -5,8 +5,9 @@
 #include "engine/GameEngine.h"
 #include "engine/SavedGame.h"
 #include "imgutil/dialogs/FileDialogs.h"
+#include "look/UiGlobals.h"
+#include "platform/Paths.h"
 #include "platform/Prompt.h"
-#include "ui/UiGlobals.h"
 
 #include <QFile>
 #include <algorithm>
@@ -48,9 +49,6 @@ bool ChooseSave(TGameContext& context, QWidget* owner, const TGameFileHooks& hoo
 }
 
 }
-
-// A speed outside 0 to 4 counts as the nearest of them, as at New Game: the period stays positive.
-int GameTimerPeriod(int speed) { return 750 - 150 * std::clamp(speed, 0, 4); }
 
 void SaveGameCommand(TGameContext& context, const std::unique_ptr<TGameEngine>& engine, QWidget* owner,
                      const TGameFileHooks& hooks)
@@ -111,7 +109,7 @@ void LoadGameCommand(TGameContext& context, std::unique_ptr<TGameEngine>& engine
     engine->Redraw(true);
     Call(hooks.RepaintNow);
     if (hooks.SetTimerPeriod)
-        hooks.SetTimerPeriod(GameTimerPeriod(context.Speed));
+        hooks.SetTimerPeriod(GamePeriodFor(context.Speed));
 
     // A game saved after its end stays over: its last hand was settled before it was saved.
     if (engine->GameOver) {

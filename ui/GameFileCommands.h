@@ -34,6 +34,3 @@ void LoadGameCommand(TGameContext& context, std::unique_ptr<TGameEngine>& engine
 // fails leaves any old file of that name whole and shows its failure text.
 void SaveGameCommand(TGameContext& context, const std::unique_ptr<TGameEngine>& engine, QWidget* owner,
                      const TGameFileHooks& hooks);
-
-// The timer period of a game at a speed: 750 - 150 x speed milliseconds, the speed taken as 0 to 4.
-int GameTimerPeriod(int speed);

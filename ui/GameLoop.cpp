@@ -1,13 +1,11 @@
 // The game timer and the end of a hand.
 #include "engine/GamePrompts.h"
-#include "ui/HighHands.h"
-#include "ui/TovScr.h"
-#include "ui/UiGlobals.h"
+#include "look/UiGlobals.h"
+#include "ui/HighHandsDialog.h"
+#include "ui/MainWindow.h"
 
 #include <algorithm>
 #include <string>
-
-int GamePeriodFor(int speed) { return 750 - 150 * std::clamp(speed, 0, 4); }
 
 void GameTimerProc()
 {

@@ -1,7 +1,7 @@
 // The start screen: the twelve months' cards framing the title, the title colour stepping at
 // every tick, and the cards turning over at a click.
-#include "ui/TovScr.h"
-#include "ui/UiGlobals.h"
+#include "look/UiGlobals.h"
+#include "ui/MainWindow.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "ui/WindowPrompts.h"
 
 #include "engine/GameEngine.h"
-#include "ui/GameMsg.h"
-#include "ui/GoStop.h"
+#include "ui/GoStopPrompt.h"
+#include "ui/MessageWindow.h"
 
 TWindowPrompts::TWindowPrompts(QWidget* owner)
     : Owner(owner)
@@ -16,8 +16,8 @@ void TWindowPrompts::ShowMessage(TGameEngine& engine, const std::string& text, i
     {
         TGameMsg message(*engine.Context, text, seconds, Owner.data());
         // Board positions are the main window's client positions.
-        const TPoint at = engine.MessagePosition(message.width(), message.height());
-        QPoint place(at.X, at.Y);
+        const POINT at = engine.MessagePosition(message.width(), message.height());
+        QPoint place(at.x, at.y);
         if (Owner)
             place = Owner->mapToGlobal(place);
         message.move(place);

@@ -3,11 +3,11 @@
 #include "bench/RatioReporter.h"
 #include "engine/GameContext.h"
 #include "engine/GameEngine.h"
+#include "look/UiGlobals.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
-#include "ui/UiGlobals.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -50,7 +50,7 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QTemporaryDir work;
     if (!work.isValid())
         return 2;
@@ -71,8 +71,8 @@ int main(int argc, char** argv)
     TGameEngine engine(&context);
     const int A = Width - 82, T = (Height - 68) / 8 + 36, a3 = A / 3;
     engine.TableRect = {0, 0, A, T};
-    engine.PlayerRects = {TRect{0, T, a3, Height}, TRect{a3, T, a3 + A - 2 * a3, Height},
-                          TRect{a3 + A - 2 * a3, T, A, Height}};
+    engine.PlayerRects = {RECT{0, T, a3, Height}, RECT{a3, T, a3 + A - 2 * a3, Height},
+                          RECT{a3 + A - 2 * a3, T, A, Height}};
     context.FitCardSize(Width, Height, true);
     engine.NewDeal();
     // A few captured cards, as in the middle of a hand.

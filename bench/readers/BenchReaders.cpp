@@ -1,270 +1,247 @@
-// The BMP, PSD, PNG and TIFF readers, each next to a reference decode of the same file in the same
-// run: Qt's own reader for BMP, a plain loop over the file's bytes for PSD, libpng's own read loop
-// for PNG and libtiff's RGBA reader for TIFF. Each pair runs ours and the reference one after the
-// other, in turns; the verdict is the median of the pairs' ratios, which must stay within 1.3.
-#include "bench/RatioReporter.h"
+// Each reader of this group next to its reference (ReferenceDecoders.h) on the same file in the
+// same run: the two run in alternating pairs, and the median of the pairs' ratios must stay
+// within 1.3.
+#include "ReferenceDecoders.h"
+
 #include "imgutil/ImgSettings.h"
 #include "platform/Registry.h"
-#include "support/PictureFixture.h"
+#include "support/Jpeg2000Fixture.h"
+#include "support/SunRasterFixture.h"
+#include "support/TgaFixture.h"
+#include "support/VideoFixture.h"
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QImageReader>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <functional>
-#include <png.h>
+#include <map>
 #include <string>
-#include <tiffio.h>
 #include <vector>
 
 namespace {
 
 constexpr double Limit = 1.3;
-constexpr int Width = 2400, Height = 1800;
+constexpr int Pairs = 15;
 
 GrlImgUt::TImgSettings* Settings = nullptr;
+std::map<std::string, double> Medians;
+bool Failed = false;
 
-// A theme-like picture: smooth gradients with detailed patches.
-std::uint8_t Sample(int x, int y, int c)
+// A picture with smooth and busy parts, as photographs have.
+std::uint8_t Sample(int c, int x, int y)
 {
-    unsigned seed = static_cast<unsigned>(x * 7919 + y * 104729 + c * 31);
-    seed = seed * 1103515245u + 12345u;
-    const int noise = ((x / 200) + (y / 300)) % 2 == 0 ? static_cast<int>((seed >> 16) & 31) - 16 : 0;
-    const int base = c == 0 ? x * 255 / Width : c == 1 ? y * 255 / Height : ((x ^ y) & 63) * 4;
-    return static_cast<std::uint8_t>(std::clamp(base + noise, 0, 255));
+    const unsigned noise = (static_cast<unsigned>(x) * 2654435761u ^ static_cast<unsigned>(y) * 40503u) >> 27;
+    const bool busy = ((x / 160) + (y / 120)) % 2 == 0;
+    const int base = c == 0 ? x / 12 : c == 1 ? y / 8 : (x + y) / 20;
+    return static_cast<std::uint8_t>((base + (busy ? static_cast<int>(noise) : 0)) & 255);
 }
 
-bool Ours(const std::string& path)
+bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
-    std::unique_ptr<GrlImgUt::TDibImage> image;
-    const bool ok = Settings->ReadImageFile(path, image, 0, 0, false);
-    benchmark::DoNotOptimize(image->Bits);
-    return ok && image->Width == Width;
-}
-
-bool QtBmp(const std::string& path)
-{
-    QImageReader reader(QString::fromStdString(path));
-    const QImage image = reader.read();
-    benchmark::DoNotOptimize(image.constBits());
-    return image.width() == Width;
-}
-
-// The merged picture of an RGB PackBits document, decoded channel by channel into a bottom-up
-// B, G, R picture as plainly as it can be.
-bool PlainPsd(const std::string& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return false;
-    std::vector<std::uint8_t> bytes;
-    std::fseek(file, 0, SEEK_END);
-    bytes.resize(static_cast<std::size_t>(std::ftell(file)));
-    std::rewind(file);
-    const bool read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    std::fclose(file);
-    if (!read)
-        return false;
-    const auto be32 = [&](std::size_t at) {
-        return std::size_t{bytes[at]} << 24 | std::size_t{bytes[at + 1]} << 16
-            | std::size_t{bytes[at + 2]} << 8 | bytes[at + 3];
-    };
-    const int channels = bytes[13];
-    const std::size_t h = be32(14), w = be32(18);
-    std::size_t at = 26;
-    at += 4 + be32(at);   // colour mode data
-    at += 4 + be32(at);   // resources
-    at += 4 + be32(at);   // layers
-    at += 2 + 2 * channels * h;
-    const std::size_t stride = (w * 3 + 3) / 4 * 4;
-    std::vector<std::uint8_t> picture(stride * h);
-    std::vector<std::uint8_t> row(w);
-    for (int c = 0; c < 3; ++c)
-        for (std::size_t y = 0; y < h; ++y) {
-            for (std::size_t p = 0; p < w;) {
-                const int n = bytes[at++];
-                if (n > 128) {
-                    std::memset(&row[p], bytes[at++], 257 - n);
-                    p += 257 - n;
-                } else if (n < 128) {
-                    std::memcpy(&row[p], &bytes[at], n + 1);
-                    at += n + 1;
-                    p += n + 1;
-                }
-            }
-            std::uint8_t* out = &picture[(h - 1 - y) * stride + 2 - c];
-            for (std::size_t x = 0; x < w; ++x)
-                out[3 * x] = row[x];
-        }
-    benchmark::DoNotOptimize(picture.data());
-    return true;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
 }
 
-struct TPngReference {
-    png_structp Png = nullptr;
-    png_infop Info = nullptr;
-};
-
-bool LibpngLoop(const std::string& path)
+bool RawPnm(const std::string& path, int w, int h)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    TPngReference r;
-    r.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    r.Info = png_create_info_struct(r.Png);
-    std::vector<std::uint8_t> picture;
-    bool ok = false;
-    if (!setjmp(png_jmpbuf(r.Png))) {
-        png_init_io(r.Png, file);
-        png_read_info(r.Png, r.Info);
-        png_read_update_info(r.Png, r.Info);
-        const std::size_t rowBytes = png_get_rowbytes(r.Png, r.Info);
-        const png_uint_32 h = png_get_image_height(r.Png, r.Info);
-        picture.resize((rowBytes + 3) / 4 * 4 * h);
-        for (png_uint_32 y = 0; y < h; ++y)
-            png_read_row(r.Png, &picture[(rowBytes + 3) / 4 * 4 * y], nullptr);
-        png_read_end(r.Png, nullptr);
-        ok = true;
+    const std::string head = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+    std::vector<std::uint8_t> bytes(head.begin(), head.end());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                bytes.push_back(Sample(c, x, y));
+    return WriteBytes(path, bytes);
+}
+
+bool PlainPnm(const std::string& path, int w, int h)
+{
+    std::string text = "P3\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                text += std::to_string(Sample(c, x, y)) + (c == 2 ? "  " : " ");
+        text += "\n";
     }
-    png_destroy_read_struct(&r.Png, &r.Info, nullptr);
-    std::fclose(file);
-    benchmark::DoNotOptimize(picture.data());
-    return ok;
+    return WriteBytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-bool LibtiffRgba(const std::string& path)
+bool SunRaster(const std::string& path, int w, int h)
 {
-    TIFF* tif = TIFFOpen(path.c_str(), "r");
-    if (!tif)
-        return false;
-    std::uint32_t w = 0, h = 0;
-    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
-    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
-    auto* raster = static_cast<std::uint32_t*>(_TIFFmalloc(static_cast<tmsize_t>(std::size_t{w} * h * 4)));
-    const bool ok = raster && TIFFReadRGBAImage(tif, w, h, raster, 1);
-    benchmark::DoNotOptimize(raster);
-    _TIFFfree(raster);
-    TIFFClose(tif);
-    return ok;
+    SunRasterFixture::TRaster raster;
+    raster.Width = static_cast<std::uint32_t>(w);
+    raster.Height = static_cast<std::uint32_t>(h);
+    for (int y = 0; y < h; ++y) {
+        std::vector<std::uint8_t> row;
+        for (int x = 0; x < w; ++x)
+            for (int c = 2; c >= 0; --c)
+                row.push_back(Sample(c, x, y));
+        raster.Rows.push_back(std::move(row));
+    }
+    return WriteBytes(path, raster.Bytes());
 }
 
-struct TCase {
-    std::string Name;
-    std::string Path;
-    std::function<bool(const std::string&)> Reference;
-    std::vector<double> Ratios;
-};
-std::vector<TCase> Cases;
-
-double Seconds(const std::function<bool(const std::string&)>& decode, const std::string& path, bool& ok)
+// Run-length packets where the picture is flat, raw ones where it is busy.
+bool Tga(const std::string& path, int w, int h, bool rle)
 {
+    TgaFixture::TTga tga;
+    tga.ImageType = rle ? 10 : 2;
+    tga.Width = w;
+    tga.Height = h;
+    for (int y = h - 1; y >= 0; --y) {
+        for (int x = 0; x < w;) {
+            const int count = std::min(rle ? 8 : w, w - x);
+            const bool flat = rle && (x / 64 + y / 64) % 2 == 0;
+            if (rle)
+                tga.Pixels.push_back(static_cast<std::uint8_t>(flat ? 128 + count - 1 : count - 1));
+            for (int i = 0; i < (flat ? 1 : count); ++i)
+                for (int c = 2; c >= 0; --c)
+                    tga.Pixels.push_back(Sample(c, x + i, y));
+            x += count;
+        }
+    }
+    return WriteBytes(path, tga.Bytes());
+}
+
+bool Jpeg2000(const std::string& path, int w, int h)
+{
+    Jpeg2000Fixture::TPicture picture;
+    picture.Width = w;
+    picture.Height = h;
+    picture.Lossless = false;
+    picture.Sample = [](int c, int x, int y) { return Sample(c, x, y); };
+    return Jpeg2000Fixture::Write(path, picture);
+}
+
+bool Video(const std::string& path)
+{
+    VideoFixture::TClip clip;
+    clip.Width = 640;
+    clip.Height = 480;
+    clip.Rate = 25;
+    clip.Frames = 75;
+    clip.Codec = "mpeg4";
+    clip.Container = "mp4";
+    clip.Pixel = [](int n, int x, int y) {
+        return VideoFixture::TRgb{Sample(0, x + n, y), Sample(1, x, y + n), Sample(2, x, y)};
+    };
+    return VideoFixture::Write(path, clip);
+}
+
+using TDecode = std::function<bool(GrlImgUt::TDibImage&)>;
+
+double Seconds(const TDecode& decode, bool& ok)
+{
+    GrlImgUt::TDibImage image;
     const auto start = std::chrono::steady_clock::now();
-    ok = decode(path) && ok;
+    ok = decode(image) && ok;
+    benchmark::DoNotOptimize(image.Bits);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// One iteration is one pair on the same file: ours and the reference, taking turns at going
-// first, so that neither always finds the caches and the allocator as the other left them.
-void Pair(benchmark::State& state, TCase* c)
+// One iteration is one pair, the two in turns first; the manual time is ours.
+void Pair(benchmark::State& state, const std::string& name, const TDecode& ours, const TDecode& reference)
 {
-    bool oursFirst = true;
+    std::vector<double> ratios;
+    bool ok = true;
+    Seconds(ours, ok);   // the file in the cache, the module loaded
+    Seconds(reference, ok);
     for (auto _ : state) {
-        bool ok = true;
-        double ours = 0, reference = 0;
-        if (oursFirst) {
-            ours = Seconds(Ours, c->Path, ok);
-            reference = Seconds(c->Reference, c->Path, ok);
-        } else {
-            reference = Seconds(c->Reference, c->Path, ok);
-            ours = Seconds(Ours, c->Path, ok);
-        }
-        oursFirst = !oursFirst;
-        if (!ok) {
-            state.SkipWithError("a decode failed");
-            break;
-        }
-        c->Ratios.push_back(ours / reference);
-        state.SetIterationTime(ours);
-        state.counters["reference_ms"] = reference * 1000;
+        const bool oursFirst = ratios.size() % 2 == 0;
+        const double a = Seconds(oursFirst ? ours : reference, ok);
+        const double b = Seconds(oursFirst ? reference : ours, ok);
+        const double mine = oursFirst ? a : b, theirs = oursFirst ? b : a;
+        ratios.push_back(mine / theirs);
+        state.SetIterationTime(mine);
     }
+    if (!ok) {
+        Failed = true;
+        state.SkipWithError("a decode failed");
+        return;
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double median = ratios[ratios.size() / 2];
+    state.counters["ratio"] = median;
+    Medians[name] = median;
+}
+
+void Register(const std::string& name, TDecode ours, TDecode reference)
+{
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [=](benchmark::State& state) { Pair(state, name, ours, reference); })
+        ->Iterations(Pairs)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+// Our reader through the loader, into the image it is handed.
+TDecode Loader(const std::string& path)
+{
+    return [path](GrlImgUt::TDibImage& image) {
+        Settings->InfoOnly = false;
+        Settings->Target = &image;
+        switch (Settings->TypeOfPath(path)) {
+        case GrlImgUt::ImgTga:
+            return Settings->ReadTga(path, 0, 0);
+        case 0:
+            return Settings->ReadVideoFrame(path);
+        default:
+            return Settings->ReadJasperImage(path, Settings->TypeOfPath(path), 0, 0);
+        }
+    };
 }
 
 }
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QTemporaryDir work;
     if (!work.isValid())
         return 2;
     RegKey::SetRootFolder(HKey::CurrentUser, work.path().toStdString());
     GrlImgUt::TImgSettings settings("Gorlunde\\Bench");
+    settings.OptionsDirty = settings.ColorOptionsDirty = false;
     Settings = &settings;
-    const std::string dir = work.path().toStdString() + "/";
+    const std::string dir = work.path().toStdString();
+    const auto at = [&](const char* name) { return dir + "/" + name; };
 
-    PictureFixture::TBmp bmp;
-    bmp.Width = Width;
-    bmp.Height = Height;
-    bmp.Pixel = [](int x, int y, std::uint8_t* p) {
-        p[0] = Sample(x, y, 2), p[1] = Sample(x, y, 1), p[2] = Sample(x, y, 0);
-    };
-    PictureFixture::TPsd psd;
-    psd.Width = Width;
-    psd.Height = Height;
-    psd.Compression = 1;
-    psd.Sample = [](int c, int x, int y) { return std::uint16_t(Sample(x, y, c)); };
-    PictureFixture::TPng png;
-    png.Width = Width;
-    png.Height = Height;
-    png.Pixel = [](int x, int y, std::uint16_t* s) {
-        s[0] = Sample(x, y, 0), s[1] = Sample(x, y, 1), s[2] = Sample(x, y, 2);
-    };
-    PictureFixture::TTiff tiff;
-    tiff.Width = Width;
-    tiff.Height = Height;
-    tiff.Pixel = [](int x, int y, std::uint8_t* s) {
-        s[0] = Sample(x, y, 0), s[1] = Sample(x, y, 1), s[2] = Sample(x, y, 2);
-    };
-    PictureFixture::TTiff deflate = tiff;
-    deflate.Compression = 8;
-    deflate.RowsPerStrip = 16;
-    if (!PictureFixture::WriteFile(dir + "p.bmp", PictureFixture::Bmp(bmp))
-        || !PictureFixture::WriteFile(dir + "p.psd", PictureFixture::Psd(psd))
-        || !PictureFixture::WritePng(dir + "p.png", png) || !PictureFixture::WriteTiff(dir + "p.tif", tiff)
-        || !PictureFixture::WriteTiff(dir + "d.tif", deflate))
+    if (!RawPnm(at("raw.ppm"), 3000, 2000) || !PlainPnm(at("plain.ppm"), 800, 600)
+        || !SunRaster(at("picture.ras"), 3000, 2000) || !Tga(at("raw.tga"), 3000, 2000, false)
+        || !Tga(at("packets.tga"), 3000, 2000, true) || !Jpeg2000(at("picture.jp2"), 2048, 1536)
+        || !Video(at("clip.mp4"))) {
+        std::fprintf(stderr, "the test pictures could not be written\n");
         return 2;
-    Cases = {{"Bmp", dir + "p.bmp", QtBmp, {}},
-             {"Psd", dir + "p.psd", PlainPsd, {}},
-             {"Png", dir + "p.png", LibpngLoop, {}},
-             {"Tiff", dir + "p.tif", LibtiffRgba, {}},
-             {"TiffDeflate", dir + "d.tif", LibtiffRgba, {}}};
-    for (TCase& c : Cases)
-        benchmark::RegisterBenchmark(c.Name.c_str(), Pair, &c)
-            ->Iterations(21)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+    }
+    using namespace std::placeholders;
+    const auto path = [&](const char* name) { return at(name); };
+    Register("PnmRaw", Loader(path("raw.ppm")), std::bind(ReferenceDecoders::RawPnm, path("raw.ppm"), _1));
+    Register("PnmPlain", Loader(path("plain.ppm")),
+             std::bind(ReferenceDecoders::PlainPnm, path("plain.ppm"), _1));
+    Register("SunRaster", Loader(path("picture.ras")),
+             std::bind(ReferenceDecoders::SunRaster, path("picture.ras"), _1));
+    Register("TgaRaw", Loader(path("raw.tga")), std::bind(ReferenceDecoders::Tga, path("raw.tga"), _1));
+    Register("TgaPackets", Loader(path("packets.tga")),
+             std::bind(ReferenceDecoders::Tga, path("packets.tga"), _1));
+    Register("Jpeg2000", Loader(path("picture.jp2")),
+             std::bind(ReferenceDecoders::Jpeg2000, path("picture.jp2"), _1));
+    Register("VideoFrame", Loader(path("clip.mp4")),
+             std::bind(ReferenceDecoders::VideoFrame, path("clip.mp4"), 1.5, _1));
+
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    bool within = !reporter.Failed;
-    for (TCase& c : Cases) {
-        if (c.Ratios.empty()) {
-            within = false;
-            continue;
-        }
-        std::sort(c.Ratios.begin(), c.Ratios.end());
-        const double median = c.Ratios[c.Ratios.size() / 2];
-        std::printf("%s: median ratio of %zu pairs %.3f (limit %.2f)%s\n", c.Name.c_str(), c.Ratios.size(),
-                    median, Limit, median <= Limit ? "" : "  OVER");
+    bool within = !Failed && !Medians.empty();
+    for (const auto& [name, median] : Medians) {
+        std::printf("%-12s median ratio %.3f (limit %.2f)%s\n", name.c_str(), median, Limit,
+                    median <= Limit ? "" : "  OVER");
         within = within && median <= Limit;
     }
     return within ? 0 : 1;

@@ -1,13 +1,12 @@
-#include "EngineTestSupport.h"
+#include "engine/GameHelp.h"
 #include "imgutil/DibImage.h"
 #include "platform/Dc.h"
 #include "platform/Folders.h"
-#include "platform/HelpWindow.h"
+#include "support/TestTable.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTextBrowser>
+#include <QCoreApplication>
 #include <cstdlib>
 #include <cstring>
 
@@ -63,7 +62,7 @@ TEST(Context, StartsWithEveryDefault)
     }
     EXPECT_EQ(c.ScoreRules[10].Kind, 40);
     EXPECT_EQ(c.ScoreRules[0].AllPoints, 10);
-    EXPECT_TRUE(c.HelpWindow.isNull());
+    EXPECT_FALSE(c.Help->IsOpen());
     EXPECT_EQ(c.RegOptions.Version, 160);
     EXPECT_EQ(c.RegOptions.StyleLetter, 'W');
 
@@ -114,7 +113,7 @@ TEST(DataFolders, BothEndInTheProgramsFolderName)
     EXPECT_EQ(c.UserFolder, std::string(std::getenv("XDG_DATA_HOME")) + "/Tovak/");
     // The test program is not installed, so the common folder is the program's own.
     EXPECT_EQ(c.CommonFolder, ProgramFolder() + "Tovak/");
-    EXPECT_EQ(ProgramFolder(), QApplication::applicationDirPath().toStdString() + "/");
+    EXPECT_EQ(ProgramFolder(), QCoreApplication::applicationDirPath().toStdString() + "/");
 }
 
 TEST(PlayWave, GoesToTheSoundPlayer)
@@ -134,40 +133,4 @@ TEST(PlayWave, GoesToTheSoundPlayer)
 
     t.Context->Sounds.reset();
     EXPECT_FALSE(t.Context->PlayWave("WONHAND"));
-}
-
-namespace {
-int OpenHelpWindows()
-{
-    int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QTextBrowser*>(w) && w->isVisible())
-            ++n;
-    return n;
-}
-}
-
-TEST(Help, OpensTheContentsAndOneWindowAtATime)
-{
-    auto c = std::make_unique<TGameContext>(nullptr);
-    c->ShowHelpTopic("");
-    ASSERT_FALSE(c->HelpWindow.isNull());
-    EXPECT_EQ(c->HelpWindow->source().toString(), "qrc:/help/contents.html");
-    EXPECT_TRUE(c->HelpWindow->isVisible());
-    EXPECT_TRUE(c->HelpWindow->isWindow());
-    EXPECT_FALSE(c->HelpWindow->toPlainText().isEmpty());
-
-    QPointer<QTextBrowser> first = c->HelpWindow;
-    c->ShowHelpTopic("TovGoS.htm");
-    EXPECT_TRUE(first.isNull());   // the first window was closed before the second opened
-    ASSERT_FALSE(c->HelpWindow.isNull());
-    EXPECT_EQ(c->HelpWindow->source().toString(),
-              QString::fromStdString("qrc:/help/" + HelpPageFor("TovGoS.htm")));
-    EXPECT_EQ(OpenHelpWindows(), 1);
-
-    // Closing the context closes its help window.
-    QPointer<QTextBrowser> second = c->HelpWindow;
-    c.reset();
-    EXPECT_TRUE(second.isNull());
-    EXPECT_EQ(OpenHelpWindows(), 0);
 }

@@ -1,4 +1,4 @@
-#include "EngineTestSupport.h"
+#include "support/TestTable.h"
 
 #include <gtest/gtest.h>
 

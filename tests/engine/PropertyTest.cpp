@@ -1,5 +1,5 @@
 // Whole games on seeded draws at every intelligence level, checked after every step.
-#include "EngineTestSupport.h"
+#include "support/TestTable.h"
 
 #include <gtest/gtest.h>
 

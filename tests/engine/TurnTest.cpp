@@ -1,4 +1,4 @@
-#include "EngineTestSupport.h"
+#include "support/TestTable.h"
 
 #include <gtest/gtest.h>
 
@@ -491,6 +491,6 @@ TEST(ShowMessage, PlacesTheWindowOverTheTableAndBoard)
     TTestTable t;
     t.Engine->TableRect = {0, 0, 1000, 200};
     t.Context->BoardHeight = 701;
-    EXPECT_EQ(t.Engine->MessagePosition(304, 94), (TPoint{348, 303}));
-    EXPECT_EQ(t.Engine->MessagePosition(1005, 800), (TPoint{-2, -49}));   // truncates toward zero
+    EXPECT_EQ(t.Engine->MessagePosition(304, 94), (POINT{348, 303}));
+    EXPECT_EQ(t.Engine->MessagePosition(1005, 800), (POINT{-2, -49}));   // truncates toward zero
 }

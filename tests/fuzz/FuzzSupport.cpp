@@ -3,8 +3,8 @@
 #include "engine/GameContext.h"
 #include "platform/Registry.h"
 
-#include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -22,7 +22,7 @@ TGameContext& FuzzContext()
         return true;
     }();
     (void)ready;
-    static QApplication app(argc, argv);
+    static QGuiApplication app(argc, argv);
     static const std::unique_ptr<TGameContext> context = [] {
         auto c = std::make_unique<TGameContext>(nullptr);
         // Saves (none are expected) would stay inside the private folder.

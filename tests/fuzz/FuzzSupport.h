@@ -1,6 +1,6 @@
 #pragma once
-// What both fuzz targets share: a headless application, registry stores in a private folder, and
-// one game context made once for the whole run.
+// What both fuzz targets share: a headless application without widgets, registry stores in a
+// private folder, and one game context made once for the whole run.
 #include <cstdlib>
 
 class TGameContext;

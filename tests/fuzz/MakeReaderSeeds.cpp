@@ -1,12 +1,136 @@
-// Writes the seeds of the BMP, PSD, PNG and TIFF fuzz targets: a few small files that reach each
-// part of the readers (every depth and layout, the metadata they take, interlacing, directories).
-#include "support/PictureFixture.h"
+// Writes the seeds of the PNM, Sun raster, TGA and JPEG 2000 fuzz targets, into FOLDER/fuzz_pnm,
+// FOLDER/fuzz_sunraster, FOLDER/fuzz_tga and FOLDER/fuzz_jpeg2000: a few small files that reach
+// each kind of picture each reader knows.
+#include "support/Jpeg2000Fixture.h"
+#include "support/SunRasterFixture.h"
+#include "support/TgaFixture.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
-using namespace PictureFixture;
+namespace {
+
+bool ok = true;
+
+void Write(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ok = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && ok;
+    ok = file && std::fclose(file) == 0 && ok;
+}
+
+void Write(const std::string& path, const std::string& text)
+{
+    Write(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+std::vector<std::uint8_t> Ramp(std::size_t count, int step)
+{
+    std::vector<std::uint8_t> bytes(count);
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * static_cast<std::size_t>(step));
+    return bytes;
+}
+
+void PnmSeeds(const std::string& folder)
+{
+    Write(folder + "/p1.ppm", "P1\n# bits\n4 2\n1 0 1 0\n0101\n");
+    Write(folder + "/p2.ppm", "P2 3 2 15\n0 5 15\n15 5 0\n");
+    Write(folder + "/p3.ppm", "P3\n2 2\n255\n255 0 0 0 255 0\n0 0 255 9 9 9\n");
+    const std::vector<std::uint8_t> bits = {0x80, 0x40, 0x00, 0xC0};
+    std::string p4 = "P4 10 2\n";
+    p4.append(bits.begin(), bits.end());
+    Write(folder + "/p4.ppm", p4);
+    std::string p5 = "P5 4 2 65535\n";
+    for (const std::uint8_t b : Ramp(16, 17))
+        p5 += static_cast<char>(b);
+    Write(folder + "/p5.ppm", p5);
+    std::string p6 = "P6 4 3 255\n";
+    for (const std::uint8_t b : Ramp(36, 7))
+        p6 += static_cast<char>(b);
+    Write(folder + "/p6.ppm", p6);
+}
+
+void SunRasterSeeds(const std::string& folder)
+{
+    SunRasterFixture::TRaster colour;
+    colour.Width = 3;
+    colour.Rows = {Ramp(9, 20), Ramp(9, 3)};
+    Write(folder + "/bgr.ras", colour.Bytes());
+    colour.Type = 3;
+    colour.Depth = 32;
+    colour.Rows = {Ramp(12, 20), Ramp(12, 3)};
+    Write(folder + "/xrgb.ras", colour.Bytes());
+    SunRasterFixture::TRaster mapped;
+    mapped.Width = 4;
+    mapped.Depth = 8;
+    mapped.MapType = 1;
+    mapped.Map = Ramp(12, 21);
+    mapped.Rows = {{0, 1, 2, 3}, {3, 2, 1, 9}};
+    Write(folder + "/mapped.ras", mapped.Bytes());
+    SunRasterFixture::TRaster bits;
+    bits.Width = 12;
+    bits.Depth = 1;
+    bits.Rows = {{0xA5, 0x50}, {0x0F, 0xF0}};
+    Write(folder + "/bits.ras", bits.Bytes());
+}
+
+void TgaSeeds(const std::string& folder)
+{
+    TgaFixture::TTga colour;
+    colour.Width = 3;
+    colour.Pixels = Ramp(18, 13);
+    Write(folder + "/bottom-up.tga", colour.Bytes());
+    colour.Descriptor = 0x20;
+    colour.IdLength = 4;
+    Write(folder + "/top-down.tga", colour.Bytes());
+    TgaFixture::TTga packets;
+    packets.ImageType = 10;
+    packets.Depth = 32;
+    packets.Width = 4;
+    packets.Pixels = {0x83, 1, 2, 3, 4, 0x01, 5, 6, 7, 8, 9, 10, 11, 12, 0x81, 0, 0, 0, 0};
+    Write(folder + "/packets.tga", packets.Bytes());
+    TgaFixture::TTga sixteen;
+    sixteen.Depth = 16;
+    sixteen.Pixels = {0xFF, 0x7F, 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C};
+    Write(folder + "/sixteen.tga", sixteen.Bytes());
+    TgaFixture::TTga mapped;
+    mapped.ImageType = 9;
+    mapped.Depth = 8;
+    mapped.MapType = 1;
+    mapped.MapLength = 3;
+    mapped.MapEntryBits = 24;
+    mapped.Map = Ramp(9, 28);
+    mapped.Pixels = {0x81, 2, 0x01, 0, 1};
+    Write(folder + "/mapped.tga", mapped.Bytes());
+}
+
+void Jpeg2000Seeds(const std::string& folder)
+{
+    Jpeg2000Fixture::TPicture colour;
+    colour.Width = 12;
+    colour.Height = 8;
+    colour.Sample = [](int c, int x, int y) { return (x * 20 + y * 9 + c * 50) & 255; };
+    ok = Jpeg2000Fixture::Write(folder + "/colour.jp2", colour) && ok;
+    colour.CodeStream = true;
+    colour.Lossless = false;
+    ok = Jpeg2000Fixture::Write(folder + "/lossy.j2k", colour) && ok;
+    Jpeg2000Fixture::TPicture grey;
+    grey.Width = grey.Height = 8;
+    grey.Components = {{12, true}};
+    grey.CodeStream = true;
+    grey.Sample = [](int, int x, int y) { return x * 100 - y * 90; };
+    ok = Jpeg2000Fixture::Write(folder + "/grey12.j2k", grey) && ok;
+    Jpeg2000Fixture::TPicture subsampled;
+    subsampled.Width = subsampled.Height = 8;
+    subsampled.Components = {{}, {8, false, 2, 2}, {8, false, 2, 2}, {}};
+    subsampled.Sample = [](int c, int x, int y) { return (c * 60 + x * y) & 255; };
+    ok = Jpeg2000Fixture::Write(folder + "/subsampled.jp2", subsampled) && ok;
+}
+
+}
 
 int main(int argc, char** argv)
 {
@@ -14,114 +138,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_reader_seeds FOLDER\n");
         return 2;
     }
-    const std::string root = argv[1];
-    bool ok = true;
-    const auto folder = [&](const char* name) {
-        std::filesystem::create_directories(root + "/" + name);
-        return root + "/" + name + "/";
+    const std::string folder = argv[1];
+    const auto make = [&](const char* name, void (*write)(const std::string&)) {
+        const std::string target = folder + "/" + name;
+        std::filesystem::create_directories(target);
+        write(target);
     };
-
-    const std::string bmp = folder("fuzz_bmp");
-    TBmp colour;
-    colour.PixelsPerMetreX = colour.PixelsPerMetreY = 3780;
-    ok = WriteFile(bmp + "colour24.bmp", Bmp(colour)) && ok;
-    TBmp indexed;
-    indexed.BitCount = 8;
-    indexed.ColoursUsed = 3;
-    indexed.Table = {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}};
-    indexed.Pixel = [](int x, int, std::uint8_t* p) { *p = static_cast<std::uint8_t>(x % 4); };
-    ok = WriteFile(bmp + "indexed8.bmp", Bmp(indexed)) && ok;
-    TBmp topDown;
-    topDown.BitCount = 32;
-    topDown.Height = -3;
-    ok = WriteFile(bmp + "topdown32.bmp", Bmp(topDown)) && ok;
-    TBmp core;
-    core.Core = true;
-    ok = WriteFile(bmp + "core24.bmp", Bmp(core)) && ok;
-
-    const std::string psd = folder("fuzz_psd");
-    TBytes resolution(16, 0);
-    resolution[1] = 96;
-    resolution[9] = 96;
-    TPsd rgb;
-    rgb.Resources = {{1005, resolution},
-                     {1039, TBytes(9, 1)},
-                     {1028, TBytes(4, 2)},
-                     {1058, TBytes{'I', 'I', 42, 0}},
-                     {1060, TBytes{'<', 'x', '/', '>'}}};
-    ok = WriteFile(psd + "rgb.psd", Psd(rgb)) && ok;
-    TPsd cmyk;
-    cmyk.Mode = 4;
-    cmyk.Channels = 5;
-    cmyk.Depth = 16;
-    cmyk.Compression = 1;
-    ok = WriteFile(psd + "cmyk16.psd", Psd(cmyk)) && ok;
-    TPsd palette;
-    palette.Mode = 2;
-    palette.Channels = 1;
-    palette.ColourModeData = TBytes(12, 80);
-    palette.Compression = 1;
-    palette.Sample = [](int, int x, int) { return std::uint16_t(x); };
-    ok = WriteFile(psd + "indexed.psd", Psd(palette)) && ok;
-    TPsd grey;
-    grey.Mode = 1;
-    grey.Channels = 2;
-    ok = WriteFile(psd + "grey.psd", Psd(grey)) && ok;
-
-    const std::string png = folder("fuzz_png");
-    TPng plain;
-    plain.Icc = IccProfile(200, false);
-    plain.Texts = {{"Title", "Cards"},
-                   {"Raw profile type exif", "\nexif\n 10\n457869660000\n49492a0008000000\n"}};
-    plain.EndTexts = {{"Author", "X"}};
-    ok = WritePng(png + "rgb.png", plain) && ok;
-    TPng interlaced;
-    interlaced.Width = 9;
-    interlaced.Height = 9;
-    interlaced.ColourType = 3;
-    interlaced.BitDepth = 4;
-    interlaced.Interlaced = true;
-    for (int i = 0; i < 16; ++i)
-        interlaced.Palette.push_back({static_cast<std::uint8_t>(i * 16), 1, 2});
-    interlaced.PaletteAlpha = {0, 100};
-    ok = WritePng(png + "palette-interlaced.png", interlaced) && ok;
-    TPng greyPng;
-    greyPng.ColourType = 0;
-    greyPng.BitDepth = 2;
-    ok = WritePng(png + "grey2.png", greyPng) && ok;
-    TPng rgba;
-    rgba.ColourType = 6;
-    rgba.BitDepth = 16;
-    rgba.CompressText = true;
-    rgba.Texts = {{"Raw profile type iptc", "\niptc\n 4\n1c020000\n"}};
-    ok = WritePng(png + "rgba16.png", rgba) && ok;
-
-    const std::string tiff = folder("fuzz_tiff");
-    TTiff strips;
-    strips.RowsPerStrip = 1;
-    strips.XResolution = strips.YResolution = 300;
-    strips.ResolutionUnit = 2;
-    ok = WriteTiff(tiff + "strips.tif", strips) && ok;
-    TTiff tiles;
-    tiles.Width = tiles.Height = 20;
-    tiles.Tile = 16;
-    tiles.Samples = 4;
-    tiles.ExtraSample = 2;
-    tiles.Compression = 8;
-    ok = WriteTiff(tiff + "tiles-alpha.tif", tiles) && ok;
-    TTiff meta;
-    meta.BigEndian = true;
-    meta.Samples = 1;
-    meta.Photometric = 1;
-    meta.Orientation = 4;
-    meta.Icc = TBytes(20, 3);
-    meta.Xmp = TBytes{'<', 'x', '/', '>'};
-    meta.Iptc = TBytes{0x1C, 2, 0, 0};
-    ok = WriteTiff(tiff + "grey-metadata.tif", meta) && ok;
-    ok = WriteFile(tiff + "exif.tif",
-                   TiffStructure(false, {{271, 2, {}, std::string("Make", 5)}, {274, 3, {1}}},
-                                 {{33434, 5, {1, 60}}, {37510, 7, {}, "comment"}},
-                                 {{1, 2, {}, std::string("R98", 4)}}))
-        && ok;
+    make("fuzz_pnm", PnmSeeds);
+    make("fuzz_sunraster", SunRasterSeeds);
+    make("fuzz_tga", TgaSeeds);
+    make("fuzz_jpeg2000", Jpeg2000Seeds);
     return ok ? 0 : 1;
 }

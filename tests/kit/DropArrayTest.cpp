@@ -1,7 +1,7 @@
 #include "KitFixture.h"
 #include "kit/KpArray.h"
 #include "kit/KpDrop.h"
-#include "kit/KpSysColors.h"
+#include "look/SysColors.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -113,7 +113,7 @@ TEST_F(Drop, FaceIgnoresSelectionColoursWhileTheOpenListKeepsTheHighlight)
     EXPECT_EQ(face.pixelColor(6, 4), QColor(171, 171, 171));
     EXPECT_EQ(drop.ValueDisplay.PaperFor(SColorHighlight(), KpDisplay::Cursor | KpDisplay::Selected),
               RGB(171, 171, 171));
-    EXPECT_EQ(face.pixelColor(0, 10), KpQColor(SColorShadow()));   // the inset frame
+    EXPECT_EQ(face.pixelColor(0, 10), ToQColor(SColorShadow()));   // the inset frame
 
     // A highlighted row of the open list: the framework's highlight; others: own colours.
     QImage rows(100, 40, QImage::Format_ARGB32);
@@ -127,7 +127,7 @@ TEST_F(Drop, FaceIgnoresSelectionColoursWhileTheOpenListKeepsTheHighlight)
     option.state = QStyle::State_Enabled;
     drop.view()->itemDelegate()->paint(&p, option, drop.model()->index(1, 0));
     p.end();
-    EXPECT_EQ(rows.pixelColor(90, 10), KpQColor(SColorHighlight()));
+    EXPECT_EQ(rows.pixelColor(90, 10), ToQColor(SColorHighlight()));
     EXPECT_EQ(rows.pixelColor(90, 30), QColor(171, 171, 171));
 }
 
@@ -140,7 +140,7 @@ TEST_F(Drop, StandardDisplayBeforeColoursAreSet)
     QPainter p(&face);
     drop.PaintFace(p);
     p.end();
-    EXPECT_EQ(face.pixelColor(6, 4), KpQColor(SColorPaper()));
+    EXPECT_EQ(face.pixelColor(6, 4), ToQColor(SColorPaper()));
 }
 
 TEST_F(Drop, ActsOnTheUsersChoiceOnly)

@@ -1,6 +1,6 @@
 #include "KitFixture.h"
 #include "kit/KpEdit.h"
-#include "kit/KpSysColors.h"
+#include "look/SysColors.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -174,7 +174,7 @@ TEST_F(EditLook, SetInkGivesTheStyleAgainAndSwitchesTheBackground)
     EXPECT_EQ(no.Style.Text, RGB(0, 0, 0));
     EXPECT_FALSE(no.NoBackground);
     EXPECT_FALSE(no.IsNoBackground());
-    EXPECT_EQ(no.palette().color(QPalette::Base), KpQColor(SColorPaper()));
+    EXPECT_EQ(no.palette().color(QPalette::Base), ToQColor(SColorPaper()));
     EXPECT_EQ(no.palette().color(QPalette::Text), QColor(0, 0, 0));
 }
 

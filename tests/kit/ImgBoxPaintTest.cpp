@@ -3,7 +3,7 @@
 #include "imgutil/DibImage.h"
 #include "imgutil/ImgSettings.h"
 #include "kit/KpImgBox.h"
-#include "kit/KpSysColors.h"
+#include "look/SysColors.h"
 
 #include <QImage>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "KitFixture.h"
 
 #include "kit/KpCursor.h"
-#include "kit/KpSysColors.h"
-#include "ui/UiGlobals.h"
+#include "look/SysColors.h"
+#include "look/UiGlobals.h"
 
 void KitTest::SetUp()
 {

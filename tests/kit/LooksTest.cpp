@@ -1,9 +1,9 @@
 #include "KitFixture.h"
 #include "kit/KpButton.h"
 #include "kit/KpPanel.h"
-#include "kit/KpSysColors.h"
-#include "ui/GrlPix.h"
-#include "ui/UiGlobals.h"
+#include "look/GrlPix.h"
+#include "look/SysColors.h"
+#include "look/UiGlobals.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #include "KitFixture.h"
 #include "kit/KpOpt.h"
-#include "kit/KpSysColors.h"
-#include "ui/UiGlobals.h"
+#include "look/SysColors.h"
+#include "look/UiGlobals.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -100,7 +100,7 @@ TEST_F(Opt, FocusRectangleEndsThreePixelsRightOfTheLabel)
     const int iw = opt.CheckImage().width();
     const int ty = (opt.height() - ts.height()) / 2;
     const QImage image = Render(opt);
-    const QColor ink = KpQColor(SColorText());
+    const QColor ink = ToQColor(SColorText());
     const auto columnHasInk = [&](int x) {
         for (int y = 0; y < image.height(); ++y)
             if (image.pixelColor(x, y) == ink)

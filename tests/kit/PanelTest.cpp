@@ -6,10 +6,10 @@
 #include "kit/KpImgBox.h"
 #include "kit/KpOpt.h"
 #include "kit/KpPanel.h"
-#include "kit/KpSysColors.h"
 #include "kit/KpText.h"
 #include "kit/KpTitleBox.h"
-#include "ui/UiGlobals.h"
+#include "look/SysColors.h"
+#include "look/UiGlobals.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -174,8 +174,8 @@ TEST_F(PanelRescale, PaintsItsColourInsideItsFramesOnlyWhenOpaque)
     panel.SetFrame(KpFrameKind::ThinInset);
     QImage image = Render(panel);
     EXPECT_EQ(image.pixelColor(20, 15), QColor(0, 0, 44));
-    EXPECT_EQ(image.pixelColor(0, 15), KpQColor(SColorShadow()));
-    EXPECT_EQ(image.pixelColor(39, 15), KpQColor(SColorLight()));
+    EXPECT_EQ(image.pixelColor(0, 15), ToQColor(SColorShadow()));
+    EXPECT_EQ(image.pixelColor(39, 15), ToQColor(SColorLight()));
 
     panel.Opaque = false;
     image = Render(panel);

@@ -1,6 +1,6 @@
 #include "KitFixture.h"
 #include "kit/KpGeometry.h"
-#include "ui/UiGlobals.h"
+#include "look/UiGlobals.h"
 
 #include <QWidget>
 

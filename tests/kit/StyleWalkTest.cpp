@@ -5,10 +5,10 @@
 #include "kit/KpEdit.h"
 #include "kit/KpOpt.h"
 #include "kit/KpPanel.h"
-#include "kit/KpSysColors.h"
 #include "kit/KpText.h"
 #include "kit/KpTitleBox.h"
-#include "ui/UiGlobals.h"
+#include "look/SysColors.h"
+#include "look/UiGlobals.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "KitFixture.h"
 #include "kit/KpTitleBox.h"
-#include "ui/UiGlobals.h"
+#include "look/UiGlobals.h"
 
 #include <QFontMetrics>
 

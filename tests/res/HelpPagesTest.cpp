@@ -52,7 +52,6 @@ QStringList EmbeddedPages() { return QDir(HelpRoot).entryList(QDir::Files); }
 TEST(HelpPages, SourceFolderAndResourcesHoldTheSamePages)
 {
     QStringList source = QDir(QStringLiteral(TOVAK_RES_SOURCE_DIR "/help")).entryList(QDir::Files);
-    source.removeAll(QStringLiteral(".keep"));
     QStringList embedded = EmbeddedPages();
     source.sort();
     embedded.sort();
@@ -114,3 +113,5 @@ TEST(HelpPages, ContentsLinksEachTopicAndEachTopicLinksBack)
 }
 
 }   // namespace
+
+TEST(Resources, AreEmbeddedInTheProgram) { EXPECT_TRUE(QFile::exists(":/help/contents.html")); }

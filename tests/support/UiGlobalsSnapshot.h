@@ -1,6 +1,6 @@
 #pragma once
 // The interface globals as a test found them, so that a fixture can put them back afterwards.
-#include "ui/UiGlobals.h"
+#include "look/UiGlobals.h"
 
 struct TUiGlobalsSnapshot {
     TFont Font = UiFont;

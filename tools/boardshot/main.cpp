@@ -4,11 +4,11 @@
 #include "engine/GameContext.h"
 #include "engine/GameEngine.h"
 #include "engine/GamePrompts.h"
+#include "look/UiGlobals.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
-#include "ui/UiGlobals.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -26,8 +26,7 @@ void LayoutBoard(TGameContext& context, TGameEngine& engine)
     const int A = context.BoardWidth - BarWidth(), H = context.BoardHeight;
     const int T = (H - 68) / 8 + 36, a3 = A / 3;
     engine.TableRect = {0, 0, A, T};
-    engine.PlayerRects = {TRect{0, T, a3, H}, TRect{a3, T, a3 + A - 2 * a3, H},
-                          TRect{a3 + A - 2 * a3, T, A, H}};
+    engine.PlayerRects = {RECT{0, T, a3, H}, RECT{a3, T, a3 + A - 2 * a3, H}, RECT{a3 + A - 2 * a3, T, A, H}};
     context.FitCardSize(context.BoardWidth, context.BoardHeight, true);
 }
 
@@ -69,8 +68,7 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    QApplication::setStyle("Fusion");
+    QGuiApplication app(argc, argv);
 
     std::string output = "board.png";
     int width = 1920, height = 1080, turns = 0;

@@ -1,16 +1,16 @@
 // kit_gallery [folder]: renders a panel holding one of each kit control, at the Normal and the
 // Huge size, in the dark and the system look, to PNG files for a visual check of the kit.
-#include "engine/UiScale.h"
 #include "kit/KpArray.h"
 #include "kit/KpButton.h"
 #include "kit/KpDrop.h"
 #include "kit/KpEdit.h"
 #include "kit/KpOpt.h"
 #include "kit/KpPanel.h"
-#include "kit/KpSysColors.h"
 #include "kit/KpText.h"
 #include "kit/KpTitleBox.h"
-#include "ui/UiGlobals.h"
+#include "look/SysColors.h"
+#include "look/UiGlobals.h"
+#include "look/UiSizes.h"
 
 #include <QApplication>
 #include <QDir>

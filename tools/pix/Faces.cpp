@@ -1,5 +1,7 @@
 #include "Faces.h"
 
+#include "tools/common/ArtColor.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,8 +10,6 @@
 #include <cmath>
 
 namespace {
-
-QColor Hex(unsigned rgb) { return QColor((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255); }
 
 double Snap(double v) { return std::round(v); }
 

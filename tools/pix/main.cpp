@@ -2,7 +2,7 @@
 // arrow cursor (Arrow.png), or (with --sheet OUT.png) a contact sheet of them, enlarged.
 #include "Cursors.h"
 #include "Faces.h"
-#include "ui/GrlPix.h"
+#include "look/GrlPix.h"
 
 #include <QDir>
 #include <QFont>

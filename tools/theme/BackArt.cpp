@@ -2,6 +2,7 @@
 
 #include "ArtKit.h"
 #include "ThemeLayout.h"
+#include "tools/common/ArtColor.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -11,8 +12,6 @@
 using namespace ArtKit;
 
 namespace {
-
-QColor Hex(unsigned rgb) { return QColor((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255); }
 
 constexpr double BW = ThemeLayout::BackW;
 constexpr double BH = ThemeLayout::BackH;

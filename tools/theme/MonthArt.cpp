@@ -2,6 +2,7 @@
 
 #include "ArtKit.h"
 #include "ThemeLayout.h"
+#include "tools/common/ArtColor.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -15,8 +16,6 @@ namespace {
 
 constexpr double W = ThemeLayout::CellW;
 constexpr double H = ThemeLayout::CellH;
-
-QColor Hex(unsigned rgb) { return QColor((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255); }
 
 // Ink of the month number and the frame line: one colour per season.
 QColor SeasonInk(int month)

@@ -1,30 +1,15 @@
 #pragma once
-// What the reader tests share: a settings object with a throw-away registry, a folder for the
-// files written, and the image slot the loader fills.
+// What the BMP, PSD, PNG and TIFF reader tests add to the reader fixture: files written from the
+// picture fixture's bytes, reading for information only, every metadata flag, and blocks as text.
 #include "support/PictureFixture.h"
 #include "support/PixelProbe.h"
+#include "support/ReaderFixture.h"
 
-#include "imgutil/ImgSettings.h"
-#include "platform/Registry.h"
-
-#include "support/TestSupport.h"
-
-#include <gtest/gtest.h>
-
-class ReaderTest : public ::testing::Test {
+class ReaderTest : public ReaderFixture {
 protected:
-    void SetUp() override
-    {
-        RegKey::SetRootFolder(HKey::CurrentUser, TestSupport::NewTempDir().toStdString());
-        Folder = TestSupport::NewTempDir().toStdString();
-    }
-    void TearDown() override { RegKey::SetRootFolder(HKey::CurrentUser, ""); }
-
     std::string Save(const std::string& name, const PictureFixture::TBytes& bytes)
     {
-        const std::string path = Folder + "/" + name;
-        EXPECT_TRUE(PictureFixture::WriteFile(path, bytes));
-        return path;
+        return WriteFile(name, bytes);
     }
     bool Load(const std::string& path, int maxWidth = 0, int maxHeight = 0, bool infoOnly = false)
     {
@@ -39,8 +24,4 @@ protected:
     {
         return block ? std::string(reinterpret_cast<const char*>(block.get()), size) : std::string();
     }
-
-    std::string Folder;
-    GrlImgUt::TImgSettings Settings{"Gorlunde\\ReaderTest"};
-    std::unique_ptr<GrlImgUt::TDibImage> Image;
 };

@@ -1,0 +1,255 @@
+#include "ReferenceDecoders.h"
+
+#include <openjpeg.h>
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace ReferenceDecoders {
+
+namespace {
+
+std::vector<std::uint8_t> ReadAll(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return bytes;
+    std::fseek(file, 0, SEEK_END);
+    bytes.resize(static_cast<std::size_t>(std::ftell(file)));
+    std::rewind(file);
+    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
+        bytes.clear();
+    std::fclose(file);
+    return bytes;
+}
+
+// Reads a decimal number at p, after white space and comments, that white space, a comment or the
+// end must close; -1 when there is none.
+int Number(const std::uint8_t*& p, const std::uint8_t* end)
+{
+    const auto space = [](std::uint8_t c) {
+        return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\v' || c == '\f';
+    };
+    while (p < end && (space(*p) || *p == '#')) {
+        if (*p++ == '#')
+            while (p < end && *p != '\n' && *p != '\r')
+                ++p;
+    }
+    if (p == end || *p < '0' || *p > '9')
+        return -1;
+    int v = 0;
+    while (p < end && *p >= '0' && *p <= '9' && v < 100000)
+        v = v * 10 + (*p++ - '0');
+    return p == end || space(*p) || *p == '#' ? v : -1;
+}
+
+std::uint32_t Be32(const std::uint8_t* b)
+{
+    return static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16
+        | static_cast<std::uint32_t>(b[2]) << 8 | b[3];
+}
+
+}
+
+bool RawPnm(const std::string& path, GrlImgUt::TDibImage& image)
+{
+    const std::vector<std::uint8_t> bytes = ReadAll(path);
+    const std::uint8_t* p = bytes.data() + 2;
+    const std::uint8_t* end = bytes.data() + bytes.size();
+    const int w = Number(p, end), h = Number(p, end);
+    if (Number(p, end) != 255 || w < 1 || h < 1)
+        return false;
+    ++p;
+    if (!image.Create(w, h, 0, 0) || end - p < static_cast<std::ptrdiff_t>(w) * h * 3)
+        return false;
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* d = image.Row(h - 1 - y);
+        for (int x = 0; x < w; ++x, p += 3, d += 3) {
+            d[0] = p[2];
+            d[1] = p[1];
+            d[2] = p[0];
+        }
+    }
+    return true;
+}
+
+bool PlainPnm(const std::string& path, GrlImgUt::TDibImage& image)
+{
+    const std::vector<std::uint8_t> bytes = ReadAll(path);
+    const std::uint8_t* p = bytes.data() + 2;
+    const std::uint8_t* end = bytes.data() + bytes.size();
+    const int w = Number(p, end), h = Number(p, end), max = Number(p, end);
+    if (w < 1 || h < 1 || max < 1 || !image.Create(w, h, 0, 0))
+        return false;
+    std::vector<std::uint8_t> scale(static_cast<std::size_t>(max) + 1);
+    for (int v = 0; v <= max; ++v)
+        scale[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>((v * 255 + max / 2) / max);
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* d = image.Row(h - 1 - y);
+        for (int x = 0; x < w; ++x, d += 3)
+            for (int c = 2; c >= 0; --c) {
+                const int v = Number(p, end);
+                if (v < 0)
+                    return false;
+                d[c] = scale[static_cast<std::size_t>(std::min(v, max))];
+            }
+    }
+    return true;
+}
+
+bool SunRaster(const std::string& path, GrlImgUt::TDibImage& image)
+{
+    const std::vector<std::uint8_t> bytes = ReadAll(path);
+    if (bytes.size() < 32)
+        return false;
+    const int w = static_cast<int>(Be32(bytes.data() + 4)), h = static_cast<int>(Be32(bytes.data() + 8));
+    const std::size_t row = (static_cast<std::size_t>(w) * 3 + 1) / 2 * 2;
+    const std::uint8_t* p = bytes.data() + 32 + Be32(bytes.data() + 28);
+    if (!image.Create(w, h, 0, 0) || bytes.data() + bytes.size() - p < static_cast<std::ptrdiff_t>(row * h))
+        return false;
+    for (int y = 0; y < h; ++y, p += row)
+        std::memcpy(image.Row(h - 1 - y), p, static_cast<std::size_t>(w) * 3);
+    return true;
+}
+
+bool Tga(const std::string& path, GrlImgUt::TDibImage& image)
+{
+    const std::vector<std::uint8_t> bytes = ReadAll(path);
+    if (bytes.size() < 18)
+        return false;
+    const int w = bytes[12] | bytes[13] << 8, h = bytes[14] | bytes[15] << 8;
+    const bool rle = bytes[2] == 10;
+    const std::uint8_t* p = bytes.data() + 18 + bytes[0];
+    const std::uint8_t* end = bytes.data() + bytes.size();
+    if (!image.Create(w, h, 0, 0))
+        return false;
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * 3;
+    if (!rle) {
+        if (end - p < static_cast<std::ptrdiff_t>(rowBytes * h))
+            return false;
+        for (int y = 0; y < h; ++y, p += rowBytes)
+            std::memcpy(image.Row(y), p, rowBytes);
+        return true;
+    }
+    // Packets run on across rows.
+    int y = 0;
+    std::size_t x = 0;
+    while (y < h && p < end) {
+        const int header = *p++;
+        const int count = (header & 127) + 1;
+        for (int i = 0; i < count && y < h; ++i) {
+            if (end - p < 3)
+                return false;
+            std::memcpy(image.Row(y) + x, p, 3);
+            if (header < 128 || i == count - 1)
+                p += 3;
+            x += 3;
+            if (x == rowBytes) {
+                x = 0;
+                ++y;
+            }
+        }
+    }
+    return y == h;
+}
+
+bool Jpeg2000(const std::string& path, GrlImgUt::TDibImage& image)
+{
+    opj_codec_t* codec = opj_create_decompress(OPJ_CODEC_JP2);
+    opj_dparameters_t parameters;
+    opj_set_default_decoder_parameters(&parameters);
+    opj_setup_decoder(codec, &parameters);
+    opj_stream_t* stream = opj_stream_create_default_file_stream(path.c_str(), OPJ_TRUE);
+    opj_image_t* decoded = nullptr;
+    bool ok = stream && opj_read_header(stream, codec, &decoded) && opj_decode(codec, stream, decoded)
+        && opj_end_decompress(codec, stream) && decoded->numcomps >= 3;
+    if (ok) {
+        const int w = static_cast<int>(decoded->comps[0].w), h = static_cast<int>(decoded->comps[0].h);
+        ok = image.Create(w, h, 0, 0);
+        for (int y = 0; ok && y < h; ++y) {
+            std::uint8_t* d = image.Row(h - 1 - y);
+            const OPJ_INT32* r = decoded->comps[0].data + static_cast<std::size_t>(y) * w;
+            const OPJ_INT32* g = decoded->comps[1].data + static_cast<std::size_t>(y) * w;
+            const OPJ_INT32* b = decoded->comps[2].data + static_cast<std::size_t>(y) * w;
+            for (int x = 0; x < w; ++x, d += 3) {
+                d[0] = static_cast<std::uint8_t>(b[x]);
+                d[1] = static_cast<std::uint8_t>(g[x]);
+                d[2] = static_cast<std::uint8_t>(r[x]);
+            }
+        }
+    }
+    opj_image_destroy(decoded);
+    if (stream)
+        opj_stream_destroy(stream);
+    opj_destroy_codec(codec);
+    return ok;
+}
+
+bool VideoFrame(const std::string& path, double seconds, GrlImgUt::TDibImage& image)
+{
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0)
+        return false;
+    bool ok = false;
+    AVCodecContext* codec = nullptr;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    AVFrame* kept = av_frame_alloc();
+    if (avformat_find_stream_info(format, nullptr) >= 0) {
+        const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        if (index >= 0) {
+            AVStream* stream = format->streams[index];
+            const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+            codec = avcodec_alloc_context3(decoder);
+            avcodec_parameters_to_context(codec, stream->codecpar);
+            const std::int64_t target =
+                av_rescale_q(std::llround(seconds * AV_TIME_BASE), AV_TIME_BASE_Q, stream->time_base);
+            if (avcodec_open2(codec, decoder, nullptr) >= 0
+                && av_seek_frame(format, index, target, AVSEEK_FLAG_BACKWARD) >= 0) {
+                bool done = false, have = false;
+                while (!done && av_read_frame(format, packet) >= 0) {
+                    if (packet->stream_index == index && avcodec_send_packet(codec, packet) >= 0)
+                        while (!done && avcodec_receive_frame(codec, frame) >= 0) {
+                            const bool later = frame->best_effort_timestamp > target;
+                            if (!later || !have) {
+                                av_frame_unref(kept);
+                                av_frame_move_ref(kept, frame);
+                                have = true;
+                            }
+                            done = later || kept->best_effort_timestamp == target;
+                        }
+                    av_packet_unref(packet);
+                }
+                if (have && image.Create(kept->width, kept->height, 0, 0)) {
+                    SwsContext* scaler = sws_getContext(
+                        kept->width, kept->height, static_cast<AVPixelFormat>(kept->format), kept->width,
+                        kept->height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                    std::uint8_t* top[4] = {image.Row(kept->height - 1)};
+                    const int steps[4] = {-image.Stride};
+                    ok = scaler
+                        && sws_scale(scaler, kept->data, kept->linesize, 0, kept->height, top, steps)
+                            == kept->height;
+                    sws_freeContext(scaler);
+                }
+            }
+        }
+    }
+    av_frame_free(&kept);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    avformat_close_input(&format);
+    return ok;
+}
+
+}

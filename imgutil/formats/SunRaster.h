@@ -1,0 +1,19 @@
+#pragma once
+// The Sun raster reader, chosen by content for the files that the JPEG 2000 reader's type codes
+// name: uncompressed pictures of 1, 8, 24 or 32 bits (the old, standard and RGB types), with
+// their colour map.
+#include "imgutil/DibImage.h"
+#include "imgutil/formats/ByteSource.h"
+
+#include <cstdint>
+
+namespace GrlImgUt {
+
+inline constexpr std::uint32_t SunRasterMagic = 0x59A66A95;
+
+// Reads a Sun raster picture from the start of `source` into `image`, down-scaled by the rule.
+// False for any other content, a header out of range or data that end early; the image is then
+// as it was given (a 1 x 1 surface).
+bool ReadSunRaster(TByteSource& source, TDibImage& image, int maxWidth, int maxHeight);
+
+}

@@ -1,0 +1,305 @@
+// The OpenJPEG module (libtovak-openjpeg.so): decodes JPEG 2000 files and code streams for the
+// JPEG 2000 reader. It is the only part of the program that links OpenJPEG, and it is loaded the
+// first time such a picture is read (imgutil/formats/CodecModule.h).
+#include "imgutil/formats/Jpeg2000Codec.h"
+
+#include <openjpeg.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+#include <type_traits>
+#include <vector>
+
+namespace GrlImgUt {
+
+namespace {
+
+struct TCodecFree {
+    void operator()(opj_codec_t* codec) const { opj_destroy_codec(codec); }
+};
+struct TStreamFree {
+    void operator()(opj_stream_t* stream) const { opj_stream_destroy(stream); }
+};
+struct TImageFree {
+    void operator()(opj_image_t* image) const { opj_image_destroy(image); }
+};
+
+// A tile-part's length field, as the library is to see it.
+struct TPatch {
+    std::int64_t At = 0;   // the offset of the field in the file
+    std::uint8_t Bytes[4] = {};
+};
+
+// The file as the library reads it, with the tile-part lengths that run past its end cut back
+// to it: the library takes a tile-part's whole length in memory at once, so a few bytes could
+// otherwise claim gigabytes, while a file that was cut short still decodes as far as it goes.
+struct TSource {
+    std::FILE* File = nullptr;
+    std::vector<TPatch> Patches;
+};
+
+// The library talks to the file through these; a failed read or seek reports the end of the data.
+OPJ_SIZE_T ReadBytes(void* buffer, OPJ_SIZE_T count, void* data)
+{
+    const TSource& source = *static_cast<const TSource*>(data);
+    const std::int64_t at = ftello(source.File);
+    const std::size_t read = std::fread(buffer, 1, count, source.File);
+    if (read == 0)
+        return static_cast<OPJ_SIZE_T>(-1);
+    for (const TPatch& patch : source.Patches)
+        for (std::int64_t i = 0; i < 4; ++i) {
+            const std::int64_t k = patch.At + i - at;
+            if (k >= 0 && k < static_cast<std::int64_t>(read))
+                static_cast<std::uint8_t*>(buffer)[k] = patch.Bytes[i];
+        }
+    return read;
+}
+
+OPJ_OFF_T SkipBytes(OPJ_OFF_T count, void* data)
+{
+    return fseeko(static_cast<const TSource*>(data)->File, count, SEEK_CUR) == 0 ? count : -1;
+}
+
+OPJ_BOOL SeekTo(OPJ_OFF_T offset, void* data)
+{
+    return fseeko(static_cast<const TSource*>(data)->File, offset, SEEK_SET) == 0 ? OPJ_TRUE : OPJ_FALSE;
+}
+
+void Quiet(const char*, void*) {}
+
+// Tiles times components: the library keeps a set of coding parameters for each.
+constexpr std::int64_t MaxTileComponents = 16384;
+// Samples of one component beyond any memory: refused before they are added up.
+constexpr std::int64_t MaxPlaneSamples = std::int64_t{1} << 40;
+
+std::uint32_t Get32BE(const std::uint8_t* b)
+{
+    return static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16
+        | static_cast<std::uint32_t>(b[2]) << 8 | b[3];
+}
+
+// What a stream holds, read from its headers before the library reads them: the library
+// prepares every tile and component from the frame header alone, which a few bytes can make
+// take minutes and gigabytes.
+struct TFacts {
+    std::int64_t Tiles = 0;
+    std::int64_t Components = 0;
+    std::int64_t Samples = 0;   // of every component together
+    std::int64_t Largest = 0;   // samples of the largest component
+    int Palette = 0;            // colour columns of a JP2 palette, which become components
+    std::int64_t Start = 0;     // where the code stream starts in the file
+};
+
+// Reads the frame header (SIZ) at the file's position: the code stream's start.
+bool ReadFrame(std::FILE* file, TFacts& facts)
+{
+    facts.Start = ftello(file);
+    std::uint8_t b[42];
+    if (std::fread(b, 1, sizeof b, file) != sizeof b || b[0] != 0xFF || b[1] != 0x4F || b[2] != 0xFF
+        || b[3] != 0x51)
+        return false;
+    const std::int64_t x1 = Get32BE(b + 8), y1 = Get32BE(b + 12), x0 = Get32BE(b + 16), y0 = Get32BE(b + 20);
+    const std::int64_t tileWidth = Get32BE(b + 24), tileHeight = Get32BE(b + 28);
+    const std::int64_t tileX0 = Get32BE(b + 32), tileY0 = Get32BE(b + 36);
+    facts.Components = b[40] << 8 | b[41];
+    if (x1 <= x0 || y1 <= y0 || tileWidth == 0 || tileHeight == 0 || tileX0 > x0 || tileY0 > y0
+        || facts.Components == 0)
+        return false;
+    const auto ceilDiv = [](std::int64_t a, std::int64_t b) { return (a + b - 1) / b; };
+    const std::int64_t across = ceilDiv(x1 - tileX0, tileWidth), down = ceilDiv(y1 - tileY0, tileHeight);
+    if (across > MaxTileComponents || down > MaxTileComponents)
+        return false;
+    facts.Tiles = across * down;
+    if (facts.Tiles * facts.Components > MaxTileComponents)
+        return false;
+    for (std::int64_t i = 0; i < facts.Components; ++i) {
+        std::uint8_t c[3];
+        if (std::fread(c, 1, 3, file) != 3 || c[1] == 0 || c[2] == 0)
+            return false;
+        const std::int64_t width = ceilDiv(x1, c[1]) - ceilDiv(x0, c[1]);
+        const std::int64_t height = ceilDiv(y1, c[2]) - ceilDiv(y0, c[2]);
+        if (width < 1 || height < 1 || width > MaxPlaneSamples / height)
+            return false;
+        const std::int64_t plane = width * height;
+        facts.Samples += plane;
+        facts.Largest = std::max(facts.Largest, plane);
+    }
+    return true;
+}
+
+// Walks a JP2 file's boxes for its palette and its code stream.
+bool ReadBoxes(std::FILE* file, TFacts& facts)
+{
+    const auto box = [&](std::int64_t& length, std::uint32_t& type, std::int64_t& header) {
+        std::uint8_t b[16];
+        if (std::fread(b, 1, 8, file) != 8)
+            return false;
+        length = Get32BE(b);
+        type = Get32BE(b + 4);
+        header = 8;
+        if (length == 1) {
+            if (std::fread(b + 8, 1, 8, file) != 8)
+                return false;
+            length = (static_cast<std::int64_t>(Get32BE(b + 8)) << 32) | Get32BE(b + 12);
+            header = 16;
+        }
+        return length == 0 || length >= header;
+    };
+    constexpr std::uint32_t Jp2h = 0x6A703268, Pclr = 0x70636C72, Jp2c = 0x6A703263;
+    std::int64_t length = 0, header = 0;
+    std::uint32_t type = 0;
+    for (int i = 0; i < 256 && box(length, type, header); ++i) {
+        if (type == Jp2c)
+            return ReadFrame(file, facts);
+        if (type == Jp2h) {
+            const std::int64_t end = length == 0 ? INT64_MAX : ftello(file) + length - header;
+            std::int64_t inner = 0, innerHeader = 0;
+            std::uint32_t innerType = 0;
+            for (int j = 0; j < 256 && ftello(file) + 8 <= end && box(inner, innerType, innerHeader); ++j) {
+                if (innerType == Pclr) {
+                    std::uint8_t b[3];
+                    if (std::fread(b, 1, 3, file) != 3)
+                        return false;
+                    facts.Palette = b[2];
+                    inner -= 3;
+                }
+                if (inner == 0 || fseeko(file, inner - innerHeader, SEEK_CUR) != 0)
+                    return false;
+            }
+            if (fseeko(file, end, SEEK_SET) != 0)
+                return false;
+            continue;
+        }
+        if (length == 0 || fseeko(file, length - header, SEEK_CUR) != 0)
+            return false;
+    }
+    return false;
+}
+
+// Walks the code stream's markers from its start to its tile-parts, and from each tile-part to the
+// next by its length, noting every length that runs past the end of the file.
+bool CutTileParts(std::FILE* file, std::int64_t start, std::int64_t size, std::vector<TPatch>& patches)
+{
+    constexpr int MaxMarkers = 1 << 20;
+    std::int64_t at = start + 2;   // after the start of code stream marker
+    for (int i = 0; i < MaxMarkers && at + 4 <= size; ++i) {
+        std::uint8_t b[12];
+        if (fseeko(file, at, SEEK_SET) != 0 || std::fread(b, 1, 4, file) != 4 || b[0] != 0xFF)
+            return false;
+        if (b[1] == 0xD9)   // the end of the code stream
+            return true;
+        if (b[1] != 0x90) {   // a marker segment of the main header
+            at += 2 + (b[2] << 8 | b[3]);
+            continue;
+        }
+        if (std::fread(b + 4, 1, 8, file) != 8)
+            return true;   // cut short inside the tile-part header: the library sees to it
+        const std::int64_t length = Get32BE(b + 6);
+        if (length == 0)   // the last tile-part, to the end of the code stream
+            return true;
+        if (length > size - at) {
+            TPatch patch;
+            patch.At = at + 6;
+            const auto cut = static_cast<std::uint32_t>(size - at);
+            patch.Bytes[0] = static_cast<std::uint8_t>(cut >> 24);
+            patch.Bytes[1] = static_cast<std::uint8_t>(cut >> 16);
+            patch.Bytes[2] = static_cast<std::uint8_t>(cut >> 8);
+            patch.Bytes[3] = static_cast<std::uint8_t>(cut);
+            patches.push_back(patch);
+            return true;
+        }
+        at += length;
+    }
+    return true;
+}
+
+class TOpenJpegDecoder final : public TJpeg2000Decoder {
+public:
+    bool ReadHeader(std::FILE* file, bool codestream, std::int64_t maxBytes) override
+    {
+        TFacts facts;
+        if (std::fseek(file, 0, SEEK_SET) != 0
+            || !(codestream ? ReadFrame(file, facts) : ReadBoxes(file, facts)))
+            return false;
+        // Every component's samples as 32-bit numbers, the palette's columns alike, and the
+        // library's tile buffers beside them.
+        const std::int64_t bytes = (facts.Samples * 2 + facts.Largest * facts.Palette) * 4;
+        if (bytes > maxBytes)
+            return false;
+        struct stat st {};
+        Source.File = file;
+        if (::fstat(fileno(file), &st) != 0 || !CutTileParts(file, facts.Start, st.st_size, Source.Patches)
+            || std::fseek(file, 0, SEEK_SET) != 0)
+            return false;
+        Codec.reset(opj_create_decompress(codestream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2));
+        if (!Codec)
+            return false;
+        opj_set_info_handler(Codec.get(), Quiet, nullptr);
+        opj_set_warning_handler(Codec.get(), Quiet, nullptr);
+        opj_set_error_handler(Codec.get(), Quiet, nullptr);
+        opj_dparameters_t parameters;
+        opj_set_default_decoder_parameters(&parameters);
+        // A stream cut short decodes as far as it goes.
+        if (!opj_setup_decoder(Codec.get(), &parameters)
+            || !opj_decoder_set_strict_mode(Codec.get(), OPJ_FALSE))
+            return false;
+        Stream.reset(opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE));
+        if (!Stream)
+            return false;
+        opj_stream_set_user_data(Stream.get(), &Source, nullptr);
+        opj_stream_set_user_data_length(Stream.get(), static_cast<OPJ_UINT64>(st.st_size));
+        opj_stream_set_read_function(Stream.get(), ReadBytes);
+        opj_stream_set_skip_function(Stream.get(), SkipBytes);
+        opj_stream_set_seek_function(Stream.get(), SeekTo);
+        opj_image_t* image = nullptr;
+        const bool read = opj_read_header(Stream.get(), Codec.get(), &image);
+        Image.reset(image);
+        return read && Image && Image->numcomps > 0;
+    }
+
+    int ComponentCount() const override { return Image ? static_cast<int>(Image->numcomps) : 0; }
+
+    TJ2kComponent Component(int index) const override
+    {
+        TJ2kComponent c;
+        if (!Image || index < 0 || index >= ComponentCount())
+            return c;
+        const opj_image_comp_t& comp = Image->comps[index];
+        c.Width = comp.w;
+        c.Height = comp.h;
+        c.Precision = static_cast<int>(comp.prec);
+        c.Signed = comp.sgnd != 0;
+        c.Samples = comp.data;
+        return c;
+    }
+
+    bool Decode() override
+    {
+        return Image && opj_decode(Codec.get(), Stream.get(), Image.get())
+            && opj_end_decompress(Codec.get(), Stream.get());
+    }
+
+private:
+    TSource Source;
+    // Declared so that the image goes first, then the stream, then the codec.
+    std::unique_ptr<opj_codec_t, TCodecFree> Codec;
+    std::unique_ptr<opj_stream_t, TStreamFree> Stream;
+    std::unique_ptr<opj_image_t, TImageFree> Image;
+};
+
+}
+
+}
+
+// Exceptions must not cross into the program: a decoder that cannot be made is none.
+extern "C" __attribute__((visibility("default"))) GrlImgUt::TJpeg2000Decoder* TovakMakeJpeg2000Decoder()
+{
+    try {
+        return std::make_unique<GrlImgUt::TOpenJpegDecoder>().release();
+    } catch (...) {
+        return nullptr;
+    }
+}
+static_assert(std::is_same_v<decltype(&TovakMakeJpeg2000Decoder), GrlImgUt::TJpeg2000DecoderFactory>);

@@ -1,0 +1,89 @@
+#include "PictureFuzz.h"
+
+#include "FuzzSupport.h"
+
+#include "imgutil/ImgSettings.h"
+#include "platform/Registry.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A private folder for the registry and the input file, removed at the end of the run.
+struct TFolder {
+    TFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "fuzz_picture.XXXXXX").string();
+        FuzzCheck(mkdtemp(pattern.data()) != nullptr);
+        Path = pattern;
+    }
+    ~TFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(Path, ec);
+    }
+    std::string Path;
+};
+
+struct TReader {
+    TReader()
+    {
+        RegKey::SetRootFolder(HKey::CurrentUser, Folder.Path + "/config");
+        Settings = std::make_unique<GrlImgUt::TImgSettings>("Gorlunde\\Fuzz");
+        // Nothing is written back at the end.
+        Settings->OptionsDirty = Settings->ColorOptionsDirty = false;
+    }
+    TFolder Folder;
+    std::unique_ptr<GrlImgUt::TImgSettings> Settings;
+};
+
+bool WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
+}
+
+}
+
+void FuzzPictureFile(const std::uint8_t* data, std::size_t size, const char* extension)
+{
+    static TReader reader;
+    const std::string path = reader.Folder.Path + "/input" + extension;
+    FuzzCheck(WriteFile(path, data, size));
+    // At full size, shrunk without metadata, and for information only; every kind of metadata
+    // is asked for, so that every block a reader knows is parsed.
+    struct TMode {
+        int Limit;
+        bool NoMetadata, InfoOnly;
+    } modes[] = {{0, false, false}, {48, true, false}, {0, false, true}};
+    GrlImgUt::TImgSettings& settings = *reader.Settings;
+    settings.KeepIptc = settings.KeepXmp = settings.KeepExif = settings.KeepComments = true;
+    for (const TMode& m : modes) {
+        settings.NoMetadata = m.NoMetadata;
+        std::unique_ptr<GrlImgUt::TDibImage> image;
+        const bool ok = settings.ReadImageFile(path, image, m.Limit, m.Limit, m.InfoOnly);
+        FuzzCheck(image != nullptr);
+        FuzzCheck(GrlImgUt::TDibImage::Fits(image->Width, image->Height));
+        if (m.NoMetadata)
+            FuzzCheck(!image->IccProfile && !image->Iptc && !image->Xmp && !image->Exif && !image->Comment);
+        if (!ok || m.InfoOnly)
+            continue;
+        if (m.Limit == 0)
+            FuzzCheck(image->Width == image->SourceWidth && image->Height == image->SourceHeight);
+        else
+            FuzzCheck(image->Width <= image->SourceWidth && image->Height <= image->SourceHeight);
+        // An alpha plane covers the whole picture: its last byte must be there.
+        if (image->Alpha) {
+            volatile std::uint8_t last =
+                image->Alpha[static_cast<std::size_t>(image->Width) * image->Height - 1];
+            (void)last;
+        }
+    }
+}

@@ -1,0 +1,9 @@
+// The PNM reader on any bytes, named ".ppm": no crash or leak, and what it accepts keeps the
+// loader's promises (PictureFuzz.h).
+#include "PictureFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzPictureFile(data, size, ".ppm");
+    return 0;
+}

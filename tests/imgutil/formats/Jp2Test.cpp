@@ -1,0 +1,190 @@
+// The JPEG 2000 reader, on files that OpenJPEG's encoder writes here.
+#include "support/Jpeg2000Fixture.h"
+#include "support/PixelProbe.h"
+#include "support/ReaderFixture.h"
+
+#include <algorithm>
+
+using Jpeg2000Fixture::TComponent;
+using Jpeg2000Fixture::TPicture;
+using namespace PixelProbe;
+
+namespace {
+
+class Jp2 : public ReaderFixture {
+protected:
+    std::string Make(const std::string& name, const TPicture& picture)
+    {
+        const std::string path = PathOf(name);
+        EXPECT_TRUE(Jpeg2000Fixture::Write(path, picture)) << name;
+        return path;
+    }
+};
+
+// Red, green and blue from the position, so that every pixel can be told apart.
+int CodedSample(int c, int x, int y)
+{
+    const COLORREF colour = Coded(x, y);
+    return c == 0 ? GetRValue(colour) : c == 1 ? GetGValue(colour) : GetBValue(colour);
+}
+
+// The start of a tile-part: its marker, the segment's length (10) and the tile's number (0).
+const std::vector<std::uint8_t> SotMarker = {0xFF, 0x90, 0x00, 0x0A, 0x00, 0x00};
+
+TPicture CodedPicture(int width, int height)
+{
+    TPicture picture;
+    picture.Width = width;
+    picture.Height = height;
+    picture.Sample = CodedSample;
+    return picture;
+}
+
+}
+
+TEST_F(Jp2, FilesAndCodeStreamsGoByTheirNames)
+{
+    TPicture file = CodedPicture(40, 24);
+    TPicture stream = file;
+    stream.CodeStream = true;
+    struct Case {
+        const char* Name;
+        bool Stream;
+        bool Loads;
+    } cases[] = {
+        {"a.jp2", false, true}, {"b.j2k", false, true}, {"c.jpc", false, true},
+        {"d.ppm", false, true}, {"e.ras", false, true}, {"f.jpc", true, true},
+        {"g.ppm", true, true},  {"h.j2k", true, false},   // a ".j2k" name means a JP2 file
+        {"i.jp2", true, false},
+    };
+    for (const Case& c : cases) {
+        const bool loaded = Load(Make(c.Name, c.Stream ? stream : file));
+        EXPECT_EQ(loaded, c.Loads) << c.Name;
+        if (!c.Loads) {
+            EXPECT_TRUE(Untouched()) << c.Name;
+            continue;
+        }
+        ASSERT_EQ(Image->Width, 40) << c.Name;
+        ASSERT_EQ(Image->Height, 24) << c.Name;
+        EXPECT_EQ(Image->DpiX, 72);
+        for (const auto& [x, y] : {std::pair{0, 0}, {39, 0}, {17, 11}, {39, 23}})
+            EXPECT_EQ(Get(*Image, x, y), Coded(x, y)) << c.Name << " at " << x << "," << y;
+    }
+}
+
+TEST_F(Jp2, ComponentsAndPrecisions)
+{
+    struct Case {
+        const char* Name;
+        std::vector<TComponent> Components;
+        std::vector<int> Samples;   // one per component, every pixel alike
+        COLORREF Colour;
+    } cases[] = {
+        {"grey", {{}}, {90}, RGB(90, 90, 90)},
+        {"grey and alpha", {{}, {}}, {90, 255}, RGB(90, 90, 90)},
+        {"colour and alpha", {{}, {}, {}, {}}, {10, 20, 30, 0}, RGB(10, 20, 30)},
+        {"12 bits", {{12}, {12}, {12}}, {4095, 2048, 0}, RGB(255, 128, 0)},
+        {"16 bits", {{16}, {16}, {16}}, {65535, 257, 32768}, RGB(255, 1, 128)},
+        {"4 bits", {{4}}, {5}, RGB(85, 85, 85)},
+        {"1 bit", {{1}}, {1}, RGB(255, 255, 255)},
+        {"signed 8 bits", {{8, true}, {8, true}, {8, true}}, {-128, 0, 127}, RGB(0, 128, 255)},
+        // A component of another size than the first gives nothing.
+        {"half-width blue", {{}, {}, {8, false, 2, 1}}, {200, 100, 50}, RGB(200, 100, 0)},
+    };
+    for (const Case& c : cases) {
+        TPicture picture;
+        picture.Width = 8;
+        picture.Height = 8;
+        picture.Components = c.Components;
+        picture.Sample = [&](int component, int, int) {
+            return c.Samples[static_cast<std::size_t>(component)];
+        };
+        ASSERT_TRUE(Load(Make("c.jp2", picture))) << c.Name;
+        ASSERT_EQ(Image->Width, 8) << c.Name;
+        EXPECT_EQ(Get(*Image, 3, 4), c.Colour) << c.Name;
+    }
+}
+
+TEST_F(Jp2, BigPicturesShrinkByTheRule)
+{
+    ASSERT_TRUE(Load(Make("big.jp2", CodedPicture(300, 150)), 60, 60));
+    ASSERT_EQ(Image->Width, 60);
+    ASSERT_EQ(Image->Height, 30);
+    EXPECT_EQ(Image->SourceWidth, 300);
+    EXPECT_EQ(Image->SourceHeight, 150);
+    for (const auto& [x, y] : {std::pair{0, 0}, {7, 9}, {59, 29}})
+        EXPECT_EQ(Get(*Image, x, y), Coded(5 * x, 5 * y)) << x << "," << y;
+}
+
+TEST_F(Jp2, DamagedFiles)
+{
+    TPicture lossy = CodedPicture(64, 64);
+    lossy.Lossless = false;
+    const std::vector<std::uint8_t> jp2 = ReadBytes(Make("lossy.jp2", lossy));
+    lossy.CodeStream = true;
+    const std::vector<std::uint8_t> stream = ReadBytes(Make("lossy.jpc", lossy));
+    ASSERT_GT(stream.size(), 200u);
+
+    // Not JPEG 2000 past the signature, or nothing past it: false, and nothing made.
+    std::vector<std::uint8_t> junk(jp2.begin(), jp2.begin() + 12);
+    junk.resize(300, 0x5A);
+    for (const auto& bytes : {junk, std::vector<std::uint8_t>(jp2.begin(), jp2.begin() + 12),
+                              std::vector<std::uint8_t>(stream.begin(), stream.begin() + 30)}) {
+        EXPECT_FALSE(Load(WriteFile("bad.jp2", bytes)));
+        EXPECT_TRUE(Untouched());
+        EXPECT_FALSE(Load(WriteFile("bad.jpc", bytes)));
+    }
+    // A stream cut short shows what it holds.
+    std::vector<std::uint8_t> cut(stream.begin(), stream.begin() + static_cast<long>(stream.size() * 2 / 3));
+    EXPECT_TRUE(Load(WriteFile("cut.jpc", cut)));
+    EXPECT_EQ(Image->Width, 64);
+    // A tile-part that claims 4 GB, in a file of a few hundred bytes, decodes what is there.
+    std::vector<std::uint8_t> claims = stream;
+    const auto sot = std::search(claims.begin(), claims.end(), SotMarker.begin(), SotMarker.end());
+    ASSERT_NE(sot, claims.end());
+    std::fill_n(sot + 6, 4, 0xFF);
+    EXPECT_TRUE(Load(WriteFile("claims.jpc", claims)));
+    EXPECT_EQ(Image->Width, 64);
+    // Damage inside the coded data must not crash, whatever the answer.
+    for (std::size_t at = 150; at + 8 < stream.size(); at += 97) {
+        std::vector<std::uint8_t> damaged = stream;
+        for (std::size_t i = 0; i < 8; ++i)
+            damaged[at + i] ^= 0xA5;
+        Load(WriteFile("damaged.jpc", damaged));
+    }
+}
+
+TEST_F(Jp2, AFewBytesCannotClaimGigabytes)
+{
+    TPicture picture;
+    picture.CodeStream = true;
+    picture.Components = {{}};
+    const std::vector<std::uint8_t> stream = ReadBytes(Make("small.jpc", picture));
+    // The size fields of the frame header (after SOC, SIZ, its length and capabilities), and the
+    // tile's: one tile of 30000 x 30000 grey samples takes gigabytes to decode.
+    std::vector<std::uint8_t> huge = stream;
+    for (const std::size_t at : {8u, 12u, 24u, 28u}) {
+        huge[at] = 0;
+        huge[at + 1] = 0;
+        huge[at + 2] = 30000 >> 8;
+        huge[at + 3] = 30000 & 255;
+    }
+    EXPECT_FALSE(Load(WriteFile("huge.jpc", huge)));
+    EXPECT_TRUE(Untouched());
+    EXPECT_FALSE(Load(WriteFile("huge.jpc", huge), 100, 100));
+
+    // A small picture cut into 40000 tiles of one sample: the library would prepare each.
+    std::vector<std::uint8_t> tiles = stream;
+    for (const auto& [at, value] : {std::pair{8u, 200u}, {12u, 200u}, {24u, 1u}, {28u, 1u}}) {
+        tiles[at] = 0;
+        tiles[at + 1] = 0;
+        tiles[at + 2] = static_cast<std::uint8_t>(value >> 8);
+        tiles[at + 3] = static_cast<std::uint8_t>(value & 255);
+    }
+    EXPECT_FALSE(Load(WriteFile("tiles.jpc", tiles)));
+    EXPECT_TRUE(Untouched());
+    // The largest grid the header can name, in tiles of one sample.
+    for (const std::size_t at : {8u, 12u})
+        std::fill_n(tiles.begin() + static_cast<long>(at), 4, 0xFF);
+    EXPECT_FALSE(Load(WriteFile("tiles.jpc", tiles), 100, 100));
+}

@@ -1,0 +1,37 @@
+// The widget presenters that the program installs at start-up: the OK prompt shows as a message
+// box with the plain text and one OK button.
+#include "platform/widgets/Presenters.h"
+#include "platform/Prompt.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+TEST(Presenters, ThePromptIsAMessageBoxWithThePlainTextAndOneOkButton)
+{
+    InstallWidgetPresenters();
+    SetPromptHook({});
+    QString text;
+    int buttons = 0;
+    bool plain = false;
+    QTimer::singleShot(50, qApp, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        plain = box->textFormat() == Qt::PlainText;
+        buttons = static_cast<int>(box->buttons().size());
+        box->button(QMessageBox::Ok)->click();
+    });
+    // A watchdog, so that a box left open cannot hang the test.
+    QTimer::singleShot(8000, qApp, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->done(99);
+    });
+    PromptOK("Save Options failure! - " + DeQtf("/tmp/<b>a&b</b>"));
+    EXPECT_EQ(text, "Save Options failure! - /tmp/<b>a&b</b>");
+    EXPECT_TRUE(plain);
+    EXPECT_EQ(buttons, 1);
+}

@@ -1,0 +1,92 @@
+#include "support/MainWindowFixture.h"
+
+#include "engine/OptionsStore.h"
+#include "platform/Prompt.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <array>
+
+int TTestClock::Start(int periodMs, std::function<void()> tick)
+{
+    EXPECT_EQ(RunningId, 0) << "a second timer while one runs";
+    RunningId = NextId++;
+    Period = periodMs;
+    Tick = std::move(tick);
+    ++Starts;
+    return RunningId;
+}
+
+void TTestClock::Stop(int id)
+{
+    if (id != 0 && id == RunningId)
+        RunningId = 0;
+}
+
+bool TTestClock::Fire()
+{
+    if (!RunningId || !Tick)
+        return false;
+    const auto tick = Tick;
+    tick();
+    return true;
+}
+
+void MainWindowTest::SetUp()
+{
+    SetPromptHook([this](const std::string& text) { OkPrompts.push_back(text); });
+    OpenWindow();
+}
+
+void MainWindowTest::OpenWindow()
+{
+    Window.reset();
+    auto clock = std::make_unique<TTestClock>();
+    Clock = clock.get();
+    Window = std::make_unique<TTovScr>(std::move(clock));
+    Context = Window->Context.get();
+    auto sounds = std::make_unique<TSoundRecorder>();
+    Sounds = sounds.get();
+    Context->Sounds = std::move(sounds);
+    Context->Prompts = &Prompts;
+    Context->Rng = &Random;
+    // Nobody enters the hall of fame unless a test asks for it.
+    Context->HeroAmounts.fill(1000000000);
+}
+
+void MainWindowTest::TearDown()
+{
+    Window.reset();
+    if (!PrivateOptionsPath.empty())
+        QFile::remove(QString::fromStdString(PrivateOptionsPath));
+    SetPromptHook(nullptr);
+}
+
+void MainWindowTest::PrivateOptions()
+{
+    PrivateOptionsPath = TestSupport::NewTempDir().toStdString() + "/" + UserOptionsName;
+    Context->UserOptionsPath = PrivateOptionsPath;
+}
+
+void MainWindowTest::ShowAt(int width, int height)
+{
+    // Framed, so that the size is ours and not the screen's.
+    Window->ToggleFullScreen();
+    Window->setWindowState(Qt::WindowNoState);
+    Window->show();
+    Window->resize(width, height);
+    QApplication::processEvents();
+    Window->repaint();
+    QApplication::processEvents();
+}
+
+void MainWindowTest::MakeBoard(int width, int height)
+{
+    Context->BoardWidth = width;
+    Context->BoardHeight = height;
+    ASSERT_TRUE(Context->Board->Create(width, height, 0, 0));
+    Context->Board->SetBrush(RGB(0, 0, 0));
+}
+
+QPoint MainWindowTest::WidgetPoint(QPoint board) const { return board + QPoint(0, Window->ClientTop()); }

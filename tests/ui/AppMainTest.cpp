@@ -1,0 +1,88 @@
+// The program as a user starts it, and the picture of a game in progress.
+#include "support/MainWindowFixture.h"
+
+#include "engine/GameEngine.h"
+#include "platform/Prompt.h"
+#include "platform/Random.h"
+#include "support/ScriptedPrompts.h"
+#include "ui/MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Program, SwitchDEndsItAtOnceWithoutAWindow)
+{
+    for (const char* argument : {"-d", "/D", "-Dxyz"}) {
+        QProcess program;
+        program.start(TOVAK_PROGRAM, {argument});
+        ASSERT_TRUE(program.waitForFinished(20000)) << argument;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+}
+
+TEST(Program, StartsAndRunsUntilClosed)
+{
+    for (const QStringList& arguments : {QStringList{}, QStringList{"-x"}, QStringList{"/q", "-d"}}) {
+        QProcess program;
+        program.start(TOVAK_PROGRAM, arguments);
+        ASSERT_TRUE(program.waitForStarted(10000));
+        EXPECT_FALSE(program.waitForFinished(1500)) << arguments.join(' ').toStdString() << " ended early";
+        program.kill();
+        program.waitForFinished(10000);
+    }
+}
+
+// Shows a game after a few turns and keeps its picture in TOVAK_SCREENSHOT_DIR when that is set
+// (run under a real X server: QT_QPA_PLATFORM=xcb xvfb-run ...).
+TEST(Screenshot, GameInProgressShowsTheBoardAndTheBar)
+{
+    SetPromptHook([](const std::string&) {});   // this test binary has no theme picture
+    auto clock = std::make_unique<TTestClock>();
+    TTestClock* ticks = clock.get();
+    TTovScr window(std::move(clock));
+    TScriptedPrompts prompts;
+    prompts.DefaultAnswer = GoStopAnswerGo;
+    TSeededRandom random(11);
+    window.Context->Prompts = &prompts;
+    window.Context->Rng = &random;
+    window.Context->HeroAmounts.fill(1000000000);
+    window.show();
+    QApplication::processEvents();
+    const QString dir = qEnvironmentVariable("TOVAK_SCREENSHOT_DIR");
+    const auto shoot = [&](const char* name) {
+        QApplication::processEvents();
+        window.repaint();
+        QImage shot = window.grab().toImage();
+        if (QGuiApplication::platformName() == "xcb")
+            shot = window.screen()->grabWindow(window.winId()).toImage();
+        if (!dir.isEmpty())
+            shot.save(QDir(dir).filePath(name));
+        return shot;
+    };
+    shoot("start.png");
+
+    window.NewGame();
+    for (int turn = 0; turn < 40 && !window.Engine->GameOver; ++turn) {
+        TGameEngine& e = *window.Engine;
+        if (ticks->Fire())
+            continue;
+        const TCardInfo& card = window.Context->Cards[e.Players[SeatHuman].Hand[0]];
+        window.LeftUp(QPoint(card.X + 1, card.Y + 1));
+    }
+    const QImage shot = shoot("game.png");
+    ASSERT_FALSE(shot.isNull());
+    // The button bar runs down the right edge in its own colour; the board is left of it.
+    const int barX = window.width() - window.Bar.Width / 2;
+    EXPECT_EQ(shot.pixelColor(barX, window.height() * 9 / 10), QColor(33, 33, 33));
+    EXPECT_FALSE(window.StartScreen);
+    SetPromptHook(nullptr);
+}
+
+}

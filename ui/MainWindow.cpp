@@ -1,0 +1,384 @@
+// The main window: construction, size handling, painting and the board layout.
+#include "ui/MainWindow.h"
+
+#include "look/GrlPix.h"
+#include "look/UiGlobals.h"
+#include "platform/Prompt.h"
+#include "ui/AppMain.h"
+#include "ui/WindowHelp.h"
+#include "ui/WindowPrompts.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <future>
+
+TTovScr* MainScreen = nullptr;
+
+// The context comes first so that the theme picture is decoded while the rest of the window,
+// its button bar included, is built; nothing until the result is collected below uses the theme
+// or the image settings.
+TTovScr::TTovScr(std::unique_ptr<TGameClock> clock)
+    : Context(std::make_unique<TGameContext>(this))
+    , ThemeLoading(std::async(std::launch::async,
+                              [&c = *Context] { return c.Theme->LoadPicture(c.CommonFolder, c.UserFolder); }))
+    , Bar(this)
+    , Clock(clock ? std::move(clock) : std::make_unique<TQtGameClock>())
+{
+    MainScreen = this;
+
+    Engine.reset();
+    WindowPrompts = std::make_unique<TWindowPrompts>(this);
+    Context->Prompts = WindowPrompts.get();
+    auto help = std::make_unique<TWindowHelp>();
+    WindowHelp = help.get();
+    Context->Help = std::move(help);
+
+    Cursor = QImage();
+
+    ApplyStandardLook();
+
+    setWindowState(Qt::WindowMaximized);
+    setWindowTitle("Tovak!");
+    setWindowIcon(QIcon(QPixmap::fromImage(GrlPix::Get(1))));
+    // The board covers the whole client area; Qt need not clear it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+
+    Bar.setGeometry(width() - Bar.Width, ClientTop(), Bar.Width, height() - ClientTop());
+
+    Bar.WhenMinimize = [this] { MinimizeWindow(); };
+    Bar.WhenExit = [this] { close(); };
+    Bar.WhenMenu = [this] { ToggleFullScreen(); };
+    Bar.WhenNew = [this] { NewGame(); };
+    Bar.WhenSave = [this] { SaveGame(); };
+    Bar.WhenLoad = [this] { LoadGame(); };
+    Bar.WhenThemes = [this] { Themes(); };
+    Bar.WhenOptions = [this] { Options(); };
+    Bar.WhenSound = [this] { ToggleSound(); };
+    Bar.WhenHighHands = [this] { HighHands(); };
+    Bar.WhenHelp = [this] { Help(); };
+    Bar.WhenAbout = [this] { About(); };
+
+    BoardDirty = true;
+    CursorWidth = CursorHeight = 32;
+    ApplyScale(Context->RegOptions.SizeLetter != 'n');
+    Context->SoundOn = true;
+
+    WindowedWithMenu = true;
+    ToggleFullScreen();
+    LayoutBoard();
+
+    TitleColor = RGB(0, 104, 255);
+    TimerId = 0;
+    // While the theme picture is still being decoded, the start screen's title gets its fonts.
+    PrepareStartTitle();
+    ThemeOk = ThemeLoading.get();
+
+    FlipRequest = false;
+    CardsFaceUp = true;
+    CardVariant = 0;
+    StartRelayout = true;
+
+    TCardTheme& theme = *Context->Theme;
+    theme.CardWidth = theme.CellWidth;
+    theme.CardHeight = theme.CellHeight;
+    theme.TokenWidth = theme.TokenCellWidth;
+    theme.TokenHeight = theme.TokenCellHeight;
+
+    TimerPeriod = 100;
+    StartScreen = true;
+    Context->InputEnabled = true;
+    RestartTimer();
+}
+
+TTovScr::~TTovScr()
+{
+    KillGameTimer();
+    // The engine holds its players and points at the context: it goes first.
+    Engine.reset();
+    if (Context)
+        Context->Prompts = nullptr;
+    Context.reset();
+    WindowPrompts.reset();
+    if (MainScreen == this)
+        MainScreen = nullptr;
+}
+
+int TTovScr::ClientTop() const { return Menu && !Menu->isHidden() ? Menu->sizeHint().height() : 0; }
+
+bool TTovScr::BoardReady() const
+{
+    if (!Context || !Context->Board || !Context->Board->Bits)
+        return false;
+    const GrlImgUt::TDibImage& board = *Context->Board;
+    return Context->BoardWidth > 0 && Context->BoardHeight > 0 && board.Width == Context->BoardWidth
+        && board.Height == Context->BoardHeight;
+}
+
+void TTovScr::Layout()
+{
+    if (!Context)
+        return;
+    const int top = ClientTop();
+    Context->ClientWidth = width();
+    Context->ClientHeight = std::max(0, height() - top);
+    if (Menu && !Menu->isHidden())
+        Menu->setGeometry(0, 0, width(), top);
+    Bar.setGeometry(width() - Bar.Width, top, Bar.Width, Context->ClientHeight);
+    Bar.Layout();
+}
+
+void TTovScr::Paint(QPainter& painter)
+{
+    if (!Context)
+        return;
+    const int top = ClientTop();
+    Context->ClientWidth = width();
+    Context->ClientHeight = std::max(0, height() - top);
+
+    const GrlImgUt::TDibImage* board = Context->Board.get();
+    if (!board || board->Width != Context->ClientWidth || board->Height != Context->ClientHeight)
+        BoardDirty = true;
+
+    if (BoardDirty) {
+        if (!isVisible())
+            return;
+        RebuildBoard();
+        if (!ThemeOk) {
+            ThemeOk = true;
+            // A prompt is a window of its own: it is shown once this paint is over.
+            QTimer::singleShot(0, this, [this] { PromptMissingTheme(); });
+        }
+    }
+
+    if (Context->Board && Context->Board->DC()) {
+        painter.save();
+        painter.translate(0, top);
+        Dc window(painter, Context->ClientWidth, Context->ClientHeight);
+        window.BitBlt(0, 0, Context->BoardWidth, Context->BoardHeight, *Context->Board->DC(), 0, 0);
+        painter.restore();
+    }
+}
+
+void TTovScr::PromptMissingTheme()
+{
+    PromptOK("A Tovak Card Theme has not been set!&Please press Themes to select a Theme.");
+}
+
+void TTovScr::RebuildBoard()
+{
+    TGameContext& c = *Context;
+    if (c.BoardWidth != c.ClientWidth || c.BoardHeight != c.ClientHeight)
+        ResizeBoard();
+
+    const auto prepare = [&c] {
+        c.Board->SetBrush(RGB(0, 0, 0));
+        c.Board->SetPen(RGB(0, 0, 0), 1);
+        c.SelectBoardFont(UiFontHeight, RGB(0, 0, 0), false, true, c.PanelColor);
+    };
+    if (!c.Board) {
+        auto board = std::make_unique<GrlImgUt::TDibImage>();
+        if (!board->Create(c.BoardWidth, c.BoardHeight, 0, 0))
+            return;
+        c.Board = std::move(board);
+        prepare();
+        c.Board->DC()->PatBlt(0, 0, c.BoardWidth, c.BoardHeight);
+        LayoutBoard();
+    } else if (c.Board->Width != c.BoardWidth || c.Board->Height != c.BoardHeight) {
+        if (!c.Board->Create(c.BoardWidth, c.BoardHeight, 0, 0)) {
+            c.Board.reset();
+            return;
+        }
+        prepare();
+        LayoutBoard();
+    }
+
+    BoardDirty = false;
+    if (Engine && !StartScreen) {
+        Engine->Redraw(true);
+        return;
+    }
+    c.Board->DC()->PatBlt(0, 0, c.BoardWidth, c.BoardHeight);
+    if (StartScreen) {
+        StartRelayout = true;
+        PaintStartScreen();
+    }
+}
+
+void TTovScr::LayoutBoard()
+{
+    if (!Engine || StartScreen || !Context)
+        return;
+    const int a = Context->BoardWidth - Bar.Width;
+    const int h = Context->BoardHeight;
+    // Nothing to lay out before the first paint has sized the board.
+    if (Context->BoardWidth <= 0 || h <= 0)
+        return;
+    const int t = (h - 68) / 8 + 36;
+    const int a3 = a / 3;
+    Engine->TableRect = {0, 0, a, t};
+    Engine->PlayerRects[0] = {0, t, a3, h};
+    Engine->PlayerRects[1] = {a3, t, a3 + a - 2 * a3, h};
+    Engine->PlayerRects[2] = {a3 + a - 2 * a3, t, a, h};
+    Context->FitCardSize(Context->BoardWidth, h, true);
+}
+
+void TTovScr::ResizeBoard()
+{
+    if (!Context)
+        return;
+    Layout();
+    Context->BoardWidth = Context->ClientWidth;
+    Context->BoardHeight = Context->ClientHeight;
+    Context->FitCardSize(Context->BoardWidth, Context->BoardHeight, true);
+    StartRelayout = true;
+    BoardDirty = true;
+}
+
+void TTovScr::ApplyScale(bool refresh)
+{
+    const TRegOptions& reg = Context->RegOptions;
+    Context->SetUiScale(reg.StyleLetter, reg.SizeLetter, reg.AltButtonLook != 0);
+    if (!refresh)
+        return;
+    Bar.RefreshImages();
+    Bar.SoundImageButton.SetSizedImage(Context->SoundOn ? "onred" : "off", 'W');
+    Context->SelectBoardFont(UiFontHeight, Context->InkColor, false, true, Context->PanelColor);
+    int size = 32;
+    switch (UiSizeLetter) {
+    case 'c':
+    case 's':
+        size = 96;
+        break;
+    case 'e':
+    case 'g':
+        size = 64;
+        break;
+    case 'h':
+    case 'j':
+        size = 48;
+        break;
+    default:
+        break;
+    }
+    CursorWidth = CursorHeight = size;
+    if (Menu)
+        Menu->setFont(ToQFont(UiFont));
+    Layout();
+}
+
+void TTovScr::EnsureMenu()
+{
+    if (Menu)
+        return;
+    // Made hidden: the window shows it when it leaves full screen.
+    Menu = new QMenuBar(this);
+    Menu->hide();
+    MainMenu(*Menu);
+    Menu->setFont(ToQFont(UiFont));
+}
+
+void TTovScr::ToggleFullScreen()
+{
+    WindowedWithMenu = !WindowedWithMenu;
+    // Before the window first shows, only its state is recorded; show() applies it. The geometry
+    // is set as well: without a window manager the state alone does not size the window.
+    const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (where)
+        setGeometry(WindowedWithMenu ? where->availableGeometry() : where->geometry());
+    if (WindowedWithMenu) {
+        EnsureMenu();
+        Menu->show();
+        if (isVisible())
+            showMaximized();
+        else
+            setWindowState(Qt::WindowMaximized);
+    } else {
+        if (Menu)
+            Menu->hide();
+        if (isVisible())
+            showFullScreen();
+        else
+            setWindowState(Qt::WindowFullScreen);
+    }
+    ResizeBoard();
+    RepaintNow();
+}
+
+void TTovScr::MinimizeWindow()
+{
+    setFocus();
+    showMinimized();
+}
+
+void TTovScr::RepaintNow()
+{
+    // Inside a paint the board is copied to the window right after; a nested repaint would be lost.
+    if (InPaint || !isVisible())
+        return;
+    repaint();
+}
+
+void TTovScr::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    InPaint = true;
+    Paint(painter);
+    InPaint = false;
+    if (!FirstPaintDone && BoardReady()) {
+        FirstPaintDone = true;
+        // Both posted, so neither runs inside a paint. The menu bar is built and the sounds are
+        // readied only after the first frame has been reported, in a later turn of the event loop:
+        // a quit in the report ends the loop before that turn, and the audio libraries are never
+        // started for nothing.
+        QTimer::singleShot(0, this, [this] {
+            if (WhenFirstPainted)
+                WhenFirstPainted();
+            QTimer::singleShot(0, this, [this] {
+                EnsureMenu();
+                Context->PreloadSounds();
+            });
+        });
+    }
+}
+
+void TTovScr::resizeEvent(QResizeEvent*) { Layout(); }
+
+void TTovScr::keyPressEvent(QKeyEvent* event)
+{
+    if (!Key(event->key(), event->modifiers()))
+        QWidget::keyPressEvent(event);
+}
+
+void TTovScr::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        LeftUp(event->position().toPoint() - QPoint(0, ClientTop()));
+}
+
+void TTovScr::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton)
+        RightDown(event->position().toPoint() - QPoint(0, ClientTop()));
+}
+
+void TTovScr::mouseMoveEvent(QMouseEvent* event)
+{
+    MouseMove(event->position().toPoint() - QPoint(0, ClientTop()));
+}
+
+void TTovScr::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (WhenClosed)
+        WhenClosed();
+}
