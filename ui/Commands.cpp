@@ -2,9 +2,11 @@
 #include "kit/KpOpt.h"
 #include "look/GrlPix.h"
 #include "look/UiGlobals.h"
+#include "ui/AboutBox.h"
 #include "ui/GameFileCommands.h"
 #include "ui/HighHandsDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/ThemesDialog.h"
 #include "ui/WindowHelp.h"
 
 #include <QCursor>
@@ -207,15 +209,32 @@ void TTovScr::Paused(const std::function<void()>& dialog)
         RestartTimer();
 }
 
-// The Themes, Options and About dialogs come later; until then these commands do nothing.
-void TTovScr::Themes() {}
+// The Options dialog comes later; until then its command does nothing.
 void TTovScr::Options() {}
-void TTovScr::About() {}
 
 void TTovScr::HighHands()
 {
     Paused([this] { RunHighHands(*Context, 0, this); });
 }
+
+void TTovScr::Themes()
+{
+    Paused([this] {
+        if (RunThemes(*Context, this) != 1)
+            return;
+        // A new theme may bring other cell sizes: the cards are fitted to the board again.
+        StartRelayout = true;
+        LayoutBoard();
+        if (Engine)
+            Engine->Redraw(true);
+        else if (StartScreen)
+            PaintStartScreen();
+        RepaintNow();
+    });
+}
+
+// The game timer keeps running: its ticks do nothing while input is off.
+void TTovScr::About() { RunAbout(*Context, this); }
 
 void TTovScr::Help() { Context->ShowHelpTopic(""); }
 

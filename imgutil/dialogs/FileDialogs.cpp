@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QPalette>
 #include <QStringList>
+#include <vector>
 
 namespace GrlImgUt {
 
@@ -46,31 +47,6 @@ private:
     bool InitDoneSent = false;
 };
 
-namespace {
-
-// Settings shared by the open and the save dialog.
-void Prepare(QFileDialog& dialog, const std::string& title, const std::string& initialFolder,
-             const std::string& filterLabel, const std::string& filterPatterns,
-             const std::string& proposedName)
-{
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // The filter box shows the caller's label alone; the patterns stay behind it.
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    // Without a title of our own the dialog keeps its own "Open" or "Save As".
-    if (!title.empty())
-        dialog.setWindowTitle(QString::fromStdString(title));
-    if (!initialFolder.empty())
-        dialog.setDirectory(QString::fromStdString(initialFolder));
-    const QString filter = DialogFilter(filterLabel, filterPatterns);
-    if (!filter.isEmpty())
-        dialog.setNameFilter(filter);
-    // A full path also opens the dialog in that path's folder.
-    if (!proposedName.empty())
-        dialog.selectFile(QString::fromStdString(proposedName));
-}
-
-}   // namespace
-
 QString DialogFilter(const std::string& label, const std::string& patterns)
 {
     QStringList list;
@@ -96,13 +72,69 @@ TOpSvDlg::TOpSvDlg(int16_t kind, QWidget* owner, TImgSettings* settings)
 
 bool TOpSvDlg::CtlColor(QPalette&, QWidget*) { return false; }
 
-bool TOpSvDlg::RunDialog(QFileDialog& dialog, QWidget* panel)
+void TOpSvDlg::Prepare(QFileDialog& dialog, const std::string& title, const std::string& initialFolder,
+                       const std::string& filterLabel, const std::string& filterPatterns,
+                       const std::string& proposedName)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The filter box shows the caller's label alone; the patterns stay behind it.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    // Without a title of our own the dialog keeps its own "Open" or "Save As".
+    if (!title.empty())
+        dialog.setWindowTitle(QString::fromStdString(title));
+    if (!initialFolder.empty())
+        dialog.setDirectory(QString::fromStdString(initialFolder));
+    const QString filter = DialogFilter(filterLabel, filterPatterns);
+    if (!filter.isEmpty())
+        dialog.setNameFilter(filter);
+    // A full path also opens the dialog in that path's folder.
+    if (!proposedName.empty())
+        dialog.selectFile(QString::fromStdString(proposedName));
+}
+
+bool TOpSvDlg::TakeChosen(const QFileDialog& dialog, bool multi, std::string& result,
+                          std::vector<std::string>& files)
+{
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty())
+        return false;
+    if (!multi || chosen.size() == 1) {
+        result = chosen.first().toStdString();
+        return true;
+    }
+    // files keeps what earlier runs on the same object added; the result is the last file.
+    for (const QString& path : chosen) {
+        files.push_back(path.toStdString());
+        result = files.back();
+    }
+    return true;
+}
+
+bool TOpSvDlg::RunDialog(QFileDialog& dialog, QWidget* panel, TPanelPlace place)
 {
     if (panel) {
-        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
-            grid->addWidget(panel, grid->rowCount(), 0, 1, grid->columnCount());
-        else
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+            int row = grid->rowCount();
+            if (place == TPanelPlace::Above) {
+                // Every item of the dialog moves one row down to make room in the first row.
+                struct TPlaced {
+                    QLayoutItem* Item;
+                    int Row, Column, Rows, Columns;
+                };
+                std::vector<TPlaced> items;
+                while (grid->count() > 0) {
+                    int r = 0, c = 0, rs = 0, cs = 0;
+                    grid->getItemPosition(0, &r, &c, &rs, &cs);
+                    items.push_back({grid->takeAt(0), r, c, rs, cs});
+                }
+                for (const TPlaced& p : items)
+                    grid->addItem(p.Item, p.Row + 1, p.Column, p.Rows, p.Columns);
+                row = 0;
+            }
+            grid->addWidget(panel, row, 0, 1, grid->columnCount(), Qt::AlignHCenter);
+        } else {
             panel->setParent(&dialog);
+        }
     }
     Dialog = &dialog;
     HookWindow = panel ? panel : static_cast<QWidget*>(&dialog);
@@ -160,20 +192,7 @@ bool TOpFileDlg::Execute(std::string& result, const std::string& title, const st
     Prepare(dialog, title, initialFolder, filterLabel, filterPatterns, result);
     if (!RunDialog(dialog))
         return false;
-
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty())
-        return false;
-    if (!multi || chosen.size() == 1) {
-        result = chosen.first().toStdString();
-        return true;
-    }
-    // Files keeps what earlier runs on this object added; the result is the last file.
-    for (const QString& path : chosen) {
-        Files.push_back(path.toStdString());
-        result = Files.back();
-    }
-    return true;
+    return TakeChosen(dialog, multi, result, Files);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -58,10 +58,22 @@ protected:
     TOpSvDlg(int16_t kind, QWidget* owner, TImgSettings* settings);
     ~TOpSvDlg() = default;
 
+    // Where a class's own panel goes in the dialog.
+    enum class TPanelPlace { Below, Above };
+
     // Runs dialog modally with the notifications wired to the virtual operations. panel (may be
-    // null, then the dialog itself is the hook window) is added below the dialog's own controls.
-    // Answers whether the user accepted.
-    bool RunDialog(QFileDialog& dialog, QWidget* panel = nullptr);
+    // null, then the dialog itself is the hook window) is added below or above the dialog's own
+    // controls, centred. Answers whether the user accepted.
+    bool RunDialog(QFileDialog& dialog, QWidget* panel = nullptr, TPanelPlace place = TPanelPlace::Below);
+    // Settings shared by the open and the save dialogs: no native dialog, the title, the initial
+    // folder, the one filter entry and a proposed name (a full path also opens its folder).
+    static void Prepare(QFileDialog& dialog, const std::string& title, const std::string& initialFolder,
+                        const std::string& filterLabel, const std::string& filterPatterns,
+                        const std::string& proposedName);
+    // Reads what an accepted open dialog chose into result: one file, or with multi and several
+    // files the last of them, all of them appended to files. False when nothing was chosen.
+    static bool TakeChosen(const QFileDialog& dialog, bool multi, std::string& result,
+                           std::vector<std::string>& files);
     // Moves the dialog, keeping its size, so that its centre lies over the owner's centre.
     void CentreOnOwner();
     // Full path of the item currently selected in the running dialog; empty when there is none.

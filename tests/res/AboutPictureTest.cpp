@@ -1,11 +1,11 @@
-// The About box's picture: a JPEG of the picture panel's size that decodes from memory.
+// The About box's picture: a JPEG of the picture panel's largest size (2:3) that decodes from memory.
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <gtest/gtest.h>
 
-TEST(AboutPicture, IsAJpegOfThePanelSize)
+TEST(AboutPicture, IsAJpegOfTheLargestPanelSize)
 {
     QFile file(QStringLiteral(":/about/TovAbout.jpg"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -15,5 +15,5 @@ TEST(AboutPicture, IsAJpegOfThePanelSize)
     EXPECT_EQ(reader.format(), "jpeg");
     const QImage image = reader.read();
     ASSERT_FALSE(image.isNull()) << reader.errorString().toStdString();
-    EXPECT_EQ(image.size(), QSize(80, 120));
+    EXPECT_EQ(image.size(), QSize(320, 480));
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -26,10 +28,12 @@ struct Cells {
     }
 };
 
-const QImage& Theme()
+// The themes that come with the game: the default and a second one in another style.
+const char* const ThemeNames[] = {"Seasons", "Midnight"};
+
+QImage LoadTheme(const char* name)
 {
-    static const QImage theme = QImage(Data + "/Themes/Seasons.jpg").convertToFormat(QImage::Format_RGB32);
-    return theme;
+    return QImage(Data + "/Themes/" + name + ".jpg").convertToFormat(QImage::Format_RGB32);
 }
 
 // Mean absolute difference per colour channel (0..255) of two pictures of one size.
@@ -45,9 +49,9 @@ double MeanDifference(const QImage& a, const QImage& b)
     return sum / (3.0 * a.width() * a.height());
 }
 
-QImage Shrink(const QRect& cell, QSize size)
+QImage Shrink(const QImage& theme, const QRect& cell, QSize size)
 {
-    return Theme().copy(cell).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return theme.copy(cell).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // The smallest difference between any two of the pictures, and which pair it was.
@@ -68,7 +72,19 @@ double SmallestPairDifference(const std::vector<QImage>& pictures, int& first, i
 
 }
 
-TEST(ThemePicture, LoadsWithWholeCellsForTwelveMonthsAndSixteenTokens)
+class ThemePicture : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { theme = LoadTheme(GetParam()); }
+    const QImage& Theme() const { return theme; }
+    QImage theme;
+};
+
+INSTANTIATE_TEST_SUITE_P(Themes, ThemePicture, ::testing::ValuesIn(ThemeNames),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+TEST_P(ThemePicture, LoadsWithWholeCellsForTwelveMonthsAndSixteenTokens)
 {
     ASSERT_FALSE(Theme().isNull());
     EXPECT_EQ(Theme().size(), QSize(1728, 1296));
@@ -85,31 +101,31 @@ TEST(ThemePicture, LoadsWithWholeCellsForTwelveMonthsAndSixteenTokens)
 }
 
 // Compared at the card size of a 1280 x 720 board: card 60 x 90, token 40 x 30.
-TEST(ThemePicture, MonthPicturesDifferClearlyAtBoardSize)
+TEST_P(ThemePicture, MonthPicturesDifferClearlyAtBoardSize)
 {
     std::vector<QImage> months;
     const Cells cells(Theme());
     for (int m = 1; m <= 12; ++m)
-        months.push_back(Shrink(cells.Month(m), {60, 90}));
+        months.push_back(Shrink(Theme(), cells.Month(m), {60, 90}));
     int a = 0, b = 0;
     const double least = SmallestPairDifference(months, a, b);
-    std::printf("closest months %d and %d: %.1f\n", a, b, least);
+    std::printf("%s: closest months %d and %d: %.1f\n", GetParam(), a, b, least);
     EXPECT_GT(least, 20.0) << "months " << a << " and " << b;
 }
 
-TEST(ThemePicture, TokenImagesDifferClearlyAtBoardSize)
+TEST_P(ThemePicture, TokenImagesDifferClearlyAtBoardSize)
 {
     std::vector<QImage> tokens;
     const Cells cells(Theme());
     for (int t = 1; t <= 16; ++t)
-        tokens.push_back(Shrink(cells.Token(t), {40, 30}));
+        tokens.push_back(Shrink(Theme(), cells.Token(t), {40, 30}));
     int a = 0, b = 0;
     const double least = SmallestPairDifference(tokens, a, b);
-    std::printf("closest tokens %d and %d: %.1f\n", a, b, least);
+    std::printf("%s: closest tokens %d and %d: %.1f\n", GetParam(), a, b, least);
     EXPECT_GT(least, 10.0) << "tokens " << a << " and " << b;
 }
 
-TEST(ThemePicture, TokenCategoriesHaveTheirOwnPlateColour)
+TEST_P(ThemePicture, TokenCategoriesHaveTheirOwnPlateColour)
 {
     // Special 1..4, Totem 5..13, Emblem 14..16: the plate's edge, just inside the frame, tells
     // the category at a glance.

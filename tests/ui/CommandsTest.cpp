@@ -6,8 +6,10 @@
 #include "ui/WindowHelp.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace {
 
@@ -29,7 +31,12 @@ TEST_F(Input, LettersRunTheirCommandsOnlyWithoutModifiers)
     }
     EXPECT_FALSE(Window->Key(Qt::Key_Q, Qt::NoModifier));
     EXPECT_FALSE(Window->Key(Qt::Key_Minus, Qt::NoModifier));
-    // Themes and Options have no dialog yet: the keys are taken and change nothing.
+    // T opens the Themes dialog (closed again at once); Options has no dialog yet: the key is
+    // taken and changes nothing.
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
     EXPECT_TRUE(Window->Key(Qt::Key_T, Qt::NoModifier));
     EXPECT_TRUE(Window->Key(Qt::Key_O, Qt::NoModifier));
     EXPECT_TRUE(Context->InputEnabled);

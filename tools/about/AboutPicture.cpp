@@ -12,10 +12,10 @@
 namespace AboutArt {
 namespace {
 
-// Drawn larger and scaled down at the end, which smooths every edge of so small a picture.
-constexpr int Super = 4;
-constexpr double W = Width * Super;
-constexpr double H = Height * Super;
+// Drawn at twice the size and scaled down at the end, which smooths every edge.
+constexpr int Super = 2;
+constexpr double W = Width;
+constexpr double H = Height;
 
 void DrawFelt(QPainter& p)
 {
@@ -178,10 +178,11 @@ void DrawName(QPainter& p)
 
 QImage DrawAboutPicture()
 {
-    QImage big(int(W), int(H), QImage::Format_RGB32);
+    QImage big(Width * Super, Height * Super, QImage::Format_RGB32);
     {
         QPainter p(&big);
         p.setRenderHint(QPainter::Antialiasing);
+        p.scale(Super, Super);
         DrawFelt(p);
         DrawFan(p);
         DrawName(p);

@@ -1,7 +1,9 @@
-// Draws the default card theme "Themes/Seasons.jpg", the card backs and the table patterns into
-// the data folder, or (with --preview OUT.png) shows the cards as the board will draw them.
+// Draws the card themes "Themes/Seasons.jpg" (the default) and "Themes/Midnight.jpg", the card
+// backs and the table patterns into the data folder, or (with --preview OUT.png [THEME]) shows the
+// cards of a theme as the board will draw them.
 #include "BackArt.h"
 #include "MonthArt.h"
+#include "NightArt.h"
 #include "Preview.h"
 #include "ThemeLayout.h"
 #include "TokenArt.h"
@@ -47,10 +49,13 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     const QString data = QStringLiteral(TOVAK_RES_DIR) + "/data";
 
-    if (args.size() >= 3 && args[1] == "--preview")
-        return WritePreview(data + "/Themes/Seasons.jpg", data + "/CardBacks", args[2]) ? 0 : 1;
+    if (args.size() >= 3 && args[1] == "--preview") {
+        const QString theme = args.size() >= 4 ? args[3] : QStringLiteral("Seasons");
+        return WritePreview(data + "/Themes/" + theme + ".jpg", data + "/CardBacks", args[2]) ? 0 : 1;
+    }
 
     bool ok = Save(DrawTheme(), data + "/Themes/Seasons.jpg");
+    ok = Save(DrawNightTheme(), data + "/Themes/Midnight.jpg") && ok;
     ok = Save(DrawBackLattice(), data + "/CardBacks/Lattice.jpg") && ok;
     ok = Save(DrawBackSunburst(), data + "/CardBacks/Sunburst.jpg") && ok;
     ok = Save(DrawPatternFelt(), data + "/Patterns/Felt.jpg") && ok;
