@@ -37,6 +37,15 @@ bool TImgSettings::ReadImageFile(const std::string& path, std::unique_ptr<TDibIm
     switch (code) {
     case ImgJpeg:
         return ReadJpeg(path, maxWidth, maxHeight);
+    case ImgBmp:
+        return ReadBmp(path, maxWidth, maxHeight);
+    case ImgPsd:
+        return ReadPsd(path, maxWidth, maxHeight);
+    case ImgPng:
+        return ReadPng(path, maxWidth, maxHeight);
+    case ImgTiff:
+    case ImgDng:
+        return ReadTiff(path, maxWidth, maxHeight);
     case ImgPnm:
     case ImgJp2:
     case ImgJpc:

@@ -80,8 +80,8 @@ TImgSettings::TImgSettings(std::string subkey)
     }
     VideoFilterLabel += ")";
 
-    // The TIFF library is not loaded at start (it costs start-up time and nothing reads TIFF yet):
-    // its complaints are silenced where it comes to be used.
+    // The TIFF library is not loaded at start (it costs start-up time): the TIFF reader loads it
+    // on its first file and silences its complaints then.
 
     OptionsDirty = ColorOptionsDirty = false;
     ReadOptions();

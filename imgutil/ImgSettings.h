@@ -6,6 +6,7 @@
 #include "imgutil/OptionBlocks.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,16 @@ public:
     // The readers, one file each in formats/. Each fills Target, reading the flags once as it
     // starts; limits of 0 mean none.
     bool ReadJpeg(const std::string& path, int maxWidth, int maxHeight);
+    bool ReadBmp(const std::string& path, int maxWidth, int maxHeight);
+    bool ReadPsd(const std::string& path, int maxWidth, int maxHeight);
+    // Decodes one PackBits row of `length` bytes from the file's position. False when a run would
+    // pass the row's end or the file ends first.
+    static bool ReadPackBitsRow(std::FILE* file, std::uint8_t* destination, std::size_t length);
+    bool ReadPng(const std::string& path, int maxWidth, int maxHeight);
+    // TIFF and DNG.
+    bool ReadTiff(const std::string& path, int maxWidth, int maxHeight);
+    // Replaces Target's EXIF block by one built from the TIFF file's own directories.
+    void ReadTiffExif(const std::string& path);
     // JPEG 2000 (codes 7 and 8), and by content PNM and Sun raster (codes 5, 8 and 9).
     bool ReadJasperImage(const std::string& path, int typeCode, int maxWidth, int maxHeight);
     bool ReadTga(const std::string& path, int maxWidth, int maxHeight);

@@ -72,6 +72,24 @@ int TStepWalk::Next(std::int64_t index)
     return output;
 }
 
+std::vector<int> ColumnMap(const TShrink& shrink, std::int64_t sourceWidth)
+{
+    std::vector<int> columns(static_cast<std::size_t>(std::max(shrink.Width, 0)), -1);
+    if (!shrink.Shrunk) {
+        for (std::size_t x = 0; x < columns.size(); ++x)
+            columns[x] = static_cast<int>(x);
+        return columns;
+    }
+    TStepWalk walk(shrink.ColumnStep, shrink.Width);
+    for (std::int64_t x = 0; x < sourceWidth; ++x)
+        if (const int out = walk.Next(x); out >= 0)
+            columns[static_cast<std::size_t>(out)] = static_cast<int>(x);
+    for (std::size_t x = 0; x < columns.size(); ++x)
+        if (columns[x] < 0)
+            columns[x] = x > 0 ? columns[x - 1] : 0;
+    return columns;
+}
+
 bool TakeBlock(TBlock& block, std::uint32_t& size, const std::uint8_t* data, std::size_t length)
 {
     if (block || length > std::numeric_limits<std::uint32_t>::max())

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace GrlImgUt {
 
@@ -59,6 +60,10 @@ private:
     int Output = 0;
     int LastOutput;
 };
+
+// The source column of each output column of a used row, by the same walk. An output column
+// that the walk leaves out takes its left neighbour's source.
+std::vector<int> ColumnMap(const TShrink& shrink, std::int64_t sourceWidth);
 
 // Takes `length` bytes of `data` into an image's metadata block when that block is still empty
 // (the first block of its kind wins) and sets its size. A block that cannot be had is left out.

@@ -1,4 +1,5 @@
 #include "support/JpegFixture.h"
+#include "support/PictureFixture.h"
 #include "support/PixelProbe.h"
 
 #include "engine/CardTheme.h"
@@ -332,5 +333,41 @@ TEST_F(CardTheme, AFaceLooksTheSameDrawnOnceOrFromItsKeptCopy)
             ASSERT_EQ(0,
                       std::memcmp(first.Row(row), third.Row(row), static_cast<std::size_t>(3 * first.Width)));
         }
+    }
+}
+
+TEST_F(CardTheme, ThemePicturesLoadFromEveryFormatPlayersHave)
+{
+    // A flat theme picture of 60 x 45 in each format.
+    const COLORREF colour = RGB(200, 120, 40);
+    PictureFixture::TBmp bmp;
+    bmp.Width = 60;
+    bmp.Height = 45;
+    bmp.Pixel = [](int, int, std::uint8_t* p) { p[0] = 40, p[1] = 120, p[2] = 200; };
+    PictureFixture::TPsd psd;
+    psd.Width = 60;
+    psd.Height = 45;
+    psd.Compression = 1;
+    psd.Sample = [](int c, int, int) { return std::uint16_t(c == 0 ? 200 : c == 1 ? 120 : 40); };
+    PictureFixture::TPng png;
+    png.Width = 60;
+    png.Height = 45;
+    png.Pixel = [](int, int, std::uint16_t* s) { s[0] = 200, s[1] = 120, s[2] = 40; };
+    PictureFixture::TTiff tiff;
+    tiff.Width = 60;
+    tiff.Height = 45;
+    tiff.Pixel = [](int, int, std::uint8_t* s) { s[0] = 200, s[1] = 120, s[2] = 40; };
+    ASSERT_TRUE(PictureFixture::WriteFile(First + "theme.bmp", PictureFixture::Bmp(bmp)));
+    ASSERT_TRUE(PictureFixture::WriteFile(First + "theme.psd", PictureFixture::Psd(psd)));
+    ASSERT_TRUE(PictureFixture::WritePng(First + "theme.png", png));
+    ASSERT_TRUE(PictureFixture::WriteTiff(First + "theme.tif", tiff));
+    for (const char* name : {"theme.bmp", "theme.psd", "theme.png", "theme.tif"}) {
+        TCardTheme theme(&Settings);
+        theme.PicturePath = First + name;
+        EXPECT_TRUE(theme.LoadPicture(First, Second)) << name;
+        ASSERT_EQ(theme.Picture->Width, 60) << name;
+        EXPECT_EQ(theme.Picture->Height, 45) << name;
+        EXPECT_EQ(theme.CellWidth, 10) << name;
+        EXPECT_EQ(Get(*theme.Picture, 30, 20), colour) << name;
     }
 }

@@ -57,16 +57,33 @@ void FuzzPictureFile(const std::uint8_t* data, std::size_t size, const char* ext
     static TReader reader;
     const std::string path = reader.Folder.Path + "/input" + extension;
     FuzzCheck(WriteFile(path, data, size));
-    for (const int limit : {0, 48}) {
+    // At full size, shrunk without metadata, and for information only; every kind of metadata
+    // is asked for, so that every block a reader knows is parsed.
+    struct TMode {
+        int Limit;
+        bool NoMetadata, InfoOnly;
+    } modes[] = {{0, false, false}, {48, true, false}, {0, false, true}};
+    GrlImgUt::TImgSettings& settings = *reader.Settings;
+    settings.KeepIptc = settings.KeepXmp = settings.KeepExif = settings.KeepComments = true;
+    for (const TMode& m : modes) {
+        settings.NoMetadata = m.NoMetadata;
         std::unique_ptr<GrlImgUt::TDibImage> image;
-        const bool ok = reader.Settings->ReadImageFile(path, image, limit, limit, false);
+        const bool ok = settings.ReadImageFile(path, image, m.Limit, m.Limit, m.InfoOnly);
         FuzzCheck(image != nullptr);
         FuzzCheck(GrlImgUt::TDibImage::Fits(image->Width, image->Height));
-        if (!ok)
+        if (m.NoMetadata)
+            FuzzCheck(!image->IccProfile && !image->Iptc && !image->Xmp && !image->Exif && !image->Comment);
+        if (!ok || m.InfoOnly)
             continue;
-        if (limit == 0)
+        if (m.Limit == 0)
             FuzzCheck(image->Width == image->SourceWidth && image->Height == image->SourceHeight);
         else
             FuzzCheck(image->Width <= image->SourceWidth && image->Height <= image->SourceHeight);
+        // An alpha plane covers the whole picture: its last byte must be there.
+        if (image->Alpha) {
+            volatile std::uint8_t last =
+                image->Alpha[static_cast<std::size_t>(image->Width) * image->Height - 1];
+            (void)last;
+        }
     }
 }

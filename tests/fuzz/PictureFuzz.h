@@ -1,10 +1,11 @@
 #pragma once
 // What the fuzz targets of the picture readers share: the input goes into a file with the
-// reader's extension, in a private folder, and is read through the loader with and without limits.
+// reader's extension, in a private folder, and is read through the loader with and without limits,
+// with and without metadata, and for information only.
 #include <cstddef>
 #include <cstdint>
 
 // Reads the bytes as a file named "input" + `extension`; aborts when a read breaks a promise: an
 // image always comes back, its surface within the limit, at its source size without limits and no
-// larger than that with them.
+// larger than that with them, with no metadata block when none is wanted.
 void FuzzPictureFile(const std::uint8_t* data, std::size_t size, const char* extension);

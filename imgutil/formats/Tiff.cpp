@@ -1,0 +1,628 @@
+// The TIFF reader, for TIFF and DNG files: the first directory through the TIFF library's RGBA
+// interface, its resolution and metadata tags, and an EXIF block built from the file's own
+// directories.
+//
+// The TIFF library (with the compression libraries it pulls in) is loaded on the first TIFF read,
+// never at start: only its declarations come from its header. TOVAK_TIFF_LIBRARY, the absolute path
+// of the library, comes from the build (imgutil/CMakeLists.txt).
+#include "imgutil/ImgSettings.h"
+#include "imgutil/formats/ByteOrder.h"
+#include "imgutil/formats/ReaderKit.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <dlfcn.h>
+#include <new>
+#include <sys/stat.h>
+#include <tiffio.h>
+#include <unistd.h>
+#include <vector>
+
+namespace GrlImgUt {
+
+namespace {
+
+// The library's functions that the reader uses, resolved once.
+struct TTiffLibrary {
+    decltype(&::TIFFSetErrorHandler) SetErrorHandler = nullptr;
+    decltype(&::TIFFSetWarningHandler) SetWarningHandler = nullptr;
+    decltype(&::TIFFOpenOptionsAlloc) OptionsAlloc = nullptr;
+    decltype(&::TIFFOpenOptionsFree) OptionsFree = nullptr;
+    decltype(&::TIFFOpenOptionsSetMaxSingleMemAlloc) OptionsSetMaxSingleMemAlloc = nullptr;
+    decltype(&::TIFFFdOpenExt) FdOpenExt = nullptr;
+    decltype(&::TIFFClose) Close = nullptr;
+    decltype(&::TIFFGetField) GetField = nullptr;
+    decltype(&::TIFFGetFieldDefaulted) GetFieldDefaulted = nullptr;
+    decltype(&::TIFFIsTiled) IsTiled = nullptr;
+    decltype(&::TIFFReadEncodedStrip) ReadEncodedStrip = nullptr;
+    decltype(&::TIFFRGBAImageOK) RGBAImageOK = nullptr;
+    decltype(&::TIFFRGBAImageBegin) RGBAImageBegin = nullptr;
+    decltype(&::TIFFRGBAImageGet) RGBAImageGet = nullptr;
+    decltype(&::TIFFRGBAImageEnd) RGBAImageEnd = nullptr;
+    bool Loaded = false;
+};
+
+template <typename F> bool Resolve(void* handle, const char* name, F& function)
+{
+    function = reinterpret_cast<F>(::dlsym(handle, name));
+    return function != nullptr;
+}
+
+TTiffLibrary LoadTiffLibrary()
+{
+    TTiffLibrary lib;
+    // Kept for the rest of the run; an absolute path keeps the library search out of it.
+    void* handle = ::dlopen(TOVAK_TIFF_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        return lib;
+    lib.Loaded = Resolve(handle, "TIFFSetErrorHandler", lib.SetErrorHandler)
+        && Resolve(handle, "TIFFSetWarningHandler", lib.SetWarningHandler)
+        && Resolve(handle, "TIFFOpenOptionsAlloc", lib.OptionsAlloc)
+        && Resolve(handle, "TIFFOpenOptionsFree", lib.OptionsFree)
+        && Resolve(handle, "TIFFOpenOptionsSetMaxSingleMemAlloc", lib.OptionsSetMaxSingleMemAlloc)
+        && Resolve(handle, "TIFFFdOpenExt", lib.FdOpenExt) && Resolve(handle, "TIFFClose", lib.Close)
+        && Resolve(handle, "TIFFGetField", lib.GetField)
+        && Resolve(handle, "TIFFGetFieldDefaulted", lib.GetFieldDefaulted)
+        && Resolve(handle, "TIFFIsTiled", lib.IsTiled)
+        && Resolve(handle, "TIFFReadEncodedStrip", lib.ReadEncodedStrip)
+        && Resolve(handle, "TIFFRGBAImageOK", lib.RGBAImageOK)
+        && Resolve(handle, "TIFFRGBAImageBegin", lib.RGBAImageBegin)
+        && Resolve(handle, "TIFFRGBAImageGet", lib.RGBAImageGet)
+        && Resolve(handle, "TIFFRGBAImageEnd", lib.RGBAImageEnd);
+    if (lib.Loaded) {
+        // The library would otherwise print its complaints about every odd file.
+        lib.SetWarningHandler(nullptr);
+        lib.SetErrorHandler(nullptr);
+    }
+    return lib;
+}
+
+const TTiffLibrary& TiffLibrary()
+{
+    static const TTiffLibrary lib = LoadTiffLibrary();
+    return lib;
+}
+
+struct TTiffCloser {
+    void operator()(TIFF* tif) const { TiffLibrary().Close(tif); }
+};
+using TTiffFile = std::unique_ptr<TIFF, TTiffCloser>;
+
+// Opens the file through our own regular-file check; the library gets a descriptor of its own.
+TTiffFile OpenTiff(const TTiffLibrary& lib, const std::string& path)
+{
+    const TPictureFile file = OpenPictureFile(path);
+    if (!file)
+        return nullptr;
+    const int fd = ::dup(::fileno(file.get()));
+    if (fd < 0)
+        return nullptr;
+    TIFFOpenOptions* options = lib.OptionsAlloc();
+    if (!options) {
+        ::close(fd);
+        return nullptr;
+    }
+    lib.OptionsSetMaxSingleMemAlloc(options, MaxWorkBytes);
+    TIFF* tif = lib.FdOpenExt(fd, path.c_str(), "r", options);
+    lib.OptionsFree(options);
+    if (!tif)
+        ::close(fd);
+    return TTiffFile(tif);
+}
+
+int DpiOf(std::uint16_t unit, float resolution)
+{
+    if (unit == RESUNIT_INCH)
+        return static_cast<int>(resolution + 0.5f);
+    if (unit == RESUNIT_CENTIMETER)
+        return static_cast<int>(resolution * 2.54f + 0.5f);
+    return 0;
+}
+
+void TakeTags(const TTiffLibrary& lib, TIFF* tif, const TReadFlags& flags, TDibImage& image)
+{
+    std::uint32_t count = 0;
+    void* data = nullptr;
+    if (lib.GetField(tif, TIFFTAG_ICCPROFILE, &count, &data) && count && data)
+        TakeBlock(image.IccProfile, image.IccProfileSize, static_cast<const std::uint8_t*>(data), count);
+    if (flags.KeepIptc) {
+        // This library delivers the IPTC record as the bytes the file stores (older ones gave
+        // 32-bit words in the machine's order).
+        count = 0;
+        data = nullptr;
+        if (lib.GetField(tif, TIFFTAG_RICHTIFFIPTC, &count, &data) && count && data)
+            TakeBlock(image.Iptc, image.IptcSize, static_cast<const std::uint8_t*>(data), count);
+        count = 0;
+        data = nullptr;
+        if (!image.Iptc && lib.GetField(tif, TIFFTAG_PHOTOSHOP, &count, &data) && count && data)
+            TakeBlock(image.Iptc, image.IptcSize, static_cast<const std::uint8_t*>(data), count);
+    }
+    if (flags.KeepXmp) {
+        count = 0;
+        data = nullptr;
+        if (lib.GetField(tif, TIFFTAG_XMLPACKET, &count, &data) && count && data)
+            TakeBlock(image.Xmp, image.XmpSize, static_cast<const std::uint8_t*>(data), count);
+    }
+}
+
+// Orientations whose rows are stored from the bottom of the picture up.
+bool StoredBottomUp(std::uint16_t orientation)
+{
+    return orientation == ORIENTATION_BOTRIGHT || orientation == ORIENTATION_BOTLEFT
+        || orientation == ORIENTATION_RIGHTBOT || orientation == ORIENTATION_LEFTBOT;
+}
+
+struct TRgbaEnd {
+    void operator()(TIFFRGBAImage* img) const { TiffLibrary().RGBAImageEnd(img); }
+};
+
+// Converts a row of the library's R, G, B, A pixels to the surface's B, G, R, four pixels to three
+// words at a time; answers the AND of their alpha values.
+std::uint32_t ToBgr(const std::uint32_t* source, std::uint8_t* pixel, int width)
+{
+    static_assert(std::endian::native == std::endian::little, "words are stored low byte first");
+    std::uint32_t alpha = 0xFFFFFFFFu;
+    int x = 0;
+    for (; x + 4 <= width; x += 4, source += 4, pixel += 12) {
+        // Each pixel word holds R in its lowest byte, then G, B and A.
+        const std::uint32_t a = source[0], b = source[1], c = source[2], d = source[3];
+        const auto bgr = [](std::uint32_t p) {
+            return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
+        };
+        const std::uint32_t pa = bgr(a), pb = bgr(b), pc = bgr(c), pd = bgr(d);
+        const std::uint32_t words[3] = {pa | (pb << 24), (pb >> 8) | (pc << 16), (pc >> 16) | (pd << 8)};
+        std::memcpy(pixel, words, sizeof words);
+        alpha &= a & b & c & d;
+    }
+    for (; x < width; ++x, ++source, pixel += 3) {
+        pixel[0] = static_cast<std::uint8_t>(TIFFGetB(*source));
+        pixel[1] = static_cast<std::uint8_t>(TIFFGetG(*source));
+        pixel[2] = static_cast<std::uint8_t>(TIFFGetR(*source));
+        alpha &= *source;
+    }
+    return alpha >> 24;
+}
+
+// The output row of each picture row (counted from the top), or -1: the rule's walk runs from the
+// bottom row up, as the surface is stored.
+std::vector<int> OutputRows(const TShrink& shrink, std::uint32_t height)
+{
+    std::vector<int> outRow(height, -1);
+    TStepWalk walk(shrink.RowStep, shrink.Height);
+    for (std::uint32_t i = 0; i < height; ++i)
+        if (const int out = walk.Next(i); out >= 0)
+            outRow[height - 1 - i] = out;
+    return outRow;
+}
+
+// Plain 8-bit RGB in strips, stored top row first: the RGBA interface would only widen its pixels
+// for a second pass to narrow them again, so its strips are read as they are.
+bool IsPlainRgb(const TTiffLibrary& lib, TIFF* tif)
+{
+    std::uint16_t photometric = 0, bits = 0, samples = 0, planar = 0, orientation = 0, format = 0, extra = 0;
+    std::uint16_t* extraKinds = nullptr;
+    return !lib.IsTiled(tif) && lib.GetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)
+        && photometric == PHOTOMETRIC_RGB && lib.GetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits)
+        && bits == 8 && lib.GetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples) && samples == 3
+        && lib.GetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar) && planar == PLANARCONFIG_CONTIG
+        && lib.GetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation) && orientation == ORIENTATION_TOPLEFT
+        && lib.GetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format) && format == SAMPLEFORMAT_UINT
+        && lib.GetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extra, &extraKinds) && extra == 0;
+}
+
+// Reads a plain RGB picture strip by strip into the surface. False when the library fails; the
+// rows taken so far stay.
+bool DecodeStrips(const TTiffLibrary& lib, TIFF* tif, std::uint32_t width, std::uint32_t height,
+                  const TShrink& shrink, TDibImage& image)
+{
+    std::uint32_t rowsPerStrip = 0;
+    if (!lib.GetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip))
+        rowsPerStrip = height;
+    rowsPerStrip = std::clamp<std::uint32_t>(rowsPerStrip, 1, height);
+    const std::int64_t rowBytes = std::int64_t{width} * 3;
+    if (rowBytes * rowsPerStrip > MaxWorkBytes)
+        return false;
+    const std::unique_ptr<std::uint8_t[]> strip(
+        new (std::nothrow) std::uint8_t[static_cast<std::size_t>(rowBytes * rowsPerStrip)]);
+    if (!strip)
+        return false;
+    const std::vector<int> columns = ColumnMap(shrink, width);
+    const std::vector<int> outRow = OutputRows(shrink, height);
+    const int outWidth = shrink.Width;
+    std::uint32_t first = 0;
+    for (std::uint32_t index = 0; first < height; ++index, first += rowsPerStrip) {
+        const std::uint32_t rows = std::min(rowsPerStrip, height - first);
+        const tmsize_t size = static_cast<tmsize_t>(rowBytes * rows);
+        if (lib.ReadEncodedStrip(tif, index, strip.get(), size) != size)
+            return false;
+        for (std::uint32_t j = 0; j < rows; ++j) {
+            const int out = outRow[first + j];
+            if (out < 0)
+                continue;
+            const std::uint8_t* source = strip.get() + static_cast<std::size_t>(rowBytes) * j;
+            std::uint8_t* pixel = image.Row(out);
+            for (int x = 0; x < outWidth; ++x, pixel += 3) {
+                const std::uint8_t* p =
+                    source + std::size_t{3} * static_cast<std::size_t>(columns[static_cast<std::size_t>(x)]);
+                pixel[0] = p[2];
+                pixel[1] = p[1];
+                pixel[2] = p[0];
+            }
+        }
+    }
+    return true;
+}
+
+// Decodes the picture band by band (whole strips or tile rows at a time, so that nothing is
+// decoded twice) and takes the used pixels into the surface and the alpha plane. False when the
+// library fails; the rows taken so far stay.
+bool DecodeBands(const TTiffLibrary& lib, TIFF* tif, TIFFRGBAImage& img, const TShrink& shrink,
+                 TDibImage& image, bool& translucent)
+{
+    const std::uint32_t width = img.width, height = img.height;
+    std::uint32_t unit = 0;
+    if (lib.IsTiled(tif)) {
+        if (!lib.GetField(tif, TIFFTAG_TILELENGTH, &unit))
+            unit = height;
+    } else if (!lib.GetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit)) {
+        unit = height;
+    }
+    unit = std::clamp<std::uint32_t>(unit, 1, height);
+    // Bands of at least 64 rows, whole units each.
+    const std::uint32_t units = std::max<std::uint32_t>(1, 64 / unit);
+    const std::uint32_t band =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{unit} * units, height));
+    if (std::int64_t{band} * width * 4 > MaxWorkBytes)
+        return false;
+    // Left as it comes: the library fills every pixel of a band it answers for, and a band of one
+    // strip as tall as the picture must not cost its memory before the strip is found in the file.
+    const std::unique_ptr<std::uint32_t[]> raster(new (std::nothrow)
+                                                      std::uint32_t[std::size_t{band} * width]);
+    if (!raster)
+        return false;
+
+    const int outWidth = shrink.Width, outHeight = shrink.Height;
+    const std::vector<int> columns = ColumnMap(shrink, width);
+    const std::vector<int> outRow = OutputRows(shrink, height);
+    std::vector<bool> covered(static_cast<std::size_t>(outHeight), false);
+    for (const int out : outRow)
+        if (out >= 0)
+            covered[static_cast<std::size_t>(out)] = true;
+    const bool bottomUp = StoredBottomUp(img.orientation);
+    for (std::uint32_t offset = 0; offset < height; offset += band) {
+        const std::uint32_t rows = std::min(band, height - offset);
+        img.row_offset = static_cast<int>(offset);
+        img.col_offset = 0;
+        if (!lib.RGBAImageGet(&img, raster.get(), width, rows))
+            return false;
+        for (std::uint32_t j = 0; j < rows; ++j) {
+            // The band comes top row first, in picture order.
+            const std::uint32_t pictureRow = bottomUp ? height - offset - rows + j : offset + j;
+            const int out = outRow[pictureRow];
+            if (out < 0)
+                continue;
+            const std::uint32_t* source = raster.get() + std::size_t{j} * width;
+            std::uint8_t* pixel = image.Row(out);
+            std::uint32_t opaque = 0xFFu;
+            if (!shrink.Shrunk) {
+                opaque = ToBgr(source, pixel, outWidth);
+            } else {
+                for (int x = 0; x < outWidth; ++x, pixel += 3) {
+                    const std::uint32_t p = source[columns[static_cast<std::size_t>(x)]];
+                    pixel[0] = static_cast<std::uint8_t>(TIFFGetB(p));
+                    pixel[1] = static_cast<std::uint8_t>(TIFFGetG(p));
+                    pixel[2] = static_cast<std::uint8_t>(TIFFGetR(p));
+                    opaque &= TIFFGetA(p);
+                }
+            }
+            // The plane is written only once some pixel is not opaque: the rows before it were,
+            // and the rows the walk leaves out stay transparent.
+            if (!translucent && opaque != 0xFFu) {
+                translucent = true;
+                std::memset(image.Alpha.get(), 0xFF,
+                            static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight));
+                for (int r = 0; r < outHeight; ++r)
+                    if (!covered[static_cast<std::size_t>(r)])
+                        std::memset(image.Alpha.get() + static_cast<std::size_t>(r) * outWidth, 0,
+                                    static_cast<std::size_t>(outWidth));
+            }
+            if (translucent) {
+                std::uint8_t* alpha = image.Alpha.get() + static_cast<std::size_t>(out) * outWidth;
+                for (int x = 0; x < outWidth; ++x)
+                    alpha[x] =
+                        static_cast<std::uint8_t>(TIFFGetA(source[columns[static_cast<std::size_t>(x)]]));
+            }
+        }
+    }
+    return true;
+}
+
+// The EXIF block: a small TIFF structure in the file's byte order with IFD0's descriptive entries,
+// the Exif directory and the interoperability directory, each value copied behind them.
+class TExifBuilder {
+public:
+    TExifBuilder(std::FILE* file, std::int64_t fileSize)
+        : File(file)
+        , FileSize(fileSize)
+    {
+    }
+
+    // The block, or empty when there is none.
+    std::vector<std::uint8_t> Build();
+
+private:
+    struct TEntry {
+        std::uint16_t Tag = 0;
+        std::uint16_t Type = 0;
+        std::uint32_t Count = 0;
+        std::uint8_t Value[4] = {};   // the value field as the file holds it
+    };
+
+    static std::uint32_t TypeSize(std::uint16_t type)
+    {
+        static constexpr std::uint8_t sizes[14] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+        return type < 14 ? sizes[type] : 0;
+    }
+    // Computed in 16 bits, as the format's writers of old did.
+    static std::uint32_t ValueSize(const TEntry& e) { return ((e.Count % 65536) * TypeSize(e.Type)) % 65536; }
+    bool ReadAt(std::int64_t offset, std::uint8_t* into, std::size_t size)
+    {
+        std::memset(into, 0, size);
+        return offset >= 0 && ::fseeko(File, offset, SEEK_SET) == 0
+            && std::fread(into, 1, size, File) == size;
+    }
+    TEntry Parse(const std::uint8_t* b) const
+    {
+        TEntry e;
+        e.Tag = Get16(b, BigEndian);
+        e.Type = Get16(b + 2, BigEndian);
+        e.Count = Get32(b + 4, BigEndian);
+        std::memcpy(e.Value, b + 8, 4);
+        return e;
+    }
+    void Put(const TEntry& e, std::size_t at)
+    {
+        Put16(e.Tag, &Block[at], BigEndian);
+        Put16(e.Type, &Block[at + 2], BigEndian);
+        Put32(e.Count, &Block[at + 4], BigEndian);
+        std::memcpy(&Block[at + 8], e.Value, 4);
+    }
+    // How a step ended: a short read keeps the block as it is, a block that cannot grow is dropped.
+    enum class TStep { Done, ShortRead, NoRoom };
+    // Reads the directory at `offset` and appends it to the block, at `start`.
+    TStep AppendDirectory(std::int64_t offset, std::vector<TEntry>& entries, std::size_t& start);
+    // Copies the out-of-line values of the entries, written from `first` on, to the block's end.
+    TStep AppendValues(std::vector<TEntry>& entries, std::size_t first);
+    bool Grow(std::uint64_t bytes)
+    {
+        // Values longer than the whole file cannot be there.
+        if (Block.size() + bytes > static_cast<std::uint64_t>(FileSize) + 16 * 65536)
+            return false;
+        Block.resize(Block.size() + bytes);
+        return true;
+    }
+
+    std::FILE* File;
+    std::int64_t FileSize;
+    bool BigEndian = false;
+    std::vector<std::uint8_t> Block;
+};
+
+TExifBuilder::TStep TExifBuilder::AppendValues(std::vector<TEntry>& entries, std::size_t first)
+{
+    std::uint64_t total = 0;
+    for (const TEntry& e : entries)
+        if (ValueSize(e) > 4)
+            total += ValueSize(e);
+    std::size_t next = Block.size();
+    if (total && !Grow(total))
+        return TStep::NoRoom;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        TEntry& e = entries[i];
+        const std::uint32_t size = ValueSize(e);
+        if (size <= 4 || next + size > Block.size())
+            continue;
+        const std::int64_t old = Get32(e.Value, BigEndian);
+        if (::fseeko(File, old, SEEK_SET) != 0)
+            continue;
+        if (std::fread(&Block[next], 1, size, File) != size)
+            return TStep::ShortRead;
+        Put32(static_cast<std::uint32_t>(next), e.Value, BigEndian);
+        Put(e, first + 12 * i);
+        next += size;
+    }
+    return TStep::Done;
+}
+
+TExifBuilder::TStep TExifBuilder::AppendDirectory(std::int64_t offset, std::vector<TEntry>& entries,
+                                                  std::size_t& start)
+{
+    std::uint8_t word[2];
+    if (!ReadAt(offset, word, 2))
+        return TStep::ShortRead;
+    const std::uint16_t count = Get16(word, BigEndian);
+    std::vector<std::uint8_t> raw(std::size_t{count} * 12);
+    if (std::fread(raw.data(), 1, raw.size(), File) != raw.size())
+        return TStep::ShortRead;
+    start = Block.size();
+    if (!Grow(6 + raw.size()))
+        return TStep::NoRoom;
+    Put16(count, &Block[start], BigEndian);
+    entries.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        TEntry e = Parse(&raw[12 * i]);
+        // Types the format does not know become a single number.
+        if (e.Type >= 14) {
+            e.Type = 4;
+            e.Count = 1;
+        }
+        entries.push_back(e);
+        Put(e, start + 2 + 12 * i);
+    }
+    return TStep::Done;
+}
+
+std::vector<std::uint8_t> TExifBuilder::Build()
+{
+    std::uint8_t header[8];
+    if (!ReadAt(0, header, 8))
+        return {};
+    if (header[0] == 'M' && header[1] == 'M')
+        BigEndian = true;
+    else if (header[0] != 'I' || header[1] != 'I')
+        return {};
+    if (Get16(header + 2, BigEndian) != 42)
+        return {};
+    std::uint8_t word[2];
+    if (!ReadAt(Get32(header + 4, BigEndian), word, 2))
+        return {};
+    const std::uint16_t count = Get16(word, BigEndian);
+    std::vector<std::uint8_t> raw(std::size_t{count} * 12);
+    if (std::fread(raw.data(), 1, raw.size(), File) != raw.size())
+        return {};
+
+    static constexpr std::uint16_t Kept[] = {270, 271, 272, 274, 305, 306, 315, 33432, 34665, 40965};
+    std::vector<TEntry> entries;
+    // The pointers to the other two directories, and where their entries lie in the block.
+    std::int64_t exifOffset = 0, interopOffset = 0;
+    std::size_t exifAt = 0, interopAt = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const TEntry e = Parse(&raw[12 * i]);
+        if (e.Type >= 14 || std::find(std::begin(Kept), std::end(Kept), e.Tag) == std::end(Kept))
+            continue;
+        if (e.Tag == 34665) {
+            exifOffset = Get32(e.Value, BigEndian);
+            exifAt = 10 + 12 * entries.size();
+        } else if (e.Tag == 40965) {
+            interopOffset = Get32(e.Value, BigEndian);
+            interopAt = 10 + 12 * entries.size();
+        }
+        entries.push_back(e);
+    }
+    if (entries.empty())
+        return {};
+    Block.assign(14 + 12 * entries.size(), 0);
+    std::memcpy(Block.data(), header, 8);
+    Put32(8, &Block[4], BigEndian);
+    Put16(static_cast<std::uint16_t>(entries.size()), &Block[8], BigEndian);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        Put(entries[i], 10 + 12 * i);
+    TStep step = AppendValues(entries, 10);
+
+    std::vector<TEntry> directory;
+    std::size_t start = 0;
+    if (step == TStep::Done && exifOffset && exifAt) {
+        step = AppendDirectory(exifOffset, directory, start);
+        if (step == TStep::Done) {
+            Put32(static_cast<std::uint32_t>(start), &Block[exifAt + 8], BigEndian);
+            for (std::size_t i = 0; i < directory.size(); ++i)
+                if (directory[i].Tag == 40965) {
+                    interopOffset = Get32(directory[i].Value, BigEndian);
+                    interopAt = start + 2 + 12 * i;
+                }
+            step = AppendValues(directory, start + 2);
+        }
+    }
+    if (step == TStep::Done && interopOffset && interopAt) {
+        step = AppendDirectory(interopOffset, directory, start);
+        if (step == TStep::Done) {
+            Put32(static_cast<std::uint32_t>(start), &Block[interopAt + 8], BigEndian);
+            step = AppendValues(directory, start + 2);
+        }
+    }
+    if (step == TStep::NoRoom)
+        return {};
+    return std::move(Block);
+}
+
+}
+
+void TImgSettings::ReadTiffExif(const std::string& path)
+{
+    if (!Target)
+        return;
+    const TPictureFile file = OpenPictureFile(path);
+    if (!file)
+        return;
+    Target->Exif.reset();
+    struct stat st {};
+    if (::fstat(::fileno(file.get()), &st) != 0)
+        return;
+    TExifBuilder builder(file.get(), st.st_size);
+    const std::vector<std::uint8_t> block = builder.Build();
+    if (!block.empty())
+        TakeBlock(Target->Exif, Target->ExifSize, block.data(), block.size());
+}
+
+bool TImgSettings::ReadTiff(const std::string& path, int maxWidth, int maxHeight)
+{
+    if (!Target)
+        return false;
+    TDibImage& image = *Target;
+    const TReadFlags flags = TReadFlags::Of(*this);
+    const TTiffLibrary& lib = TiffLibrary();
+    if (!lib.Loaded)
+        return false;
+    const TTiffFile tif = OpenTiff(lib, path);
+    if (!tif)
+        return false;
+
+    std::uint32_t width = 0, height = 0;
+    lib.GetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
+    lib.GetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
+    std::uint16_t unit = 0;
+    float xResolution = 0, yResolution = 0;
+    lib.GetFieldDefaulted(tif.get(), TIFFTAG_RESOLUTIONUNIT, &unit);
+    if (!lib.GetFieldDefaulted(tif.get(), TIFFTAG_XRESOLUTION, &xResolution))
+        xResolution = 0;
+    if (!lib.GetFieldDefaulted(tif.get(), TIFFTAG_YRESOLUTION, &yResolution))
+        yResolution = 0;
+    const int dpiX = DpiOf(unit, xResolution), dpiY = DpiOf(unit, yResolution);
+
+    if (!flags.NoMetadata) {
+        TakeTags(lib, tif.get(), flags, image);
+        if (flags.KeepExif)
+            ReadTiffExif(path);
+    }
+
+    // The whole picture is decoded even when it is shrunk: its size is bounded as if it were
+    // decoded into one raster, which bounds the time too.
+    if (std::int64_t{width} * height * 4 > MaxWorkBytes)
+        return false;
+    if (width > 0 && height > 0 && IsPlainRgb(lib, tif.get())) {
+        const TShrink shrink = ShrinkToLimits(width, height, maxWidth, maxHeight);
+        if (!shrink.Fits || !image.Create(shrink.Width, shrink.Height, dpiX, dpiY))
+            return false;
+        image.SourceWidth = static_cast<std::int32_t>(width);
+        image.SourceHeight = static_cast<std::int32_t>(height);
+        return DecodeStrips(lib, tif.get(), width, height, shrink, image);
+    }
+    char message[1024];
+    if (!lib.RGBAImageOK(tif.get(), message))
+        return false;
+    TIFFRGBAImage img{};
+    if (!lib.RGBAImageBegin(&img, tif.get(), 1, message))
+        return false;
+    const std::unique_ptr<TIFFRGBAImage, TRgbaEnd> end(&img);
+    img.req_orientation = ORIENTATION_TOPLEFT;
+
+    const TShrink shrink = ShrinkToLimits(img.width, img.height, maxWidth, maxHeight);
+    if (!shrink.Fits || !image.Create(shrink.Width, shrink.Height, dpiX, dpiY))
+        return false;
+    image.SourceWidth = static_cast<std::int32_t>(img.width);
+    image.SourceHeight = static_cast<std::int32_t>(img.height);
+    const std::size_t planeSize =
+        static_cast<std::size_t>(shrink.Width) * static_cast<std::size_t>(shrink.Height);
+    image.Alpha = NewBlock(planeSize);
+    if (!image.Alpha)
+        return false;
+    bool translucent = false;
+    const bool decoded = DecodeBands(lib, tif.get(), img, shrink, image, translucent);
+    // A picture that stopped early has rows the plane never got.
+    if (!translucent || !decoded)
+        image.Alpha.reset();
+    return decoded;
+}
+
+}

@@ -1,0 +1,9 @@
+// The PNG reader on any bytes: no crash or leak, and what it accepts keeps the loader's
+// promises (PictureFuzz.h).
+#include "PictureFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzPictureFile(data, size, ".png");
+    return 0;
+}
