@@ -135,6 +135,7 @@ QWidget* TSelDirDlg::MakePanel()
     clear->setGeometry(Units(126, 30, 88, 14));
     QObject::connect(clear, &QAbstractButton::clicked, panel, [this] { Command(IdClear, 0); });
     Controls[IdClear] = clear;
+    FitTextsAcross(*panel);
     return panel;
 }
 

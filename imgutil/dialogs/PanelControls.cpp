@@ -1,6 +1,32 @@
 #include "imgutil/dialogs/PanelControls.h"
 
+#include <QComboBox>
+#include <algorithm>
+
 namespace GrlImgUt {
+
+void FitTextsAcross(QWidget& panel)
+{
+    const QList<QWidget*> controls = panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    double factor = 1.0;
+    for (const QWidget* control : controls) {
+        const bool hasText = qobject_cast<const QLabel*>(control)
+            || qobject_cast<const QAbstractButton*>(control) || qobject_cast<const QGroupBox*>(control)
+            || qobject_cast<const QComboBox*>(control);
+        if (!hasText || control->width() <= 0)
+            continue;
+        const int needed = std::max(control->sizeHint().width(), control->minimumSizeHint().width());
+        factor = std::max(factor, double(needed) / control->width());
+    }
+    if (factor <= 1.0)
+        return;
+    const auto wider = [factor](int v) { return int(v * factor + 0.999); };
+    for (QWidget* control : controls) {
+        const QRect g = control->geometry();
+        control->setGeometry(wider(g.x()), g.y(), wider(g.width()), g.height());
+    }
+    panel.setFixedWidth(wider(panel.width()));
+}
 
 TCellLabel::TCellLabel(QWidget* parent)
     : QLabel(parent)

@@ -22,6 +22,11 @@ inline QRect Units(int x, int y, int w, int h) { return {Across(x), Down(y), Acr
 // The panels' font: 8 points at 96 dots per inch.
 constexpr int PanelFontPixels = 11;
 
+// The units are those of a narrower font than ours: where a text of the panel (a label, a button,
+// a group box's title or a list's longest item) would not show whole, the panel and every control
+// in it become wider, all in the same proportion.
+void FitTextsAcross(QWidget& panel);
+
 class TCellLabel : public QLabel {
 public:
     explicit TCellLabel(QWidget* parent = nullptr);

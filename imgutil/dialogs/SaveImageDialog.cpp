@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <algorithm>
+#include <vector>
 
 namespace GrlImgUt {
 
@@ -155,6 +156,26 @@ QWidget* TSvImgDlg::MakePanel()
     }
     // What the user types counts; the dialog's own filling in does not.
     QObject::connect(quality, &QLineEdit::textEdited, panel, [this] { Command(IdQuality); });
+
+    // The lists hold the same items every time; InitDone selects among them.
+    const auto fill = [this](int id, const auto& names) {
+        auto* combo = qobject_cast<QComboBox*>(Control(id));
+        for (const auto& name : names)
+            combo->addItem(
+                QString::fromUtf8(std::string_view(name).data(), qsizetype(std::string_view(name).size())));
+    };
+    std::vector<std::string> formats;
+    if (Settings)
+        for (const std::string& extension : Settings->Extensions)
+            formats.push_back(extension.starts_with('.') ? extension.substr(1) : extension);
+    fill(IdFormats, formats);
+    std::vector<std::string_view> compressions;
+    for (const TCompression& c : Compressions)
+        compressions.push_back(c.Name);
+    fill(IdCompression, compressions);
+    if (WithScript)
+        fill(IdScriptPlace, ScriptPlaces);
+    FitTextsAcross(*panel);
     return panel;
 }
 
@@ -207,38 +228,27 @@ void TSvImgDlg::InitDone()
     if (auto* use = qobject_cast<QAbstractButton*>(Control(IdUseFormat)))
         use->setChecked(UseFormat);
 
-    if (auto* formats = qobject_cast<QComboBox*>(Control(IdFormats)); formats && Settings) {
-        formats->clear();
-        int chosen = -1;   // none when the default format is not among them
-        for (const std::string& extension : Settings->Extensions) {
-            const std::string name = extension.starts_with('.') ? extension.substr(1) : extension;
-            formats->addItem(QString::fromStdString(name));
-            if (name == SaveExtension)
-                chosen = formats->count() - 1;
-        }
+    if (auto* formats = qobject_cast<QComboBox*>(Control(IdFormats))) {
+        // The last item of the default format; none when it is not among them.
+        int chosen = formats->count() - 1;
+        while (chosen >= 0 && formats->itemText(chosen).toStdString() != SaveExtension)
+            --chosen;
         formats->setCurrentIndex(chosen);
     }
     if (auto* quality = qobject_cast<QLineEdit*>(Control(IdQuality)))
         quality->setText(QString::number(JpegQuality));
     if (auto* compression = qobject_cast<QComboBox*>(Control(IdCompression))) {
-        compression->clear();
-        int chosen = 0;   // "None" for a code that is not offered
-        for (const TCompression& c : Compressions) {
-            if (c.Code == TiffCompression)
-                chosen = compression->count();
-            compression->addItem(QString::fromUtf8(c.Name.data(), qsizetype(c.Name.size())));
-        }
-        compression->setCurrentIndex(chosen);
+        // "None" for a code that no item stands for.
+        const auto offered =
+            std::find_if(Compressions.begin(), Compressions.end(),
+                         [this](const TCompression& c) { return c.Code == TiffCompression; });
+        compression->setCurrentIndex(offered == Compressions.end() ? 0 : int(offered - Compressions.begin()));
     }
     if (WithScript) {
         if (auto* script = qobject_cast<QAbstractButton*>(Control(IdSaveScript)))
             script->setChecked(SaveScript != 0);
-        if (auto* places = qobject_cast<QComboBox*>(Control(IdScriptPlace))) {
-            places->clear();
-            for (const std::string_view name : ScriptPlaces)
-                places->addItem(QString::fromUtf8(name.data(), qsizetype(name.size())));
+        if (auto* places = qobject_cast<QComboBox*>(Control(IdScriptPlace)))
             places->setCurrentIndex(ScriptPlace < ScriptPlaces.size() ? ScriptPlace : 0);
-        }
     }
     HookWindow->update();
 }

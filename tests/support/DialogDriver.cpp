@@ -7,8 +7,11 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <algorithm>
 
 namespace DialogDriver {
 
@@ -83,6 +86,28 @@ void Type(QLineEdit& edit, const QString& text)
         edit.del();
     else
         edit.insert(text);
+}
+
+QStringList ClippedTexts(const QWidget& panel)
+{
+    QStringList clipped;
+    for (const QWidget* w : panel.findChildren<QWidget*>()) {
+        QString text;
+        if (const auto* l = qobject_cast<const QLabel*>(w))
+            text = l->text();
+        else if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+            text = b->text();
+        else if (const auto* g = qobject_cast<const QGroupBox*>(w))
+            text = g->title();
+        else if (const auto* c = qobject_cast<const QComboBox*>(w))
+            for (int i = 0; i < c->count(); ++i)
+                text += c->itemText(i) + ' ';
+        if (text.isEmpty())
+            continue;
+        if (std::max(w->sizeHint().width(), w->minimumSizeHint().width()) > w->width())
+            clipped << text.trimmed();
+    }
+    return clipped;
 }
 
 TWatchdog::TWatchdog()

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -70,6 +71,10 @@ bool Choose(QComboBox& list, const QString& text);
 
 // Types text into an edit as the user does: the edit reports it as edited.
 void Type(QLineEdit& edit, const QString& text);
+
+// The texts of a panel's controls (labels, buttons, group box titles, list items) that do not show
+// whole in their control.
+QStringList ClippedTexts(const QWidget& panel);
 
 // Rejects every dialog still open now and then, failing the test, so that a dialog that nobody
 // handles does not block the whole run.

@@ -96,12 +96,14 @@ TEST_F(FolderChooser, SelectAnswersTheFolderOnShowAndATypedNameIsIgnored)
 {
     TSelDirDlg dlg(nullptr, nullptr);
     QString shown, accept, nameLabel;
-    QStringList listed;
+    QStringList listed, clipped{"unchecked"};
     bool typeListShown = true, selectEnabled = false;
     std::string folder = Dir.toStdString();
     EXPECT_TRUE(Run(dlg, folder, [&](QFileDialog& d) {
         shown = Shown(dlg);
         listed = Listed(d);
+        if (QWidget* backdrop = dlg.Control(TSelDirDlg::IdBackdrop))
+            clipped = ClippedTexts(*backdrop->parentWidget());
         if (QAbstractButton* button = AcceptButton(d))
             accept = button->text();
         if (auto* label = d.findChild<QLabel*>("fileNameLabel"))
@@ -118,6 +120,9 @@ TEST_F(FolderChooser, SelectAnswersTheFolderOnShowAndATypedNameIsIgnored)
     EXPECT_EQ(folder, Dir.toStdString());
     EXPECT_EQ(shown, Dir);
     EXPECT_EQ(listed, QStringList{"2024"});
+    // The folder's own line may be cut; no other text is.
+    clipped.removeAll(Dir);
+    EXPECT_EQ(clipped, QStringList());
     EXPECT_EQ(accept, "Select");
     EXPECT_EQ(nameLabel, "Folder Name:");
     EXPECT_FALSE(typeListShown);

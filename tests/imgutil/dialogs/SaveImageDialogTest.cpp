@@ -47,6 +47,7 @@ struct TShown {
     QString QualityText;
     QString Filter;
     bool PanelAbove = false;
+    QStringList Clipped;
 };
 
 TShown Shown(const TSvImgDlg& dlg, QFileDialog& d)
@@ -77,6 +78,8 @@ TShown Shown(const TSvImgDlg& dlg, QFileDialog& d)
     const QWidget* view = d.findChild<QListView*>("listView");
     const QWidget* panel = dlg.Control(TSvImgDlg::IdBackdrop);
     s.PanelAbove = view && panel && panel->mapTo(&d, QPoint(0, 0)).y() < view->mapTo(&d, QPoint(0, 0)).y();
+    if (panel)
+        s.Clipped = ClippedTexts(*panel->parentWidget());
     return s;
 }
 
@@ -193,18 +196,51 @@ TEST_F(SaveImageDialog, PanelShowsTheStoredChoicesAndCancellingUntouchedWritesNo
         {"defaults, narrow",
          defaults,
          false,
-         {true, false, formats, "jpg", "92", "Deflate", false, "", false, "JPEG Quality (1 - 100)", "",
-          true}},
+         {true,
+          false,
+          formats,
+          "jpg",
+          "92",
+          "Deflate",
+          false,
+          "",
+          false,
+          "JPEG Quality (1 - 100)",
+          "",
+          true,
+          {}}},
         {"defaults, wide",
          defaults,
          true,
-         {true, false, formats, "jpg", "92", "Deflate", true, "Prompt For Name", true, "JPEG Quality", "",
-          true}},
+         {true,
+          false,
+          formats,
+          "jpg",
+          "92",
+          "Deflate",
+          true,
+          "Prompt For Name",
+          true,
+          "JPEG Quality",
+          "",
+          true,
+          {}}},
         {"stored choices, wide",
          custom,
          true,
-         {false, true, formats, "tif", "85", "None", false, "Save With Image", true, "JPEG Quality", "",
-          true}},
+         {false,
+          true,
+          formats,
+          "tif",
+          "85",
+          "None",
+          false,
+          "Save With Image",
+          true,
+          "JPEG Quality",
+          "",
+          true,
+          {}}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -236,6 +272,7 @@ TEST_F(SaveImageDialog, PanelShowsTheStoredChoicesAndCancellingUntouchedWritesNo
         EXPECT_EQ(shown.QualityText, e.QualityText);
         EXPECT_EQ(shown.Filter.toStdString(), Settings->ImageFilterLabel);
         EXPECT_EQ(shown.PanelAbove, e.PanelAbove);
+        EXPECT_EQ(shown.Clipped, QStringList());
         EXPECT_EQ(StoredOptions(), Stored);
     }
     EXPECT_TRUE(Prompts.empty());
