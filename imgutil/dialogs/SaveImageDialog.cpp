@@ -8,8 +8,8 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLineEdit>
+#include <QStringList>
 #include <algorithm>
-#include <vector>
 
 namespace GrlImgUt {
 
@@ -42,6 +42,8 @@ int TypedQuality(const QString& text)
     }
     return value;
 }
+
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 }   // namespace
 
@@ -112,9 +114,11 @@ QWidget* TSvImgDlg::MakePanel()
         l->setAlignment(align | Qt::AlignTop);
         place(id, l, where);
     };
-    const auto list = [&](int id, int x, int y, int w) {
+    // The lists hold the same items every time; InitDone selects among them.
+    const auto list = [&](int id, int x, int y, int w, const QStringList& items) {
         auto* combo = new QComboBox(panel);
         combo->setEditable(false);
+        combo->addItems(items);
         place(id, combo, Units(x, y, w, ListHeight));
         // Only what the user picks counts, not what the dialog itself selects.
         QObject::connect(combo, &QComboBox::activated, panel, [this, id] { Command(id); });
@@ -132,7 +136,15 @@ QWidget* TSvImgDlg::MakePanel()
     auto* use = new TCellRadio("Use Format", panel);
     place(IdUseFormat, use, Units(18, 37, 50, 10));
     QObject::connect(use, &QAbstractButton::clicked, panel, [this] { Command(IdUseFormat); });
-    list(IdFormats, 69, 35, 33);
+
+    QStringList formats;
+    if (Settings)
+        for (const std::string& extension : Settings->Extensions)
+            formats << QString::fromStdString(extension.starts_with('.') ? extension.substr(1) : extension);
+    list(IdFormats, 69, 35, 33, formats);
+    QStringList compressions;
+    for (const TCompression& c : Compressions)
+        compressions << Text(c.Name);
 
     auto* quality = new QLineEdit(panel);
     if (WithScript) {
@@ -140,41 +152,26 @@ QWidget* TSvImgDlg::MakePanel()
         label(IdQualityRange, "(1 - 100)", Qt::AlignHCenter, Units(131, 17, 28, 9));
         place(IdQuality, quality, Units(168, 12, 22, 12));
         label(IdCompressionText, "TIFF Compression", Qt::AlignHCenter, Units(126, 30, 60, 9));
-        list(IdCompression, 124, 39, 66);
+        list(IdCompression, 124, 39, 66, compressions);
 
         place(IdScriptBox, new TCellGroup("Tovak Script", panel), Units(199, 4, 93, 51));
         auto* script = new TCellCheck("Save Remake Script", panel);
         place(IdSaveScript, script, Units(207, 16, 78, 10));
         QObject::connect(script, &QAbstractButton::clicked, panel, [this] { Command(IdSaveScript); });
         label(IdScriptText, "Script Name/Location", Qt::AlignHCenter, Units(204, 29, 84, 9));
-        list(IdScriptPlace, 204, 38, 84);
+        QStringList places;
+        for (const std::string_view name : ScriptPlaces)
+            places << Text(name);
+        list(IdScriptPlace, 204, 38, 84, places);
     } else {
         label(IdQualityText, "JPEG Quality (1 - 100)", Qt::AlignLeft, Units(124, 12, 71, 10));
         place(IdQuality, quality, Units(198, 10, 22, 12));
         label(IdCompressionText, "TIFF Compression Type", Qt::AlignLeft, Units(133, 29, 77, 10));
-        list(IdCompression, 124, 38, 96);
+        list(IdCompression, 124, 38, 96, compressions);
     }
     // What the user types counts; the dialog's own filling in does not.
     QObject::connect(quality, &QLineEdit::textEdited, panel, [this] { Command(IdQuality); });
 
-    // The lists hold the same items every time; InitDone selects among them.
-    const auto fill = [this](int id, const auto& names) {
-        auto* combo = qobject_cast<QComboBox*>(Control(id));
-        for (const auto& name : names)
-            combo->addItem(
-                QString::fromUtf8(std::string_view(name).data(), qsizetype(std::string_view(name).size())));
-    };
-    std::vector<std::string> formats;
-    if (Settings)
-        for (const std::string& extension : Settings->Extensions)
-            formats.push_back(extension.starts_with('.') ? extension.substr(1) : extension);
-    fill(IdFormats, formats);
-    std::vector<std::string_view> compressions;
-    for (const TCompression& c : Compressions)
-        compressions.push_back(c.Name);
-    fill(IdCompression, compressions);
-    if (WithScript)
-        fill(IdScriptPlace, ScriptPlaces);
     FitTextsAcross(*panel);
     return panel;
 }
