@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
@@ -95,24 +94,21 @@ TSelDirDlg::TSelDirDlg(QWidget* owner, TImgSettings* settings)
 {
 }
 
-QWidget* TSelDirDlg::MakePanel()
+QWidget* TSelDirDlg::MakePanel(const QWidget& dialog)
 {
     Controls.clear();
-    auto* panel = new QWidget;
-    panel->setFixedSize(Across(PanelWidth), Down(PanelHeight));
-    QFont font = panel->font();
-    font.setPixelSize(PanelFontPixels);
-    panel->setFont(font);
+    const TPanelUnits u = PanelUnitsFor(dialog);
+    QWidget* panel = NewPanel(u, PanelWidth, PanelHeight);
 
     auto* backdrop = new QFrame(panel);
     backdrop->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    backdrop->setGeometry(Units(0, 0, PanelWidth, PanelHeight));
+    backdrop->setGeometry(u.Units(0, 0, PanelWidth, PanelHeight));
     Controls[IdBackdrop] = backdrop;
 
     auto* title = new TCellLabel(panel);
     title->setText("Selected Directory");
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    title->setGeometry(Units(72, 4, 84, 10));
+    title->setGeometry(u.Units(72, 4, 84, 10));
     Controls[IdTitle] = title;
 
     // On the dialog's own background, as it is not coloured.
@@ -121,21 +117,21 @@ QWidget* TSelDirDlg::MakePanel()
     folder->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     folder->setAlignment(Qt::AlignCenter);
     folder->setAutoFillBackground(true);
-    folder->setGeometry(Units(4, 15, 220, 10));
+    folder->setGeometry(u.Units(4, 15, 220, 10));
     Controls[IdFolder] = folder;
 
     auto* subfolders = new TCellCheck("Include Sub-Directories", panel);
-    subfolders->setGeometry(Units(14, 30, 92, 14));
+    subfolders->setGeometry(u.Units(14, 30, 92, 14));
     QObject::connect(subfolders, &QAbstractButton::clicked, panel, [this] { Command(IdSubfolders, 0); });
     Controls[IdSubfolders] = subfolders;
 
     auto* clear = new QPushButton("Clear Selected Directory", panel);
     // Enter belongs to "Select", never to this button.
     clear->setAutoDefault(false);
-    clear->setGeometry(Units(126, 30, 88, 14));
+    clear->setGeometry(u.Units(126, 30, 88, 14));
     QObject::connect(clear, &QAbstractButton::clicked, panel, [this] { Command(IdClear, 0); });
     Controls[IdClear] = clear;
-    FitTextsAcross(*panel);
+    FitTextsAcross(*panel, dialog);
     return panel;
 }
 
@@ -164,7 +160,7 @@ bool TSelDirDlg::Execute(std::string& folder, const std::string& title, bool off
     dialog.setLabelText(QFileDialog::Accept, "Select");
     dialog.setLabelText(QFileDialog::FileName, "Folder Name:");
 
-    QWidget* panel = MakePanel();
+    QWidget* panel = MakePanel(dialog);
     AddPanel(dialog, panel, TPanelPlace::Above);
     Dialog = &dialog;
     HookWindow = panel;
@@ -176,9 +172,7 @@ bool TSelDirDlg::Execute(std::string& folder, const std::string& title, bool off
     QObject::connect(&dialog, &QFileDialog::directoryEntered, panel, [this] { Update(); });
     QObject::connect(&dialog, &QFileDialog::currentChanged, panel, [this] { Update(); });
 
-    const QFontMetrics metrics(dialog.font());
-    dialog.resize(std::max(DialogWidth, 56 * metrics.averageCharWidth()),
-                  std::max(DialogHeight, Down(PanelHeight) + 20 * metrics.height()));
+    SizeForFont(dialog, {DialogWidth, DialogHeight});
     const bool accepted = dialog.exec() == QDialog::Accepted;
     Controls.clear();
     Dialog = nullptr;

@@ -69,32 +69,29 @@ TOpImgDlg::~TOpImgDlg()
     }
 }
 
-QWidget* TOpImgDlg::MakePanel()
+QWidget* TOpImgDlg::MakePanel(const QWidget& dialog)
 {
-    auto* panel = new QWidget;
-    panel->setFixedSize(Across(PanelWidth), Down(PanelHeight));
-    QFont font = panel->font();
-    font.setPixelSize(PanelFontPixels);
-    panel->setFont(font);
+    const TPanelUnits u = PanelUnitsFor(dialog);
+    QWidget* panel = NewPanel(u, PanelWidth, PanelHeight);
 
     // Made in this order, so that the backdrop lies beneath the others.
     Backdrop = new QFrame(panel);
     Backdrop->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Backdrop->setGeometry(Units(0, 0, PanelWidth, PanelHeight));
+    Backdrop->setGeometry(u.Units(0, 0, PanelWidth, PanelHeight));
 
     Preview = new TPreviewArea(panel);
-    Preview->setGeometry(Units(3, 3, 122, 86));
+    Preview->setGeometry(u.Units(3, 3, 122, 86));
 
     Name = new TCellLabel(panel);
     Name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Name->setGeometry(Units(126, 8, 94, 8));
+    Name->setGeometry(u.Units(126, 8, 94, 8));
 
     Size = new TCellLabel(panel);
     Size->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Size->setGeometry(Units(126, 22, 94, 8));
+    Size->setGeometry(u.Units(126, 22, 94, 8));
 
     ShowPreviewBox = new TCellCheck("Show Preview", panel);
-    ShowPreviewBox->setGeometry(Units(143, 76, 62, 10));
+    ShowPreviewBox->setGeometry(u.Units(143, 76, 62, 10));
     QObject::connect(ShowPreviewBox, &QCheckBox::clicked, panel, [this] { Command(IdShowPreview); });
 
     Panel = panel;
@@ -138,10 +135,8 @@ bool TOpImgDlg::Execute(std::string& result, const std::string& title, const std
     dialog.setFileMode(multi ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
     Prepare(dialog, title, initialFolder, label, patterns, result);
     // Room for the panel above a list whose columns can be read at the interface's font size.
-    const QFontMetrics metrics(dialog.font());
-    dialog.resize(std::max(DialogWidth, 64 * metrics.averageCharWidth()),
-                  std::max(DialogHeight, Down(PanelHeight) + 22 * metrics.height()));
-    const bool accepted = RunDialog(dialog, MakePanel(), TPanelPlace::Above);
+    SizeForFont(dialog, {DialogWidth, DialogHeight});
+    const bool accepted = RunDialog(dialog, MakePanel(dialog), TPanelPlace::Above);
     PreviewWindow = nullptr;
     if (!accepted)
         return false;

@@ -66,8 +66,8 @@ public:
     QImage PreviewPicture() const;
 
 private:
-    // Builds the panel (owned by the dialog it is added to).
-    QWidget* MakePanel();
+    // Builds the panel for dialog, which owns it once it is added.
+    QWidget* MakePanel(const QWidget& dialog);
 
     QPointer<QWidget> Panel;
     QPointer<QFrame> Backdrop;

@@ -5,7 +5,6 @@
 
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QLineEdit>
 #include <QStringList>
@@ -94,15 +93,12 @@ TSvImgDlg::~TSvImgDlg()
     Settings->WriteOptions();
 }
 
-QWidget* TSvImgDlg::MakePanel()
+QWidget* TSvImgDlg::MakePanel(const QWidget& dialog)
 {
     Controls.clear();
     const int width = WithScript ? WideWidth : NarrowWidth;
-    auto* panel = new QWidget;
-    panel->setFixedSize(Across(width), Down(PanelHeight));
-    QFont font = panel->font();
-    font.setPixelSize(PanelFontPixels);
-    panel->setFont(font);
+    const TPanelUnits u = PanelUnitsFor(dialog);
+    QWidget* panel = NewPanel(u, width, PanelHeight);
 
     const auto place = [&](int id, QWidget* control, QRect where) {
         control->setGeometry(where);
@@ -119,7 +115,7 @@ QWidget* TSvImgDlg::MakePanel()
         auto* combo = new QComboBox(panel);
         combo->setEditable(false);
         combo->addItems(items);
-        place(id, combo, Units(x, y, w, ListHeight));
+        place(id, combo, u.Units(x, y, w, ListHeight));
         // Only what the user picks counts, not what the dialog itself selects.
         QObject::connect(combo, &QComboBox::activated, panel, [this, id] { Command(id); });
     };
@@ -127,14 +123,14 @@ QWidget* TSvImgDlg::MakePanel()
     // Made in the panel's order, so that the backdrop and the group boxes lie beneath the others.
     auto* backdrop = new QFrame(panel);
     backdrop->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    place(IdBackdrop, backdrop, Units(0, 0, width, PanelHeight));
-    place(IdFormatBox, new TCellGroup("Default Image Format", panel), Units(8, 4, 107, 51));
+    place(IdBackdrop, backdrop, u.Units(0, 0, width, PanelHeight));
+    place(IdFormatBox, new TCellGroup("Default Image Format", panel), u.Units(8, 4, 107, 51));
 
     auto* own = new TCellRadio("Use Orig Image Format", panel);
-    place(IdOwnFormat, own, Units(18, 21, 87, 10));
+    place(IdOwnFormat, own, u.Units(18, 21, 87, 10));
     QObject::connect(own, &QAbstractButton::clicked, panel, [this] { Command(IdOwnFormat); });
     auto* use = new TCellRadio("Use Format", panel);
-    place(IdUseFormat, use, Units(18, 37, 50, 10));
+    place(IdUseFormat, use, u.Units(18, 37, 50, 10));
     QObject::connect(use, &QAbstractButton::clicked, panel, [this] { Command(IdUseFormat); });
 
     QStringList formats;
@@ -148,31 +144,31 @@ QWidget* TSvImgDlg::MakePanel()
 
     auto* quality = new QLineEdit(panel);
     if (WithScript) {
-        label(IdQualityText, "JPEG Quality", Qt::AlignLeft, Units(124, 9, 42, 9));
-        label(IdQualityRange, "(1 - 100)", Qt::AlignHCenter, Units(131, 17, 28, 9));
-        place(IdQuality, quality, Units(168, 12, 22, 12));
-        label(IdCompressionText, "TIFF Compression", Qt::AlignHCenter, Units(126, 30, 60, 9));
+        label(IdQualityText, "JPEG Quality", Qt::AlignLeft, u.Units(124, 9, 42, 9));
+        label(IdQualityRange, "(1 - 100)", Qt::AlignHCenter, u.Units(131, 17, 28, 9));
+        place(IdQuality, quality, u.Units(168, 12, 22, 12));
+        label(IdCompressionText, "TIFF Compression", Qt::AlignHCenter, u.Units(126, 30, 60, 9));
         list(IdCompression, 124, 39, 66, compressions);
 
-        place(IdScriptBox, new TCellGroup("Tovak Script", panel), Units(199, 4, 93, 51));
+        place(IdScriptBox, new TCellGroup("Tovak Script", panel), u.Units(199, 4, 93, 51));
         auto* script = new TCellCheck("Save Remake Script", panel);
-        place(IdSaveScript, script, Units(207, 16, 78, 10));
+        place(IdSaveScript, script, u.Units(207, 16, 78, 10));
         QObject::connect(script, &QAbstractButton::clicked, panel, [this] { Command(IdSaveScript); });
-        label(IdScriptText, "Script Name/Location", Qt::AlignHCenter, Units(204, 29, 84, 9));
+        label(IdScriptText, "Script Name/Location", Qt::AlignHCenter, u.Units(204, 29, 84, 9));
         QStringList places;
         for (const std::string_view name : ScriptPlaces)
             places << Text(name);
         list(IdScriptPlace, 204, 38, 84, places);
     } else {
-        label(IdQualityText, "JPEG Quality (1 - 100)", Qt::AlignLeft, Units(124, 12, 71, 10));
-        place(IdQuality, quality, Units(198, 10, 22, 12));
-        label(IdCompressionText, "TIFF Compression Type", Qt::AlignLeft, Units(133, 29, 77, 10));
+        label(IdQualityText, "JPEG Quality (1 - 100)", Qt::AlignLeft, u.Units(124, 12, 71, 10));
+        place(IdQuality, quality, u.Units(198, 10, 22, 12));
+        label(IdCompressionText, "TIFF Compression Type", Qt::AlignLeft, u.Units(133, 29, 77, 10));
         list(IdCompression, 124, 38, 96, compressions);
     }
     // What the user types counts; the dialog's own filling in does not.
     QObject::connect(quality, &QLineEdit::textEdited, panel, [this] { Command(IdQuality); });
 
-    FitTextsAcross(*panel);
+    FitTextsAcross(*panel, dialog);
     return panel;
 }
 
@@ -199,10 +195,8 @@ bool TSvImgDlg::Execute(std::string& path, const std::string& title, const std::
     dialog.setDefaultSuffix(QString::fromStdString(DefaultExtension));
     Prepare(dialog, title, initialFolder, label, patterns, path);
     // Room for the panel above a list whose columns can be read at the interface's font size.
-    const QFontMetrics metrics(dialog.font());
-    dialog.resize(std::max(DialogWidth, 64 * metrics.averageCharWidth()),
-                  std::max(DialogHeight, Down(PanelHeight) + 22 * metrics.height()));
-    const bool accepted = RunDialog(dialog, MakePanel(), TPanelPlace::Above);
+    SizeForFont(dialog, {DialogWidth, DialogHeight});
+    const bool accepted = RunDialog(dialog, MakePanel(dialog), TPanelPlace::Above);
     Controls.clear();
     if (!accepted)
         return false;

@@ -84,8 +84,8 @@ public:
     QWidget* Control(int id) const;
 
 private:
-    // Builds the panel (owned by the dialog it is added to).
-    QWidget* MakePanel();
+    // Builds the panel for dialog, which owns it once it is added.
+    QWidget* MakePanel(const QWidget& dialog);
     // After a change of format: the extension the dialog appends and the one of a typed name.
     void UpdateExtension();
 

@@ -11,11 +11,15 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScreen>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -494,4 +498,50 @@ TEST_F(SaveImageDialog, FilterAndOwnFormatFollowTheCallersLetters)
         // Without an own format the picture counts as a JPEG.
         EXPECT_EQ(dlg.FormatExtension, "jpg");
     }
+}
+
+TEST_F(SaveImageDialog, PanelGrowsWithTheInterfaceFontButStaysOnTheScreenWithEveryTextWhole)
+{
+    const QFont original = QApplication::font();
+    const int room = QGuiApplication::primaryScreen()->availableGeometry().width();
+    struct TSeen {
+        int Width = 0;
+        int FontPixels = 0;
+        QStringList Clipped{"unchecked"};
+    };
+    std::vector<TSeen> seen;
+    // The panels' own size, a larger one whose panel the (test) screen holds, and one whose panel
+    // it could not hold.
+    for (const int pixels : {11, 14, 88}) {
+        SCOPED_TRACE(pixels);
+        QFont font = original;
+        font.setPixelSize(pixels);
+        QApplication::setFont(font);
+        TSvImgDlg dlg(nullptr, Settings.get(), true);
+        std::string path;
+        TSeen s;
+        Run(
+            dlg,
+            [&](QFileDialog&) {
+                if (QWidget* backdrop = dlg.Control(TSvImgDlg::IdBackdrop)) {
+                    const QWidget& panel = *backdrop->parentWidget();
+                    s.Width = panel.width();
+                    s.FontPixels = QFontInfo(panel.font()).pixelSize();
+                    s.Clipped = ClippedTexts(panel);
+                }
+            },
+            path);
+        seen.push_back(s);
+    }
+    QApplication::setFont(original);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].FontPixels, 11);
+    EXPECT_EQ(seen[1].FontPixels, 14);
+    ASSERT_LT(seen[0].Width * 14 / 11, room) << "the test's screen is too small";
+    EXPECT_NEAR(seen[1].Width, seen[0].Width * 14 / 11, seen[0].Width / 10);
+    EXPECT_GT(seen[2].FontPixels, 11);
+    EXPECT_LT(seen[2].FontPixels, 88);
+    EXPECT_LE(seen[2].Width, room);
+    for (const TSeen& s : seen)
+        EXPECT_EQ(s.Clipped, QStringList());
 }
