@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -145,23 +146,26 @@ TEST_F(FolderChooser, ASelectedSubfolderIsChosenWithOneSeparator)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Start.toStdString());
         const QString expected = c.Start == "/" ? "/" + c.Item : c.Start + "/" + c.Item;
-        if (!QFileInfo(expected).isWritable())
-            GTEST_SKIP() << expected.toStdString() << " cannot be written here";
+        // A folder of the system's that cannot be written is shown but refused.
+        const bool writable = QFileInfo(expected).isWritable();
+        Prompts.clear();
         TSelDirDlg dlg(nullptr, nullptr);
         QString before, after;
         std::string folder = c.Start.toStdString();
-        EXPECT_TRUE(Run(dlg, folder, [&](QFileDialog& d) {
-            before = Shown(dlg);
-            ASSERT_TRUE(Select(d, c.Item));
-            WaitFor([&] { return Shown(dlg) != before; });
-            after = Shown(dlg);
-            ClickAccept(d);
-        }));
+        EXPECT_EQ(Run(dlg, folder,
+                      [&](QFileDialog& d) {
+                          before = Shown(dlg);
+                          ASSERT_TRUE(Select(d, c.Item));
+                          WaitFor([&] { return Shown(dlg) != before; });
+                          after = Shown(dlg);
+                          ClickAccept(d);
+                      }),
+                  writable);
         EXPECT_EQ(before, c.Start);
         EXPECT_EQ(after, expected);
-        EXPECT_EQ(folder, expected.toStdString());
+        EXPECT_EQ(folder, (writable ? expected : c.Start).toStdString());
+        EXPECT_EQ(Prompts.size(), writable ? 0u : 1u);
     }
-    EXPECT_TRUE(Prompts.empty());
 }
 
 TEST_F(FolderChooser, ClearEndsAtOnceWithNoFolderAndCancelLeavesTheFolderAlone)
