@@ -1,8 +1,11 @@
 #include "imgutil/dialogs/FileDialogs.h"
 
+#include "imgutil/ImgSettings.h"
+
 #include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QPalette>
 #include <QStringList>
 #include <vector>
@@ -61,6 +64,77 @@ QString DialogFilter(const std::string& label, const std::string& patterns)
     return (text.isEmpty() ? QString() : text + ' ') + '(' + list.join(' ') + ')';
 }
 
+void ImageFilter(const TImgSettings* settings, char filterMode, std::string& label, std::string& patterns)
+{
+    label.clear();
+    patterns.clear();
+    if (!settings)
+        return;
+    if (filterMode == 'b') {
+        label = settings->CombinedFilterLabel;
+        patterns = settings->CombinedFilterPatterns;
+    } else if (filterMode == 'v') {
+        label = settings->VideoFilterLabel;
+        patterns = settings->VideoFilterPatterns;
+    } else {
+        label = settings->ImageFilterLabel;
+        patterns = settings->ImageFilterPatterns;
+    }
+}
+
+void AddPanel(QFileDialog& dialog, QWidget* panel, TPanelPlace place)
+{
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!grid) {
+        panel->setParent(&dialog);
+        return;
+    }
+    int row = grid->rowCount();
+    if (place == TPanelPlace::Above) {
+        // Every item of the dialog moves one row down to make room in the first row.
+        struct TPlaced {
+            QLayoutItem* Item;
+            int Row, Column, Rows, Columns;
+        };
+        std::vector<TPlaced> items;
+        while (grid->count() > 0) {
+            int r = 0, c = 0, rs = 0, cs = 0;
+            grid->getItemPosition(0, &r, &c, &rs, &cs);
+            items.push_back({grid->takeAt(0), r, c, rs, cs});
+        }
+        for (const TPlaced& p : items)
+            grid->addItem(p.Item, p.Row + 1, p.Column, p.Rows, p.Columns);
+        row = 0;
+    }
+    grid->addWidget(panel, row, 0, 1, grid->columnCount(), Qt::AlignHCenter);
+}
+
+void ColourPanel(QWidget& panel, const QColor& brush,
+                 const std::function<bool(QPalette& palette, QWidget* control)>& ctlColor)
+{
+    QList<QWidget*> controls = panel.findChildren<QWidget*>();
+    controls.prepend(&panel);
+    for (QWidget* control : controls) {
+        QPalette palette = control->palette();
+        palette.setColor(control->backgroundRole(), brush);
+        if (ctlColor(palette, control)) {
+            control->setPalette(palette);
+            control->setAutoFillBackground(true);
+        }
+    }
+}
+
+void CentreOver(QWidget& dialog, const QWidget& owner)
+{
+    const QRect d = dialog.frameGeometry();
+    const QRect o =
+        owner.isWindow() ? owner.frameGeometry() : QRect(owner.mapToGlobal(QPoint(0, 0)), owner.size());
+    // May leave the screen when the owner is small or off-screen; the owner's centre wins.
+    dialog.move(o.left() + (o.width() - d.width()) / 2, o.top() + (o.height() - d.height()) / 2);
+}
+
+QLineEdit* FileNameBox(const QFileDialog& dialog) { return dialog.findChild<QLineEdit*>("fileNameEdit"); }
+
 // ---------------------------------------------------------------------------------------------
 
 TOpSvDlg::TOpSvDlg(int16_t kind, QWidget* owner, TImgSettings* settings)
@@ -112,46 +186,14 @@ bool TOpSvDlg::TakeChosen(const QFileDialog& dialog, bool multi, std::string& re
 
 bool TOpSvDlg::RunDialog(QFileDialog& dialog, QWidget* panel, TPanelPlace place)
 {
-    if (panel) {
-        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
-            int row = grid->rowCount();
-            if (place == TPanelPlace::Above) {
-                // Every item of the dialog moves one row down to make room in the first row.
-                struct TPlaced {
-                    QLayoutItem* Item;
-                    int Row, Column, Rows, Columns;
-                };
-                std::vector<TPlaced> items;
-                while (grid->count() > 0) {
-                    int r = 0, c = 0, rs = 0, cs = 0;
-                    grid->getItemPosition(0, &r, &c, &rs, &cs);
-                    items.push_back({grid->takeAt(0), r, c, rs, cs});
-                }
-                for (const TPlaced& p : items)
-                    grid->addItem(p.Item, p.Row + 1, p.Column, p.Rows, p.Columns);
-                row = 0;
-            }
-            grid->addWidget(panel, row, 0, 1, grid->columnCount(), Qt::AlignHCenter);
-        } else {
-            panel->setParent(&dialog);
-        }
-    }
+    if (panel)
+        AddPanel(dialog, panel, place);
     Dialog = &dialog;
     HookWindow = panel ? panel : static_cast<QWidget*>(&dialog);
     SelectedItem.clear();
-
-    if (Brush) {
-        QList<QWidget*> controls = HookWindow->findChildren<QWidget*>();
-        controls.prepend(HookWindow);
-        for (QWidget* control : controls) {
-            QPalette palette = control->palette();
-            palette.setColor(control->backgroundRole(), *Brush);
-            if (CtlColor(palette, control)) {
-                control->setPalette(palette);
-                control->setAutoFillBackground(true);
-            }
-        }
-    }
+    if (Brush)
+        ColourPanel(*HookWindow, *Brush,
+                    [this](QPalette& palette, QWidget* control) { return CtlColor(palette, control); });
 
     TOpSvHook hook(*this, dialog);
     return dialog.exec() == QDialog::Accepted;
@@ -161,11 +203,7 @@ void TOpSvDlg::CentreOnOwner()
 {
     if (!Dialog || !HookWindow || !Owner)
         return;
-    const QRect d = Dialog->frameGeometry();
-    const QRect o =
-        Owner->isWindow() ? Owner->frameGeometry() : QRect(Owner->mapToGlobal(QPoint(0, 0)), Owner->size());
-    // May leave the screen when the owner is small or off-screen; the owner's centre wins.
-    Dialog->move(o.left() + (o.width() - d.width()) / 2, o.top() + (o.height() - d.height()) / 2);
+    CentreOver(*Dialog, *Owner);
     HookWindow->update();
 }
 

@@ -6,11 +6,13 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 class QFileDialog;
+class QLineEdit;
 class QPalette;
 class QWidget;
 
@@ -25,6 +27,9 @@ enum TDlgNote : int {
     DlgFolderChange = 3,   // another folder is shown
     DlgTypeChange = 4,     // another file type was chosen
 };
+
+// Where a dialog's own panel goes among the file dialog's controls.
+enum class TPanelPlace { Below, Above };
 
 // Base of the open and save dialogs. Objects are created for one Execute and then destroyed, each
 // through its own class, so the destructor is protected and not virtual.
@@ -57,9 +62,6 @@ public:
 protected:
     TOpSvDlg(int16_t kind, QWidget* owner, TImgSettings* settings);
     ~TOpSvDlg() = default;
-
-    // Where a class's own panel goes in the dialog.
-    enum class TPanelPlace { Below, Above };
 
     // Runs dialog modally with the notifications wired to the virtual operations. panel (may be
     // null, then the dialog itself is the hook window) is added below or above the dialog's own
@@ -120,5 +122,22 @@ public:
 // The one filter entry of a dialog in QFileDialog's form: the label, then the ";"-separated
 // patterns in brackets, separated by blanks ("Games (*.tkg *.tk2)"). Empty patterns: no filter.
 QString DialogFilter(const std::string& label, const std::string& patterns);
+
+// The picture dialogs' filter by its letter: 'b' pictures and videos, 'v' videos, any other letter
+// pictures. Empty without settings.
+void ImageFilter(const TImgSettings* settings, char filterMode, std::string& label, std::string& patterns);
+
+// What every dialog of the library with a panel of its own shares.
+// Adds panel (owned by the dialog from then on) below or above the dialog's own controls, centred.
+void AddPanel(QFileDialog& dialog, QWidget* panel, TPanelPlace place);
+// Gives each control of panel, the panel included, a copy of its palette whose background is the
+// brush; where ctlColor answers true for it (having changed further colours or not), the control
+// takes that palette and paints its background.
+void ColourPanel(QWidget& panel, const QColor& brush,
+                 const std::function<bool(QPalette& palette, QWidget* control)>& ctlColor);
+// Moves dialog, keeping its size, so that its centre lies over the owner's centre.
+void CentreOver(QWidget& dialog, const QWidget& owner);
+// The box where the name is typed; null when the dialog has none.
+QLineEdit* FileNameBox(const QFileDialog& dialog);
 
 }   // namespace GrlImgUt

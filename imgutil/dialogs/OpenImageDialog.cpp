@@ -1,6 +1,7 @@
 #include "imgutil/dialogs/OpenImageDialog.h"
 
 #include "imgutil/ImgSettings.h"
+#include "imgutil/dialogs/PanelControls.h"
 #include "platform/Dc.h"
 #include "platform/Paths.h"
 
@@ -14,16 +15,8 @@ namespace GrlImgUt {
 
 namespace {
 
-// The panel's layout in dialog units of the dialog font (8 points): a unit is 3/2 pixels across
-// and 13/8 pixels down.
-constexpr int Across(int units) { return units * 3 / 2; }
-constexpr int Down(int units) { return units * 13 / 8; }
-
-QRect Units(int x, int y, int w, int h) { return {Across(x), Down(y), Across(w), Down(h)}; }
-
 constexpr int PanelWidth = 222;
 constexpr int PanelHeight = 92;
-constexpr int FontPixels = 11;   // 8 points at 96 dots per inch
 constexpr int DialogWidth = 720;
 constexpr int DialogHeight = 560;
 
@@ -46,22 +39,6 @@ void TPreviewArea::paintEvent(QPaintEvent* event)
         return;
     QPainter p(this);
     p.drawImage(contentsRect().topLeft(), Canvas);
-}
-
-TCellLabel::TCellLabel(QWidget* parent)
-    : QLabel(parent)
-{
-    setTextFormat(Qt::PlainText);
-}
-
-void TCellLabel::paintEvent(QPaintEvent* event)
-{
-    if (!text().isEmpty()) {
-        QPainter p(this);
-        const QRect cell = fontMetrics().boundingRect(contentsRect(), int(alignment()), text());
-        p.fillRect(cell, palette().color(QPalette::AlternateBase));
-    }
-    QLabel::paintEvent(event);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -92,32 +69,29 @@ TOpImgDlg::~TOpImgDlg()
     }
 }
 
-QWidget* TOpImgDlg::MakePanel()
+QWidget* TOpImgDlg::MakePanel(const QWidget& dialog)
 {
-    auto* panel = new QWidget;
-    panel->setFixedSize(Across(PanelWidth), Down(PanelHeight));
-    QFont font = panel->font();
-    font.setPixelSize(FontPixels);
-    panel->setFont(font);
+    const TPanelUnits u = PanelUnitsFor(dialog);
+    QWidget* panel = NewPanel(u, PanelWidth, PanelHeight);
 
     // Made in this order, so that the backdrop lies beneath the others.
     Backdrop = new QFrame(panel);
     Backdrop->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Backdrop->setGeometry(Units(0, 0, PanelWidth, PanelHeight));
+    Backdrop->setGeometry(u.Units(0, 0, PanelWidth, PanelHeight));
 
     Preview = new TPreviewArea(panel);
-    Preview->setGeometry(Units(3, 3, 122, 86));
+    Preview->setGeometry(u.Units(3, 3, 122, 86));
 
     Name = new TCellLabel(panel);
     Name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Name->setGeometry(Units(126, 8, 94, 8));
+    Name->setGeometry(u.Units(126, 8, 94, 8));
 
     Size = new TCellLabel(panel);
     Size->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Size->setGeometry(Units(126, 22, 94, 8));
+    Size->setGeometry(u.Units(126, 22, 94, 8));
 
-    ShowPreviewBox = new QCheckBox("Show Preview", panel);
-    ShowPreviewBox->setGeometry(Units(143, 76, 62, 10));
+    ShowPreviewBox = new TCellCheck("Show Preview", panel);
+    ShowPreviewBox->setGeometry(u.Units(143, 76, 62, 10));
     QObject::connect(ShowPreviewBox, &QCheckBox::clicked, panel, [this] { Command(IdShowPreview); });
 
     Panel = panel;
@@ -154,28 +128,15 @@ bool TOpImgDlg::Execute(std::string& result, const std::string& title, const std
     Multi = multi;
     FilterMode = filterMode;
     std::string label, patterns;
-    if (Settings) {
-        if (filterMode == 'b') {
-            label = Settings->CombinedFilterLabel;
-            patterns = Settings->CombinedFilterPatterns;
-        } else if (filterMode == 'v') {
-            label = Settings->VideoFilterLabel;
-            patterns = Settings->VideoFilterPatterns;
-        } else {
-            label = Settings->ImageFilterLabel;
-            patterns = Settings->ImageFilterPatterns;
-        }
-    }
+    ImageFilter(Settings, filterMode, label, patterns);
 
     QFileDialog dialog(Owner);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(multi ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
     Prepare(dialog, title, initialFolder, label, patterns, result);
     // Room for the panel above a list whose columns can be read at the interface's font size.
-    const QFontMetrics metrics(dialog.font());
-    dialog.resize(std::max(DialogWidth, 64 * metrics.averageCharWidth()),
-                  std::max(DialogHeight, Down(PanelHeight) + 22 * metrics.height()));
-    const bool accepted = RunDialog(dialog, MakePanel(), TPanelPlace::Above);
+    SizeForFont(dialog, {DialogWidth, DialogHeight});
+    const bool accepted = RunDialog(dialog, MakePanel(dialog), TPanelPlace::Above);
     PreviewWindow = nullptr;
     if (!accepted)
         return false;

@@ -7,13 +7,13 @@
 
 #include <QFrame>
 #include <QImage>
-#include <QLabel>
 #include <QPointer>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QCheckBox;
+class QLabel;
 
 namespace GrlImgUt {
 
@@ -23,16 +23,6 @@ class TPreviewArea : public QFrame {
 public:
     explicit TPreviewArea(QWidget* parent = nullptr);
     QImage Canvas;   // the inside of the border; black until a picture is drawn
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
-// A label whose text sits on a background of its own (the palette's AlternateBase) over the
-// label's background, as the panel's texts are coloured.
-class TCellLabel : public QLabel {
-public:
-    explicit TCellLabel(QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -76,8 +66,8 @@ public:
     QImage PreviewPicture() const;
 
 private:
-    // Builds the panel (owned by the dialog it is added to).
-    QWidget* MakePanel();
+    // Builds the panel for dialog, which owns it once it is added.
+    QWidget* MakePanel(const QWidget& dialog);
 
     QPointer<QWidget> Panel;
     QPointer<QFrame> Backdrop;

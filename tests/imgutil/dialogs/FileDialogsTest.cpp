@@ -2,6 +2,7 @@
 // timer that finds the dialog among the top-level widgets once it is shown, then works it the way
 // a user would (type a name, pick files, press Open or Cancel) from inside that loop.
 #include "imgutil/dialogs/FileDialogs.h"
+#include "support/DialogDriver.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace DialogDriver;
 using GrlImgUt::TOpFileDlg;
 using GrlImgUt::TOpSvDlg;
 using GrlImgUt::TSvFileDlg;
@@ -33,65 +35,10 @@ using ::testing::UnorderedElementsAre;
 
 namespace {
 
-constexpr int WatchTimeoutMs = 15000;
-
-// Calls act with the first visible top-level W once one shows up; fails the test when none does.
-template <class W> void WhenShown(std::function<void(W&)> act)
-{
-    auto* timer = new QTimer;
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act, clock] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* target = qobject_cast<W*>(w); target && target->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(*target);
-                return;
-            }
-        }
-        if (clock->elapsed() > WatchTimeoutMs) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "no " << W::staticMetaObject.className() << " was shown";
-        }
-    });
-    timer->start();
-}
-
-// Processes events until done() holds; false after the time-out.
-bool WaitFor(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > WatchTimeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-void Press(QFileDialog& d, bool accept)
-{
-    if (accept)
-        QMetaObject::invokeMethod(&d, &QDialog::accept, Qt::QueuedConnection);
-    else
-        QMetaObject::invokeMethod(&d, &QDialog::reject, Qt::QueuedConnection);
-}
-
-QLineEdit& NameBox(QFileDialog& d)
-{
-    auto* edit = d.findChild<QLineEdit*>("fileNameEdit");
-    EXPECT_NE(edit, nullptr);
-    return *edit;
-}
-
 // Types text into the file-name box and presses Open / Save.
 void TypeAndAccept(QFileDialog& d, const QString& text)
 {
-    NameBox(d).setText(text);
+    NameBox(d)->setText(text);
     Press(d, true);
 }
 
@@ -141,25 +88,12 @@ void Touch(const QString& path)
 // instead of blocking the whole run.
 class FileDialogs : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Dir = TestSupport::NewTempDir();
-        Watchdog.setInterval(WatchTimeoutMs * 2);
-        QObject::connect(&Watchdog, &QTimer::timeout, [] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
-                    ADD_FAILURE() << "a dialog was left open: " << d->windowTitle().toStdString();
-                    d->reject();
-                }
-            }
-        });
-        Watchdog.start();
-    }
+    void SetUp() override { Dir = TestSupport::NewTempDir(); }
 
     std::string Path(const QString& name) const { return (Dir + '/' + name).toStdString(); }
 
     QString Dir;
-    QTimer Watchdog;
+    TWatchdog Watchdog;
 };
 
 // Counts how many file dialogs were shown while it exists.
@@ -250,7 +184,7 @@ TEST_F(FileDialogs, AProposedPathOpensInItsFolderWithItsName)
     QString shownFolder, shownName;
     WhenShown<QFileDialog>([&](QFileDialog& d) {
         shownFolder = d.directory().absolutePath();
-        shownName = NameBox(d).text();
+        shownName = NameBox(d)->text();
         Press(d, true);
     });
     TOpFileDlg dlg(nullptr, nullptr);
@@ -315,7 +249,7 @@ TEST_F(FileDialogs, CancelLeavesTheCallersPathAlone)
     }
     {
         WhenShown<QFileDialog>([](QFileDialog& d) {
-            NameBox(d).setText("other");
+            NameBox(d)->setText("other");
             Press(d, false);
         });
         TSvFileDlg dlg(nullptr, nullptr);
@@ -339,7 +273,7 @@ TEST_F(FileDialogs, SaveAppendsTheDefaultExtensionToABareName)
         SCOPED_TRACE(c.typed.toStdString());
         QString proposed;
         WhenShown<QFileDialog>([&](QFileDialog& d) {
-            proposed = NameBox(d).text();
+            proposed = NameBox(d)->text();
             TypeAndAccept(d, c.typed);
         });
         TSvFileDlg dlg(nullptr, nullptr);

@@ -6,6 +6,7 @@
 #include "imgutil/ImgSettings.h"
 #include "platform/Prompt.h"
 #include "platform/Registry.h"
+#include "support/DialogDriver.h"
 #include "support/JpegFixture.h"
 #include "support/TestSupport.h"
 
@@ -24,67 +25,13 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace DialogDriver;
 using GrlImgUt::TImgSettings;
 using GrlImgUt::TOpImgDlg;
 
 namespace {
 
-constexpr int WatchTimeoutMs = 15000;
 constexpr const char* Key = "software\\Gorlunde\\Tovak";
-
-// Calls act with the file dialog once it shows; fails the test when none does.
-void WhenShown(std::function<void(QFileDialog&)> act)
-{
-    auto* timer = new QTimer;
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act, clock] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(*d);
-                return;
-            }
-        }
-        if (clock->elapsed() > WatchTimeoutMs) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "no file dialog was shown";
-        }
-    });
-    timer->start();
-}
-
-bool WaitFor(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > WatchTimeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-// Makes `name` of the dialog's folder the current item, as a click in the list does.
-void Select(QFileDialog& d, const QString& name)
-{
-    auto* view = d.findChild<QListView*>("listView");
-    ASSERT_NE(view, nullptr);
-    auto* model = qobject_cast<QFileSystemModel*>(view->model());
-    ASSERT_NE(model, nullptr);
-    const QString path = d.directory().absoluteFilePath(name);
-    ASSERT_TRUE(WaitFor([&] { return model->index(path).isValid(); })) << path.toStdString();
-    view->setCurrentIndex(model->index(path));
-}
-
-void Close(QFileDialog& d, bool accept)
-{
-    QMetaObject::invokeMethod(&d, accept ? &QDialog::accept : &QDialog::reject, Qt::QueuedConnection);
-}
 
 bool IsBlack(QRgb p) { return qRed(p) < 8 && qGreen(p) < 8 && qBlue(p) < 8; }
 
@@ -157,6 +104,7 @@ protected:
     std::unique_ptr<TImgSettings> Settings;
     std::vector<std::string> Prompts;
     TPromptHook OldHook;
+    TWatchdog Watchdog;
 };
 
 }   // namespace
@@ -171,21 +119,21 @@ TEST_F(OpenImageDialog, PreviewFitsThePictureBetweenBlackBarsWithNameAndSizeInTh
     int width = 0, height = 0;
     bool panelAbove = false, boxChecked = false;
     QString title, filter;
-    WhenShown([&](QFileDialog& d) {
+    WhenShown<QFileDialog>([&](QFileDialog& d) {
         title = d.windowTitle();
         if (auto* combo = d.findChild<QComboBox*>("fileTypeCombo"))
             filter = combo->currentText();
         before = Seen(dlg);
         if (auto* box = qobject_cast<QCheckBox*>(dlg.Control(TOpImgDlg::IdShowPreview)))
             boxChecked = box->isChecked();
-        Select(d, "wide.jpg");
+        ASSERT_TRUE(Select(d, "wide.jpg"));
         seen = Seen(dlg);
         width = dlg.PreviewWidth;
         height = dlg.PreviewHeight;
         const QWidget* list = d.findChild<QListView*>("listView");
         const QWidget* panel = dlg.Control(TOpImgDlg::IdBackdrop);
         panelAbove = list && panel && panel->mapTo(&d, QPoint(0, 0)).y() < list->mapTo(&d, QPoint(0, 0)).y();
-        Close(d, false);
+        Press(d, false);
     });
     std::string result = "unchanged";
     EXPECT_FALSE(dlg.Execute(result, "Select Theme Image", Dir.toStdString(), 'i', false));
@@ -228,16 +176,16 @@ TEST_F(OpenImageDialog, WhatIsNoReadablePictureLeavesTheAreaBlackWithoutAWord)
     TOpImgDlg dlg(nullptr, Settings.get());
     std::vector<TSeen> seen;
     int boxes = 0;
-    WhenShown([&](QFileDialog& d) {
+    WhenShown<QFileDialog>([&](QFileDialog& d) {
         for (const char* name : {"good.jpg", "broken.jpg", "broken.jpg", "folder.jpg", "good.jpg"}) {
-            Select(d, name);
+            ASSERT_TRUE(Select(d, name));
             QCoreApplication::processEvents();
             seen.push_back(Seen(dlg));
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (qobject_cast<QMessageBox*>(w) && w->isVisible())
                     ++boxes;
         }
-        Close(d, false);
+        Press(d, false);
     });
     std::string result;
     EXPECT_FALSE(dlg.Execute(result, "Select Image File", Dir.toStdString(), 'i', false));
@@ -272,9 +220,9 @@ TEST_F(OpenImageDialog, ShowPreviewSwitchIsStoredOnlyWhenItChanged)
     // Untouched: nothing is written.
     {
         TOpImgDlg dlg(nullptr, Settings.get());
-        WhenShown([&](QFileDialog& d) {
-            Select(d, "a.jpg");
-            Close(d, false);
+        WhenShown<QFileDialog>([&](QFileDialog& d) {
+            ASSERT_TRUE(Select(d, "a.jpg"));
+            Press(d, false);
         });
         std::string result;
         dlg.Execute(result, "Select Image File", Dir.toStdString(), 'i', false);
@@ -288,15 +236,15 @@ TEST_F(OpenImageDialog, ShowPreviewSwitchIsStoredOnlyWhenItChanged)
     {
         TOpImgDlg dlg(nullptr, Settings.get());
         EXPECT_TRUE(dlg.ShowPreview);
-        WhenShown([&](QFileDialog& d) {
-            Select(d, "a.jpg");
+        WhenShown<QFileDialog>([&](QFileDialog& d) {
+            ASSERT_TRUE(Select(d, "a.jpg"));
             auto* box = qobject_cast<QCheckBox*>(dlg.Control(TOpImgDlg::IdShowPreview));
             ASSERT_NE(box, nullptr);
             box->click();
             afterSwitch = Seen(dlg);
-            Select(d, "b.jpg");
+            ASSERT_TRUE(Select(d, "b.jpg"));
             next = Seen(dlg);
-            Close(d, false);
+            Press(d, false);
         });
         std::string result;
         dlg.Execute(result, "Select Image File", Dir.toStdString(), 'i', false);
@@ -322,9 +270,9 @@ TEST_F(OpenImageDialog, OpenAnswersTheChosenPath)
 {
     Picture("Größe.jpg", 32, 32, RGB(90, 90, 200));
     TOpImgDlg dlg(nullptr, Settings.get());
-    WhenShown([&](QFileDialog& d) {
-        Select(d, "Größe.jpg");
-        Close(d, true);
+    WhenShown<QFileDialog>([&](QFileDialog& d) {
+        ASSERT_TRUE(Select(d, "Größe.jpg"));
+        Press(d, true);
     });
     std::string result;
     ASSERT_TRUE(dlg.Execute(result, "Select Image File", Dir.toStdString(), 'i', false));

@@ -1,0 +1,161 @@
+// tovak_imagedialogshot FOLDER [SIZES]: grabs the save-image dialog (narrow and wide panel), the
+// folder chooser and the open-image dialog into FOLDER, each whole and the first two's panels
+// alone, in the program's look, at each interface size of the letters SIZES (all eight when none
+// are given; the letter ends each file name). The image options go to a registry folder inside
+// FOLDER. For a look under a real X server; not a test.
+#include "imgutil/ImgSettings.h"
+#include "imgutil/dialogs/FolderChooser.h"
+#include "imgutil/dialogs/OpenImageDialog.h"
+#include "imgutil/dialogs/SaveImageDialog.h"
+#include "look/UiSizes.h"
+#include "platform/Registry.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+void Settle(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void Save(QWidget& w, const QString& folder, const QString& name)
+{
+    const QString path = QDir(folder).filePath(name);
+    const QImage shot = w.grab().toImage();
+    std::printf("%s %s %dx%d\n", shot.save(path) ? "wrote" : "could not write", qPrintable(path),
+                shot.width(), shot.height());
+}
+
+void WhenShown(const std::function<void(QFileDialog&)>& act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                act(*d);
+                return;
+            }
+    });
+    timer->start();
+}
+
+void SelectInList(QFileDialog& d, const QString& name)
+{
+    auto* view = d.findChild<QListView*>("listView");
+    auto* model = view ? qobject_cast<QFileSystemModel*>(view->model()) : nullptr;
+    const QString path = d.directory().absoluteFilePath(name);
+    for (int i = 0; model && i < 100 && !model->index(path).isValid(); ++i)
+        Settle(20);
+    if (model)
+        view->setCurrentIndex(model->index(path));
+}
+
+void ShootSave(GrlImgUt::TImgSettings& settings, const QString& pictures, bool withScript,
+               const QString& folder, char size)
+{
+    const QString name = QString(withScript ? "saveimage-wide-%1" : "saveimage-%1").arg(size);
+    GrlImgUt::TSvImgDlg dlg(nullptr, &settings, withScript);
+    WhenShown([&](QFileDialog& d) {
+        SelectInList(d, "holiday.jpg");
+        Settle(300);
+        Save(d, folder, name + ".png");
+        if (QWidget* backdrop = dlg.Control(GrlImgUt::TSvImgDlg::IdBackdrop))
+            Save(*backdrop->parentWidget(), folder, name + "-panel.png");
+        d.reject();
+    });
+    std::string path;
+    dlg.Execute(path, "Save Image", pictures.toStdString(), 'i', "jpg", "png");
+}
+
+void ShootOpen(GrlImgUt::TImgSettings& settings, const QString& pictures, const QString& folder, char size)
+{
+    const QString name = QString("openimage-%1").arg(size);
+    GrlImgUt::TOpImgDlg dlg(nullptr, &settings);
+    WhenShown([&](QFileDialog& d) {
+        SelectInList(d, "garden.png");
+        Settle(300);
+        Save(d, folder, name + ".png");
+        d.reject();
+    });
+    std::string path;
+    dlg.Execute(path, "Select Image File", pictures.toStdString(), 'i', false);
+}
+
+void ShootFolders(const QString& pictures, const QString& folder, char size)
+{
+    const QString name = QString("folderchooser-%1").arg(size);
+    GrlImgUt::TSelDirDlg dlg(nullptr, nullptr);
+    bool subfolders = true;
+    WhenShown([&](QFileDialog& d) {
+        SelectInList(d, "2024");
+        Settle(300);
+        Save(d, folder, name + ".png");
+        if (QWidget* backdrop = dlg.Control(GrlImgUt::TSelDirDlg::IdBackdrop))
+            Save(*backdrop->parentWidget(), folder, name + "-panel.png");
+        d.reject();
+    });
+    std::string chosen = pictures.toStdString();
+    dlg.Execute(chosen, "Select Directory", true, &subfolders);
+}
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle("Fusion");
+    // The program's own colours, as it sets them at start.
+    SetUiStyleColors('W');
+
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    const std::string sizes = argc > 2 ? argv[2] : "nljhegcs";
+    QDir().mkpath(folder);
+    RegKey::SetRootFolder(HKey::CurrentUser, QDir(folder).filePath("registry").toStdString());
+    const QString pictures = QDir(folder).filePath("Pictures");
+    QDir(pictures).mkpath("2024");
+    QDir(pictures).mkpath("Holidays");
+    for (const char* file : {"holiday.jpg", "scan.tif"}) {
+        QFile f(QDir(pictures).filePath(file));
+        f.open(QIODevice::WriteOnly);
+    }
+    // A picture for the open-image dialog's preview: green above, blue below.
+    QImage garden(400, 300, QImage::Format_RGB32);
+    garden.fill(QColor(40, 150, 60));
+    for (int y = 150; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            garden.setPixelColor(x, y, QColor(40, 80, 200));
+    garden.save(QDir(pictures).filePath("garden.png"));
+
+    GrlImgUt::TImgSettings settings("Gorlunde\\Tovak");
+    QTimer::singleShot(300, [&] {
+        for (const char size : sizes) {
+            // As the program applies a size: the interface values and the application font.
+            SetUiGlobals('W', size, false);
+            SetUiApplicationFont();
+            ShootSave(settings, pictures, false, folder, size);
+            ShootSave(settings, pictures, true, folder, size);
+            ShootFolders(pictures, folder, size);
+            ShootOpen(settings, pictures, folder, size);
+        }
+        app.quit();
+    });
+    return app.exec();
+}
