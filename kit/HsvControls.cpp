@@ -62,27 +62,10 @@ COLORREF ColorOfHsv(const THsv& hsv)
     const float p = v * (1.0f - s);
     const float q = v * (1.0f - s * f);
     const float t = v * (1.0f - s * (1.0f - f));
-    float r = v, g = t, b = p;
-    switch (sector) {
-    case 1:
-        r = q, g = v, b = p;
-        break;
-    case 2:
-        r = p, g = v, b = t;
-        break;
-    case 3:
-        r = p, g = q, b = v;
-        break;
-    case 4:
-        r = t, g = p, b = v;
-        break;
-    case 5:
-        r = v, g = p, b = q;
-        break;
-    default:
-        break;
-    }
-    return RGB(Channel(r), Channel(g), Channel(b));
+    // Red, green and blue in each sixth of the hue circle.
+    const float channels[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
+    const float* rgb = channels[std::max(0, sector)];
+    return RGB(Channel(rgb[0]), Channel(rgb[1]), Channel(rgb[2]));
 }
 
 THsvControl::THsvControl(QWidget* parent)
@@ -139,6 +122,21 @@ void THsvControl::PaintMark(QPainter& p, QPoint at)
     p.setPen(QPen(Qt::black, 1.5));
     p.drawEllipse(QPointF(at), 4.0, 4.0);
     p.restore();
+}
+
+void THsvControl::PaintPictures(QPoint fieldAt)
+{
+    PictureHsv = Hsv();
+    const QRect s = StripRect();
+    QPainter p(this);
+    p.drawImage(fieldAt, FieldPicture);
+    p.drawImage(s.topLeft(), StripPicture);
+    PaintMark(p, FieldPoint());
+    const QPoint at = StripPoint();
+    p.setPen(Qt::black);
+    p.drawRect(s.left(), at.y() - 2, s.width() - 1, 4);
+    p.setPen(Qt::white);
+    p.drawRect(s.left() + 1, at.y() - 1, s.width() - 3, 2);
 }
 
 void THsvControl::MoveTo(QPoint p)
@@ -247,17 +245,7 @@ void ColorRampCtrl::paintEvent(QPaintEvent*)
             std::fill(line, line + s.width(), c);
         }
     }
-    PictureHsv = Hsv();
-
-    QPainter p(this);
-    p.drawImage(f.topLeft(), FieldPicture);
-    p.drawImage(s.topLeft(), StripPicture);
-    PaintMark(p, FieldPoint());
-    const QPoint at = StripPoint();
-    p.setPen(Qt::black);
-    p.drawRect(s.left(), at.y() - 2, s.width() - 1, 4);
-    p.setPen(Qt::white);
-    p.drawRect(s.left() + 1, at.y() - 1, s.width() - 3, 2);
+    PaintPictures(f.topLeft());
 }
 
 ColorWheelCtrl::ColorWheelCtrl(QWidget* parent)
@@ -354,15 +342,5 @@ void ColorWheelCtrl::paintEvent(QPaintEvent*)
             std::fill(line, line + s.width(), v);
         }
     }
-    PictureHsv = Hsv();
-
-    QPainter p(this);
-    p.drawImage(c - QPoint(r, r), FieldPicture);
-    p.drawImage(s.topLeft(), StripPicture);
-    PaintMark(p, FieldPoint());
-    const QPoint at = StripPoint();
-    p.setPen(Qt::black);
-    p.drawRect(s.left(), at.y() - 2, s.width() - 1, 4);
-    p.setPen(Qt::white);
-    p.drawRect(s.left() + 1, at.y() - 1, s.width() - 3, 2);
+    PaintPictures(c - QPoint(r, r));
 }

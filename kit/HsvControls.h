@@ -34,6 +34,9 @@ public:
     // The strip at the right edge and the field left of it.
     QRect StripRect() const;
     QRect FieldRect() const;
+    // Where the marks stand for the current colour.
+    virtual QPoint FieldPoint() const = 0;
+    virtual QPoint StripPoint() const = 0;
 
 protected:
     explicit THsvControl(QWidget* parent);
@@ -46,6 +49,9 @@ protected:
     virtual THsv HsvAt(int part, QPoint p) const = 0;
     // Draws a small ring around a point.
     static void PaintMark(QPainter& p, QPoint at);
+    // Draws both pictures, the field's with its top left at fieldAt, and the marks of the current
+    // colour; the pictures count as made for it.
+    void PaintPictures(QPoint fieldAt);
     // The pictures depend on part of the colour; they are made again when that part changes.
     QImage FieldPicture;
     QImage StripPicture;
@@ -68,9 +74,8 @@ class ColorRampCtrl : public THsvControl {
 public:
     explicit ColorRampCtrl(QWidget* parent = nullptr);
 
-    // Where the marks stand for the current colour.
-    QPoint FieldPoint() const;
-    QPoint StripPoint() const;
+    QPoint FieldPoint() const override;
+    QPoint StripPoint() const override;
 
 protected:
     int PartAt(QPoint p) const override;
@@ -83,8 +88,8 @@ class ColorWheelCtrl : public THsvControl {
 public:
     explicit ColorWheelCtrl(QWidget* parent = nullptr);
 
-    QPoint FieldPoint() const;
-    QPoint StripPoint() const;
+    QPoint FieldPoint() const override;
+    QPoint StripPoint() const override;
     // The wheel's centre and radius within the field.
     QPoint Centre() const;
     int Radius() const;

@@ -13,8 +13,6 @@
 #include "ui/MainWindow.h"
 #include "ui/WindowHelp.h"
 
-#include <QKeyEvent>
-#include <QPainter>
 #include <algorithm>
 
 namespace {
@@ -25,7 +23,6 @@ constexpr COLORREF FaceColor = RGB(111, 44, 44);
 constexpr COLORREF HotColor = RGB(33, 66, 101);
 constexpr COLORREF SelectInk = RGB(202, 181, 141);
 constexpr COLORREF BorderPreviewBrush = RGB(136, 136, 136);
-constexpr int KeyEnter = 13;
 constexpr char SizeLetters[] = {'n', 'l', 'j', 'h', 'e', 'g', 'c', 's'};
 
 void PlaceBox(KpTitleBox& box, QWidget& parent, KpRect r, const char* title, COLORREF ink)
@@ -163,7 +160,7 @@ QRect TTovOpts::PlaceOverBoard(int boardWidth, int boardHeight, int width, int h
 }
 
 TTovOpts::TTovOpts(TGameContext* context, QWidget* owner)
-    : QDialog(owner)
+    : TEditDialog(owner)
 {
     // Working copies of everything the dialog edits.
     Context = context;
@@ -258,27 +255,37 @@ void TTovOpts::BuildControls()
     PlaceButton(CardBackPatternSelect, CardBacksBox, {19, 320, 50, 20}, "Select", SelectInk);
     PlaceOpt(CardBackUseOpt, CardBacksBox, {4, 348, 84, 17}, "Use Pattern");
 
-    PlaceBox(TableBox, *this, {375, 8, 207, 164}, " Table Background ", RGB(101, 141, 212));
-    PlaceLabel(TableColorLabel, TableBox, {28, 24, 50, 15}, "Color", Qt::AlignHCenter);
-    TableColorPreview = MakePreview(94, 94, TableColor);
-    PlaceImgBox(TableColorBox, TableBox, {6, 39, 94, 94}, settings, TableColorPreview.get());
-    PlaceButton(TableColorSelect, TableBox, {6, 135, 50, 20}, "Select", SelectInk);
-    PlaceLabel(TablePatternLabel, TableBox, {128, 24, 50, 15}, "Pattern", Qt::AlignHCenter);
-    TablePatternPreview = MakePreview(94, 94, Black);
-    PlaceImgBox(TablePatternBox, TableBox, {106, 39, 94, 94}, settings, TablePatternPreview.get());
-    PlaceButton(TablePatternSelect, TableBox, {150, 135, 50, 20}, "Select", SelectInk);
-    PlaceOpt(TableUseOpt, TableBox, {60, 142, 86, 17}, "Use Pattern");
-
-    PlaceBox(PlayerBox, *this, {375, 181, 207, 164}, " Player Background ", RGB(212, 111, 111));
-    PlaceLabel(PlayerColorLabel, PlayerBox, {28, 24, 50, 15}, "Color", Qt::AlignHCenter);
-    PlayerColorPreview = MakePreview(94, 94, PlayerColor);
-    PlaceImgBox(PlayerColorBox, PlayerBox, {6, 39, 94, 94}, settings, PlayerColorPreview.get());
-    PlaceButton(PlayerColorSelect, PlayerBox, {6, 135, 50, 20}, "Select", SelectInk);
-    PlaceLabel(PlayerPatternLabel, PlayerBox, {128, 24, 50, 15}, "Pattern", Qt::AlignHCenter);
-    PlayerPatternPreview = MakePreview(94, 94, Black);
-    PlaceImgBox(PlayerPatternBox, PlayerBox, {106, 39, 94, 94}, settings, PlayerPatternPreview.get());
-    PlaceButton(PlayerPatternSelect, PlayerBox, {150, 135, 50, 20}, "Select", SelectInk);
-    PlaceOpt(PlayerUseOpt, PlayerBox, {60, 142, 86, 17}, "Use Pattern");
+    // The table and the player areas: a colour sample and a pattern sample, each with Select.
+    struct AreaControls {
+        KpText& ColorLabel;
+        std::unique_ptr<GrlImgUt::TDibImage>& ColorPreview;
+        KpImgBox& ColorBox;
+        KpButton& ColorSelect;
+        KpText& PatternLabel;
+        std::unique_ptr<GrlImgUt::TDibImage>& PatternPreview;
+        KpImgBox& PatternBox;
+        KpButton& PatternSelect;
+        KpOpt& UseOpt;
+    };
+    const auto placeArea = [&](KpTitleBox& box, KpRect r, const char* title, COLORREF ink, COLORREF color,
+                               const AreaControls& c) {
+        PlaceBox(box, *this, r, title, ink);
+        PlaceLabel(c.ColorLabel, box, {28, 24, 50, 15}, "Color", Qt::AlignHCenter);
+        c.ColorPreview = MakePreview(94, 94, color);
+        PlaceImgBox(c.ColorBox, box, {6, 39, 94, 94}, settings, c.ColorPreview.get());
+        PlaceButton(c.ColorSelect, box, {6, 135, 50, 20}, "Select", SelectInk);
+        PlaceLabel(c.PatternLabel, box, {128, 24, 50, 15}, "Pattern", Qt::AlignHCenter);
+        c.PatternPreview = MakePreview(94, 94, Black);
+        PlaceImgBox(c.PatternBox, box, {106, 39, 94, 94}, settings, c.PatternPreview.get());
+        PlaceButton(c.PatternSelect, box, {150, 135, 50, 20}, "Select", SelectInk);
+        PlaceOpt(c.UseOpt, box, {60, 142, 86, 17}, "Use Pattern");
+    };
+    placeArea(TableBox, {375, 8, 207, 164}, " Table Background ", RGB(101, 141, 212), TableColor,
+              {TableColorLabel, TableColorPreview, TableColorBox, TableColorSelect, TablePatternLabel,
+               TablePatternPreview, TablePatternBox, TablePatternSelect, TableUseOpt});
+    placeArea(PlayerBox, {375, 181, 207, 164}, " Player Background ", RGB(212, 111, 111), PlayerColor,
+              {PlayerColorLabel, PlayerColorPreview, PlayerColorBox, PlayerColorSelect, PlayerPatternLabel,
+               PlayerPatternPreview, PlayerPatternBox, PlayerPatternSelect, PlayerUseOpt});
 
     PlacePanel(ButtonBar, *this, {378, 354, 200, 22});
     PlaceButton(SaveButton, ButtonBar, {0, 0, 60, 22}, "Save", RGB(101, 141, 221));
@@ -617,33 +624,7 @@ void TTovOpts::Help()
     ShowHelpFromModal(*Context, this, "TovOpt.htm");
 }
 
-bool TTovOpts::Key(int key)
-{
-    if (key != KeyEnter)
-        return false;
-    if (Changed)
-        Save();
-    else
-        CloseCancel(*this);
-    return true;
-}
-
-void TTovOpts::keyPressEvent(QKeyEvent* event)
-{
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && Key(KeyEnter)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TTovOpts::reject() { CloseCancel(*this); }
-
-void TTovOpts::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.fillRect(rect(), ToQColor(BackgroundColor));
-}
+bool TTovOpts::Key(int key) { return SaveOrCancelOnEnter(key, Changed); }
 
 TTovOpts::~TTovOpts()
 {

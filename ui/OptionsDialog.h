@@ -14,8 +14,8 @@
 #include "kit/KpText.h"
 #include "kit/KpTitleBox.h"
 #include "platform/Color.h"
+#include "ui/EditDialog.h"
 
-#include <QDialog>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -25,7 +25,7 @@
 
 class TGameContext;
 
-class TTovOpts : public QDialog {
+class TTovOpts : public TEditDialog {
 public:
     // What the colour and picture operations act on.
     enum : int { TargetBorder = 1, TargetTable = 2, TargetPlayer = 3, TargetCardBacks = 4 };
@@ -42,10 +42,10 @@ public:
     void SelectPattern(int target);
     void TogglePattern(int target);
     void DrawPreviews();
-    void Save();
+    void Save() override;
     void Help();
     // Enter (key code 13) saves after a change and cancels before one; true when handled.
-    bool Key(int key);
+    bool Key(int key) override;
 
     // The eight sizes in the list's order, and a size letter's place in it (0 for an unknown one).
     static char SizeLetterAt(int position);
@@ -100,10 +100,7 @@ public:
     KpOpt WaitForKeyOpt, ComputerHeroesOpt, TableUseOpt, PlayerUseOpt, CardBackUseOpt;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    // Escape and the close box cancel.
-    void reject() override;
+    COLORREF Paper() const override { return BackgroundColor; }
 
 private:
     void BuildControls();

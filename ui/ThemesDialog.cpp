@@ -9,13 +9,10 @@
 #include "ui/WindowHelp.h"
 
 #include <QFontMetrics>
-#include <QKeyEvent>
-#include <QPainter>
 #include <algorithm>
 
 namespace {
 
-constexpr int KeyEnter = 13;
 constexpr COLORREF FaceColor = RGB(111, 44, 44);
 constexpr COLORREF HotColor = RGB(33, 66, 101);
 constexpr COLORREF PathPaper = RGB(171, 171, 171);
@@ -135,7 +132,7 @@ TThemeUnits TTovTheme::UnitsFor(TGameContext& context, char sizeLetter, int text
 }
 
 TTovTheme::TTovTheme(TGameContext* context, QWidget* owner)
-    : QDialog(owner)
+    : TEditDialog(owner)
     , CardTypesBox(this)
     , PlainBox(this)
     , SpecialBox(this)
@@ -424,33 +421,7 @@ void TTovTheme::Help()
         ShowHelpFromModal(*Context, this, "TovThm.htm");
 }
 
-bool TTovTheme::Key(int key)
-{
-    if (key != KeyEnter)
-        return false;
-    if (Changed)
-        Save();
-    else
-        CloseCancel(*this);
-    return true;
-}
-
-void TTovTheme::keyPressEvent(QKeyEvent* event)
-{
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && Key(KeyEnter)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TTovTheme::reject() { CloseCancel(*this); }
-
-void TTovTheme::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.fillRect(rect(), ToQColor(Background));
-}
+bool TTovTheme::Key(int key) { return SaveOrCancelOnEnter(key, Changed); }
 
 int RunThemes(TGameContext& context, QWidget* owner)
 {

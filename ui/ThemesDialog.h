@@ -12,8 +12,8 @@
 #include "kit/KpText.h"
 #include "kit/KpTitleBox.h"
 #include "platform/Color.h"
+#include "ui/EditDialog.h"
 
-#include <QDialog>
 #include <array>
 #include <functional>
 #include <memory>
@@ -36,7 +36,7 @@ struct TThemeUnits {
     int Scaled(int v) const;
 };
 
-class TTovTheme : public QDialog {
+class TTovTheme : public TEditDialog {
 public:
     explicit TTovTheme(TGameContext* context, QWidget* owner = nullptr);
     ~TTovTheme() override;
@@ -51,10 +51,10 @@ public:
     void SelectTheme();
     // "Save": the chosen picture becomes the game's theme (only after a choice) and the run ends
     // with 1.
-    void Save();
+    void Save() override;
     void Help();
     // Enter (key code 13) saves after a choice and cancels before it; true when handled.
-    bool Key(int key);
+    bool Key(int key) override;
 
     TGameContext* Context = nullptr;
     std::unique_ptr<TCardTheme> Theme;   // the private copy every preview is drawn with
@@ -85,10 +85,7 @@ public:
     std::function<bool(std::string& path, const std::string& folder)> ChooseImage;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    // Escape and the close box cancel.
-    void reject() override;
+    COLORREF Paper() const override { return Background; }
 
 private:
     void CopyContextTheme();

@@ -340,22 +340,19 @@ TEST_F(CardTheme, ThemePicturesLoadFromEveryFormatPlayersHave)
 {
     // A flat theme picture of 60 x 45 in each format.
     const COLORREF colour = RGB(200, 120, 40);
-    PictureFixture::TBmp bmp;
-    bmp.Width = 60;
-    bmp.Height = 45;
+    const auto sized = [](auto picture) {
+        picture.Width = 60;
+        picture.Height = 45;
+        return picture;
+    };
+    auto bmp = sized(PictureFixture::TBmp{});
     bmp.Pixel = [](int, int, std::uint8_t* p) { p[0] = 40, p[1] = 120, p[2] = 200; };
-    PictureFixture::TPsd psd;
-    psd.Width = 60;
-    psd.Height = 45;
+    auto psd = sized(PictureFixture::TPsd{});
     psd.Compression = 1;
     psd.Sample = [](int c, int, int) { return std::uint16_t(c == 0 ? 200 : c == 1 ? 120 : 40); };
-    PictureFixture::TPng png;
-    png.Width = 60;
-    png.Height = 45;
+    auto png = sized(PictureFixture::TPng{});
     png.Pixel = [](int, int, std::uint16_t* s) { s[0] = 200, s[1] = 120, s[2] = 40; };
-    PictureFixture::TTiff tiff;
-    tiff.Width = 60;
-    tiff.Height = 45;
+    auto tiff = sized(PictureFixture::TTiff{});
     tiff.Pixel = [](int, int, std::uint8_t* s) { s[0] = 200, s[1] = 120, s[2] = 40; };
     ASSERT_TRUE(PictureFixture::WriteFile(First + "theme.bmp", PictureFixture::Bmp(bmp)));
     ASSERT_TRUE(PictureFixture::WriteFile(First + "theme.psd", PictureFixture::Psd(psd)));

@@ -179,6 +179,21 @@ TEST(SavedGame, FilesCutShortAreRefused)
     EXPECT_FALSE(t.Context->OpenGameFile("/nonexistent/x.tkg"));
 }
 
+namespace {
+
+// Seat 0 to move with every card of its hand among its captures, the hand over or not.
+void EmptyFirstHand(TSaveImage& s, std::uint8_t handOver)
+{
+    s.HandOver = handOver;
+    s.Seat = 0;
+    s.Played = -1;
+    for (std::int32_t c : s.Seats[0].Hand)
+        s.Seats[0].Captured.push_back(c);
+    s.Seats[0].Hand.clear();
+}
+
+}
+
 // Every limit of the layout, and every way to put a card in two places or none.
 TEST(SavedGame, FilesThatBreakALimitOrTheDeckAreRefused)
 {
@@ -240,15 +255,7 @@ TEST(SavedGame, FilesThatBreakALimitOrTheDeckAreRefused)
         {"GO count -1", [](TSaveImage& s) { s.Seats[0].Gos = -1; }},
         {"GO count 8", [](TSaveImage& s) { s.Seats[2].Gos = 8; }},
         {"money below any game", [](TSaveImage& s) { s.Seats[1].Money = MinGameMoney - 1; }},
-        {"seat to move with an empty hand",
-         [](TSaveImage& s) {
-             s.HandOver = 0;
-             s.Seat = 0;
-             s.Played = -1;
-             for (std::int32_t c : s.Seats[0].Hand)
-                 s.Seats[0].Captured.push_back(c);
-             s.Seats[0].Hand.clear();
-         }},
+        {"seat to move with an empty hand", [](TSaveImage& s) { EmptyFirstHand(s, 0); }},
     };
     for (const Case& k : cases) {
         TSaveImage broken = base;
@@ -271,15 +278,7 @@ TEST(SavedGame, FilesThatBreakALimitOrTheDeckAreRefused)
          }},
         {"seven GO calls", [](TSaveImage& s) { s.Seats[0].Gos = 7; }},
         {"a wrong tag", [](TSaveImage&) {}},
-        {"an empty hand once the hand is over",
-         [](TSaveImage& s) {
-             s.HandOver = 1;
-             s.Seat = 0;
-             s.Played = -1;
-             for (std::int32_t c : s.Seats[0].Hand)
-                 s.Seats[0].Captured.push_back(c);
-             s.Seats[0].Hand.clear();
-         }},
+        {"an empty hand once the hand is over", [](TSaveImage& s) { EmptyFirstHand(s, 1); }},
     };
     for (const Case& k : fine) {
         TSaveImage ok = base;

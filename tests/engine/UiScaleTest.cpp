@@ -2,6 +2,7 @@
 #include "look/SysColors.h"
 #include "look/UiGlobals.h"
 #include "look/UiSizes.h"
+#include "support/UiGlobalsSnapshot.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -16,26 +17,12 @@ class ScaleOps : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        font = UiFont;
-        fontHeight = UiFontHeight;
-        lineWidth = UiLineWidth;
-        sx = UiScaleX;
-        sy = UiScaleY;
-        style = UiStyleLetter;
-        size = UiSizeLetter;
-        alt = UiAltButtonLook;
+        globals = TUiGlobalsSnapshot{};
         appFont = QGuiApplication::font();
     }
     void TearDown() override
     {
-        UiFont = font;
-        UiFontHeight = fontHeight;
-        UiLineWidth = lineWidth;
-        UiScaleX = sx;
-        UiScaleY = sy;
-        UiStyleLetter = style;
-        UiSizeLetter = size;
-        UiAltButtonLook = alt;
+        globals.Restore();
         QGuiApplication::setFont(appFont);
         ChReset();
     }
@@ -43,11 +30,7 @@ protected:
     TGameContext context{nullptr};
 
 private:
-    TFont font;
-    int fontHeight = 0, lineWidth = 0;
-    float sx = 1, sy = 1;
-    char style = 'W', size = 'n';
-    bool alt = false;
+    TUiGlobalsSnapshot globals;
     QFont appFont;
 };
 

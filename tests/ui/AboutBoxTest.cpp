@@ -4,7 +4,7 @@
 
 #include "engine/GameContext.h"
 #include "kit/KpGeometry.h"
-#include "platform/Registry.h"
+#include "support/ContextSandbox.h"
 #include "support/PixelProbe.h"
 #include "support/TestSupport.h"
 #include "support/UiSizeFixture.h"
@@ -24,18 +24,11 @@ protected:
     void SetUp() override
     {
         UiSizeTest::SetUp();
-        const std::string root = TestSupport::NewTempDir().toStdString() + "/";
-        RegKey::SetRootFolder(HKey::CurrentUser, root + "config");
-        RegKey::SetRootFolder(HKey::LocalMachine, root + "machine");
-        Context = std::make_unique<TGameContext>(nullptr);
-        Context->CommonFolder = root + "common/";
-        Context->UserFolder = root + "user/";
+        ContextSandbox::Open(Context);
     }
     void TearDown() override
     {
-        Context.reset();
-        RegKey::SetRootFolder(HKey::CurrentUser, "");
-        RegKey::SetRootFolder(HKey::LocalMachine, "");
+        ContextSandbox::Close(Context);
         UiSizeTest::TearDown();
     }
 

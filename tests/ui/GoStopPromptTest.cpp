@@ -2,8 +2,8 @@
 
 #include "engine/GameContext.h"
 #include "engine/GamePlayer.h"
+#include "support/ModalHelp.h"
 #include "ui/GoStopPrompt.h"
-#include "ui/WindowHelp.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -162,27 +162,18 @@ TEST_F(GoStop, EscapeAndClosingDoNothing)
 
 TEST_F(GoStop, HelpOpensTheGoStopPageUsableDuringThePrompt)
 {
-    QWidget mainWindow;
-    auto windowHelp = std::make_unique<TWindowHelp>();
-    TWindowHelp& help = *windowHelp;
-    context.Help = std::move(windowHelp);
-    help.Owner = &mainWindow;
+    TModalHelp help(context);
     TGoStop prompt(context, player, true);
-    QWidget* helpParent = nullptr;
-    QString page;
     const int result = Run(prompt, [&] {
         prompt.HelpButton.click();
-        if (!help.Window.isNull()) {
-            helpParent = help.Window->parentWidget();
-            page = help.Window->source().toString();
-        }
+        help.Read();
         prompt.StopButton.click();
     });
     EXPECT_EQ(result, 2);
-    EXPECT_TRUE(page.endsWith("TovGoS.htm")) << page.toStdString();
+    EXPECT_TRUE(help.Page.endsWith("TovGoS.htm")) << help.Page.toStdString();
     // It belongs to the prompt, so the prompt's modal run does not block it.
-    EXPECT_EQ(helpParent, &prompt);
-    EXPECT_EQ(help.Owner.data(), &mainWindow);
+    EXPECT_EQ(help.Parent, &prompt);
+    EXPECT_EQ(help.Help.Owner.data(), &help.MainWindow);
 }
 
 }

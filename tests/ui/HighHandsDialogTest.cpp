@@ -5,8 +5,7 @@
 #include "engine/GameContext.h"
 #include "look/UiGlobals.h"
 #include "platform/Prompt.h"
-#include "platform/Registry.h"
-#include "support/TestSupport.h"
+#include "support/ContextSandbox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,20 +26,14 @@ protected:
     void SetUp() override
     {
         // Options and registry values of this test only; saves never reach the build tree.
-        const std::string root = TestSupport::NewTempDir().toStdString() + "/";
-        RegKey::SetRootFolder(HKey::CurrentUser, root + "config");
-        RegKey::SetRootFolder(HKey::LocalMachine, root + "machine");
-        Context = std::make_unique<TGameContext>(nullptr);
-        Context->CommonFolder = root + "common/";
-        Context->UserFolder = root + "user/";
+        ContextSandbox::Open(Context);
         Context->UserOptionsPath.clear();
         OldHook = SetPromptHook([this](const std::string& text) { Prompts.push_back(text); });
     }
     void TearDown() override
     {
         SetPromptHook(OldHook);
-        RegKey::SetRootFolder(HKey::CurrentUser, "");
-        RegKey::SetRootFolder(HKey::LocalMachine, "");
+        ContextSandbox::Close(Context);
     }
 
     void Hall(std::array<std::int32_t, 10> amounts, std::vector<std::string> names,

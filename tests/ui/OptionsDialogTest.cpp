@@ -9,11 +9,11 @@
 #include "kit/KpColorPick.h"
 #include "platform/Prompt.h"
 #include "platform/Registry.h"
+#include "support/ContextSandbox.h"
 #include "support/JpegFixture.h"
+#include "support/ModalHelp.h"
 #include "support/PixelProbe.h"
-#include "support/TestSupport.h"
 #include "ui/OptionsDialog.h"
-#include "ui/WindowHelp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,7 +22,6 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTextBrowser>
 
 namespace {
 
@@ -31,12 +30,7 @@ protected:
     void SetUp() override
     {
         UiSizeTest::SetUp();
-        Root = TestSupport::NewTempDir().toStdString() + "/";
-        RegKey::SetRootFolder(HKey::CurrentUser, Root + "config");
-        RegKey::SetRootFolder(HKey::LocalMachine, Root + "machine");
-        Context = std::make_unique<TGameContext>(nullptr);
-        Context->CommonFolder = Root + "common/";
-        Context->UserFolder = Root + "user/";
+        Root = ContextSandbox::Open(Context);
         Context->GameFolder = Context->CommonFolder;
         Context->UserOptionsPath.clear();
         Context->BoardWidth = 1280;
@@ -47,9 +41,7 @@ protected:
     void TearDown() override
     {
         SetPromptHook(oldHook);
-        Context.reset();
-        RegKey::SetRootFolder(HKey::CurrentUser, "");
-        RegKey::SetRootFolder(HKey::LocalMachine, "");
+        ContextSandbox::Close(Context);
         UiSizeTest::TearDown();
         SetUiApplicationFont();
     }
@@ -629,30 +621,21 @@ TEST_F(OptionsDialog, WithoutAChooserTheOpenDialogAsksForThePicture)
 
 TEST_F(OptionsDialog, HelpOpensTheOptionsPageUsableWhileTheDialogRuns)
 {
-    QWidget mainWindow;
-    auto windowHelp = std::make_unique<TWindowHelp>();
-    TWindowHelp& help = *windowHelp;
-    Context->Help = std::move(windowHelp);
-    help.Owner = &mainWindow;
+    TModalHelp help(*Context);
     TTovOpts d(Context.get());
-    QWidget* helpParent = nullptr;
-    QString page;
     bool dialogOpen = false;
     const int result = Run(d, [&] {
         d.HelpButton.click();
         dialogOpen = d.isVisible();
-        if (!help.Window.isNull()) {
-            helpParent = help.Window->parentWidget();
-            page = help.Window->source().toString();
-        }
+        help.Read();
         d.CancelButton.click();
     });
     EXPECT_EQ(result, 2);
     EXPECT_TRUE(dialogOpen);
-    EXPECT_TRUE(page.endsWith("TovOpt.htm")) << page.toStdString();
+    EXPECT_TRUE(help.Page.endsWith("TovOpt.htm")) << help.Page.toStdString();
     // It belongs to the dialog, so the dialog's modal run does not block it.
-    EXPECT_EQ(helpParent, &d);
-    EXPECT_EQ(help.Owner.data(), &mainWindow);
+    EXPECT_EQ(help.Parent, &d);
+    EXPECT_EQ(help.Help.Owner.data(), &help.MainWindow);
 }
 
 TEST_F(OptionsDialog, EscapeAndTheCloseBoxCancel)

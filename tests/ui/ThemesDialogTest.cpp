@@ -5,18 +5,16 @@
 
 #include "engine/GameContext.h"
 #include "platform/Prompt.h"
-#include "platform/Registry.h"
+#include "support/ContextSandbox.h"
+#include "support/ModalHelp.h"
 #include "support/PixelProbe.h"
-#include "support/TestSupport.h"
 #include "support/ThemeFixture.h"
 #include "support/UiSizeFixture.h"
-#include "ui/WindowHelp.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QTextBrowser>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -32,12 +30,7 @@ protected:
     void SetUp() override
     {
         UiSizeTest::SetUp();
-        const std::string root = TestSupport::NewTempDir().toStdString() + "/";
-        RegKey::SetRootFolder(HKey::CurrentUser, root + "config");
-        RegKey::SetRootFolder(HKey::LocalMachine, root + "machine");
-        Context = std::make_unique<TGameContext>(nullptr);
-        Context->CommonFolder = root + "common/";
-        Context->UserFolder = root + "user/";
+        const std::string root = ContextSandbox::Open(Context);
         Context->UserOptionsPath.clear();
         OldHook = SetPromptHook([this](const std::string& text) { Prompts.push_back(text); });
         // Two themes: the game's (bright cells, 600 x 450) and another (dark cells, 1200 x 900).
@@ -51,9 +44,7 @@ protected:
     void TearDown() override
     {
         SetPromptHook(OldHook);
-        Context.reset();
-        RegKey::SetRootFolder(HKey::CurrentUser, "");
-        RegKey::SetRootFolder(HKey::LocalMachine, "");
+        ContextSandbox::Close(Context);
         UiSizeTest::TearDown();
     }
 
@@ -406,31 +397,20 @@ TEST_F(Themes, ALongPathIsShortenedToTheLabel)
 
 TEST_F(Themes, HelpStaysUsableWhileTheDialogRuns)
 {
-    QWidget mainWindow;
-    auto windowHelp = std::make_unique<TWindowHelp>();
-    TWindowHelp& help = *windowHelp;
-    Context->Help = std::move(windowHelp);
-    help.Owner = &mainWindow;
+    TModalHelp help(*Context);
     TTovTheme d(Context.get());
-    QWidget* helpParent = nullptr;
-    QString page;
-    bool helpVisible = false;
     EXPECT_EQ(Run(d,
                   [&] {
                       d.HelpButton.click();
-                      if (!help.Window.isNull()) {
-                          helpParent = help.Window->parentWidget();
-                          page = help.Window->source().toString();
-                          helpVisible = help.Window->isVisible();
-                      }
+                      help.Read();
                       d.CancelButton.click();
                   }),
               2);
-    EXPECT_TRUE(page.endsWith("TovThm.htm")) << page.toStdString();
-    EXPECT_TRUE(helpVisible);
+    EXPECT_TRUE(help.Page.endsWith("TovThm.htm")) << help.Page.toStdString();
+    EXPECT_TRUE(help.Visible);
     // It belongs to the dialog, so the dialog's modal run does not block it.
-    EXPECT_EQ(helpParent, &d);
-    EXPECT_EQ(help.Owner.data(), &mainWindow);
+    EXPECT_EQ(help.Parent, &d);
+    EXPECT_EQ(help.Help.Owner.data(), &help.MainWindow);
 }
 
 TEST_F(Themes, RunThemesGivesTheResult)

@@ -1,5 +1,7 @@
 #include "ArtKit.h"
 
+#include "ThemeLayout.h"
+
 #include <QPainter>
 #include <cmath>
 
@@ -65,6 +67,79 @@ QColor Mix(const QColor& a, const QColor& b, double t)
 {
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
                             a.blueF() + (b.blueF() - a.blueF()) * t);
+}
+
+QPainterPath Polygon(std::initializer_list<QPointF> corners)
+{
+    QPainterPath path;
+    bool first = true;
+    for (const QPointF& corner : corners) {
+        if (first)
+            path.moveTo(corner);
+        else
+            path.lineTo(corner);
+        first = false;
+    }
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath Polygon(QPointF origin, std::initializer_list<QPointF> corners)
+{
+    QPainterPath path;
+    bool first = true;
+    for (const QPointF& corner : corners) {
+        if (first)
+            path.moveTo(origin + corner);
+        else
+            path.lineTo(origin + corner);
+        first = false;
+    }
+    path.closeSubpath();
+    return path;
+}
+
+void Hill(QPainter& p, double yl, double ym, double yr, const QBrush& brush)
+{
+    constexpr double W = ThemeLayout::CellW;
+    constexpr double H = ThemeLayout::CellH;
+    QPainterPath path;
+    path.moveTo(0, yl);
+    path.cubicTo(W * 0.33, ym, W * 0.66, ym, W, yr);
+    path.lineTo(W, H);
+    path.lineTo(0, H);
+    path.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(brush);
+    p.drawPath(path);
+}
+
+QPainterPath CardPanel(double radius)
+{
+    QPainterPath panel;
+    panel.addRoundedRect(QRectF(FrameInset, FrameInset, ThemeLayout::CellW - 2 * FrameInset,
+                                ThemeLayout::CellH - 2 * FrameInset),
+                         radius, radius);
+    return panel;
+}
+
+QImage Blank(int width, int height, const QColor& fill)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(fill);
+    return image;
+}
+
+QImage ComposeTheme(const QColor& paper, QImage (*month)(int), QImage (*token)(int))
+{
+    using namespace ThemeLayout;
+    QImage theme = Blank(Width, Height, paper);
+    QPainter p(&theme);
+    for (int m = 1; m <= Months; ++m)
+        p.drawImage(MonthX(m), MonthY(m), month(m));
+    for (int t = 1; t <= Tokens; ++t)
+        p.drawImage(TokenX(t), TokenY(t), token(t));
+    return theme;
 }
 
 }

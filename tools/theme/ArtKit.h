@@ -1,10 +1,13 @@
 #pragma once
 // Small drawing helpers shared by the theme's pictures.
 #include <QColor>
+#include <QImage>
 #include <QPainterPath>
 #include <QPointF>
 #include <cstdint>
+#include <initializer_list>
 
+class QBrush;
 class QPainter;
 
 namespace ArtKit {
@@ -32,5 +35,17 @@ QPainterPath Cloud(QPointF centre, double size);
 void Snowflake(QPainter& p, QPointF centre, double radius, const QColor& colour);
 void Sparkle(QPainter& p, QPointF centre, double radius, const QColor& colour);
 QColor Mix(const QColor& a, const QColor& b, double t);
+// A closed outline through the corners in order, given as they are or from an origin.
+QPainterPath Polygon(std::initializer_list<QPointF> corners);
+QPainterPath Polygon(QPointF origin, std::initializer_list<QPointF> corners);
+// A band of ground across a month cell from the left edge at yl over a crest at ym to the right
+// edge at yr, filled to the bottom.
+void Hill(QPainter& p, double yl, double ym, double yr, const QBrush& brush);
+// The picture area of a month cell: inside the frame, with rounded corners.
+QPainterPath CardPanel(double radius);
+// A picture of one colour.
+QImage Blank(int width, int height, const QColor& fill);
+// One theme picture: the twelve months and the tokens, each in its cell, on paper.
+QImage ComposeTheme(const QColor& paper, QImage (*month)(int), QImage (*token)(int));
 
 }

@@ -46,20 +46,6 @@ void Sky(QPainter& p, const QColor& top, const QColor& bottom)
     p.fillRect(QRectF(0, 0, W, H), g);
 }
 
-// A band of ground from the left edge at yl over a crest at ym to the right edge at yr.
-void Hill(QPainter& p, double yl, double ym, double yr, const QBrush& brush)
-{
-    QPainterPath path;
-    path.moveTo(0, yl);
-    path.cubicTo(W * 0.33, ym, W * 0.66, ym, W, yr);
-    path.lineTo(W, H);
-    path.lineTo(0, H);
-    path.closeSubpath();
-    p.setPen(Qt::NoPen);
-    p.setBrush(brush);
-    p.drawPath(path);
-}
-
 void FallingSnow(QPainter& p, uint32_t seed, int count, double yMin, const QColor& colour)
 {
     Rng rng(seed);
@@ -81,18 +67,10 @@ void Pine(QPainter& p, double cx, double top, double bottom, double halfWidth)
         const double y0 = top + i * step * 0.85;
         const double y1 = y0 + step * 1.35;
         const double hw = halfWidth * (0.45 + 0.55 * (i + 1) / tiers);
-        QPainterPath tier;
-        tier.moveTo(cx, y0);
-        tier.lineTo(cx + hw, y1);
-        tier.lineTo(cx - hw, y1);
-        tier.closeSubpath();
+        const QPainterPath tier = Polygon({{cx, y0}, {cx + hw, y1}, {cx - hw, y1}});
         p.setBrush(Hex(0x1f5e3b));
         p.drawPath(tier);
-        QPainterPath shade;
-        shade.moveTo(cx, y0);
-        shade.lineTo(cx + hw, y1);
-        shade.lineTo(cx, y1);
-        shade.closeSubpath();
+        const QPainterPath shade = Polygon({{cx, y0}, {cx + hw, y1}, {cx, y1}});
         p.setBrush(Hex(0x17482d));
         p.drawPath(shade);
         // snow lying along the lower edge of the tier
@@ -371,12 +349,7 @@ void July(QPainter& p)
     // a small sailing boat riding the first wave
     p.setPen(QPen(Hex(0x3e2723), 2));
     p.setBrush(Hex(0x8d4e2a));
-    QPainterPath hull;
-    hull.moveTo(160, 286);
-    hull.lineTo(250, 286);
-    hull.lineTo(236, 304);
-    hull.lineTo(172, 304);
-    hull.closeSubpath();
+    const QPainterPath hull = Polygon({{160, 286}, {250, 286}, {236, 304}, {172, 304}});
     p.drawPath(hull);
     p.setPen(QPen(Hex(0x3e2723), 3));
     p.drawLine(QPointF(205, 286), QPointF(205, 196));
@@ -388,11 +361,7 @@ void July(QPainter& p)
     sail.lineTo(208, 280);
     sail.closeSubpath();
     p.drawPath(sail);
-    QPainterPath jib;
-    jib.moveTo(202, 212);
-    jib.lineTo(202, 280);
-    jib.lineTo(168, 280);
-    jib.closeSubpath();
+    const QPainterPath jib = Polygon({{202, 212}, {202, 280}, {168, 280}});
     p.drawPath(jib);
     p.setPen(Qt::NoPen);
     p.setBrush(Hex(0xe53935));
@@ -702,14 +671,12 @@ void Scene(QPainter& p, int month)
 
 QImage DrawMonth(int month)
 {
-    QImage image(ThemeLayout::CellW, ThemeLayout::CellH, QImage::Format_RGB32);
-    image.fill(Cream);
+    QImage image = Blank(ThemeLayout::CellW, ThemeLayout::CellH, Cream);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 
     const double in = FrameInset;
-    QPainterPath panel;
-    panel.addRoundedRect(QRectF(in, in, W - 2 * in, H - 2 * in), 18, 18);
+    const QPainterPath panel = CardPanel(18);
     p.save();
     p.setClipPath(panel);
     Scene(p, month);

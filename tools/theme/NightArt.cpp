@@ -56,20 +56,6 @@ void Stars(QPainter& p, uint32_t seed, int count, double bottom)
     }
 }
 
-// Flat ground from the left edge at yl over a crest at ym to the right edge at yr.
-void Ground(QPainter& p, double yl, double ym, double yr, const QColor& colour)
-{
-    QPainterPath path;
-    path.moveTo(0, yl);
-    path.cubicTo(W * 0.33, ym, W * 0.66, ym, W, yr);
-    path.lineTo(W, H);
-    path.lineTo(0, H);
-    path.closeSubpath();
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawPath(path);
-}
-
 void Petals(QPainter& p, QPointF c, double r, int count, const QColor& petal, const QColor& heart,
             double turn)
 {
@@ -86,25 +72,18 @@ void Petals(QPainter& p, QPointF c, double r, int count, const QColor& petal, co
 void January(QPainter& p, const QColor& accent)
 {
     Stars(p, 11, 40, 220);
-    Ground(p, 360, 330, 350, accent);
+    Hill(p, 360, 330, 350, accent);
     const double cx = W / 2;
     p.setPen(Qt::NoPen);
     p.setBrush(Hex(0x5b3a1e));
     p.drawRect(QRectF(cx - 10, 330, 20, 40));
     for (int i = 0; i < 4; ++i) {
         const double top = 150 + i * 45, bottom = top + 80, half = 38 + i * 22;
-        QPainterPath tier;
-        tier.moveTo(cx, top);
-        tier.lineTo(cx + half, bottom);
-        tier.lineTo(cx - half, bottom);
-        tier.closeSubpath();
+        const QPainterPath tier = Polygon({{cx, top}, {cx + half, bottom}, {cx - half, bottom}});
         p.setBrush(Hex(0x2e7d5b));
         p.drawPath(tier);
-        QPainterPath snow;
-        snow.moveTo(cx, top);
-        snow.lineTo(cx + half * 0.35, top + 28);
-        snow.lineTo(cx - half * 0.35, top + 28);
-        snow.closeSubpath();
+        const QPainterPath snow =
+            Polygon({{cx, top}, {cx + half * 0.35, top + 28}, {cx - half * 0.35, top + 28}});
         p.setBrush(accent);
         p.drawPath(snow);
     }
@@ -126,7 +105,7 @@ void February(QPainter& p, const QColor& accent)
 void March(QPainter& p, const QColor& accent)
 {
     Stars(p, 33, 30, 200);
-    Ground(p, 380, 370, 380, Hex(0x1f5a36));
+    Hill(p, 380, 370, 380, Hex(0x1f5a36));
     const std::array<double, 3> xs = {70, 144, 218};
     const std::array<unsigned, 3> heads = {0xffcf3f, 0xff8a65, 0xffcf3f};
     for (int i = 0; i < 3; ++i) {
@@ -177,7 +156,7 @@ void May(QPainter& p, const QColor& accent)
     }
     p.setBrush(Hex(Looks[4].Sky));
     p.drawPie(QRectF(c.x() - 50, c.y() - 50, 100, 100), 0, 180 * 16);
-    Ground(p, 380, 350, 385, Hex(0x2e7d32));
+    Hill(p, 380, 350, 385, Hex(0x2e7d32));
 }
 
 void June(QPainter& p, const QColor& accent)
@@ -201,17 +180,9 @@ void July(QPainter& p, const QColor& accent)
     // A sail over three bands of waves.
     p.setPen(Qt::NoPen);
     p.setBrush(Hex(0xf5f5f5));
-    QPainterPath sail;
-    sail.moveTo(150, 170);
-    sail.lineTo(150, 320);
-    sail.lineTo(70, 320);
-    sail.closeSubpath();
+    const QPainterPath sail = Polygon({{150, 170}, {150, 320}, {70, 320}});
     p.drawPath(sail);
-    QPainterPath jib;
-    jib.moveTo(160, 190);
-    jib.lineTo(220, 320);
-    jib.lineTo(160, 320);
-    jib.closeSubpath();
+    const QPainterPath jib = Polygon({{160, 190}, {220, 320}, {160, 320}});
     p.setBrush(Hex(0xffcc80));
     p.drawPath(jib);
     p.setBrush(Hex(0x8d5524));
@@ -381,27 +352,14 @@ void Glyph(QPainter& p, int token, const QColor& ink, const QColor& second)
         p.drawPath(Star(c + QPointF(0, 4), 52, 21, 5));
         break;
     case 2: {   // a crown
-        QPainterPath crown;
-        crown.moveTo(c + QPointF(-50, 32));
-        crown.lineTo(c + QPointF(-54, -26));
-        crown.lineTo(c + QPointF(-26, 2));
-        crown.lineTo(c + QPointF(0, -40));
-        crown.lineTo(c + QPointF(26, 2));
-        crown.lineTo(c + QPointF(54, -26));
-        crown.lineTo(c + QPointF(50, 32));
-        crown.closeSubpath();
+        const QPainterPath crown =
+            Polygon(c, {{-50, 32}, {-54, -26}, {-26, 2}, {0, -40}, {26, 2}, {54, -26}, {50, 32}});
         p.drawPath(crown);
         break;
     }
     case 3: {   // a ruby
         p.setBrush(Hex(0xc62828));
-        QPainterPath gem;
-        gem.moveTo(c + QPointF(-46, -18));
-        gem.lineTo(c + QPointF(-26, -40));
-        gem.lineTo(c + QPointF(26, -40));
-        gem.lineTo(c + QPointF(46, -18));
-        gem.lineTo(c + QPointF(0, 42));
-        gem.closeSubpath();
+        const QPainterPath gem = Polygon(c, {{-46, -18}, {-26, -40}, {26, -40}, {46, -18}, {0, 42}});
         p.drawPath(gem);
         p.setBrush(second);
         p.drawRect(QRectF(c.x() - 46, c.y() - 20, 92, 6));
@@ -424,11 +382,7 @@ void Glyph(QPainter& p, int token, const QColor& ink, const QColor& second)
     }
     case 6: {   // a fish
         p.drawEllipse(c + QPointF(-8, 0), 40, 24);
-        QPainterPath tail;
-        tail.moveTo(c + QPointF(26, 0));
-        tail.lineTo(c + QPointF(60, -26));
-        tail.lineTo(c + QPointF(60, 26));
-        tail.closeSubpath();
+        const QPainterPath tail = Polygon(c, {{26, 0}, {60, -26}, {60, 26}});
         p.drawPath(tail);
         p.setBrush(second);
         p.drawEllipse(c + QPointF(-28, -6), 6, 6);
@@ -505,14 +459,8 @@ void Glyph(QPainter& p, int token, const QColor& ink, const QColor& second)
             p.drawRect(QRectF(c.x() - 9, c.y() - 38, 18, 80));
             p.drawRect(QRectF(c.x() - 34, c.y() - 14, 68, 18));
         } else {
-            QPainterPath chevron;
-            chevron.moveTo(c + QPointF(-44, 12));
-            chevron.lineTo(c + QPointF(0, -28));
-            chevron.lineTo(c + QPointF(44, 12));
-            chevron.lineTo(c + QPointF(44, 34));
-            chevron.lineTo(c + QPointF(0, -6));
-            chevron.lineTo(c + QPointF(-44, 34));
-            chevron.closeSubpath();
+            const QPainterPath chevron =
+                Polygon(c, {{-44, 12}, {0, -28}, {44, 12}, {44, 34}, {0, -6}, {-44, 34}});
             p.drawPath(shield.intersected(chevron));
         }
         break;
@@ -526,13 +474,11 @@ QImage DrawNightMonth(int month)
 {
     const TMonthLook look = Looks[size_t(std::clamp(month, 1, 12) - 1)];
     const QColor accent = Hex(look.Accent);
-    QImage image(ThemeLayout::CellW, ThemeLayout::CellH, QImage::Format_RGB32);
-    image.fill(Slate);
+    QImage image = Blank(ThemeLayout::CellW, ThemeLayout::CellH, Slate);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 
-    QPainterPath panel;
-    panel.addRoundedRect(QRectF(Frame, Frame, W - 2 * Frame, H - 2 * Frame), 16, 16);
+    const QPainterPath panel = CardPanel(16);
     p.save();
     p.setClipPath(panel);
     p.fillRect(QRectF(0, 0, W, H), Hex(look.Sky));
@@ -558,8 +504,7 @@ QImage DrawNightMonth(int month)
 
 QImage DrawNightToken(int token)
 {
-    QImage image(ThemeLayout::TokenW, ThemeLayout::TokenH, QImage::Format_RGB32);
-    image.fill(Slate);
+    QImage image = Blank(ThemeLayout::TokenW, ThemeLayout::TokenH, Slate);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QColor plate, ink, second;
@@ -583,15 +528,4 @@ QImage DrawNightToken(int token)
     return image;
 }
 
-QImage DrawNightTheme()
-{
-    using namespace ThemeLayout;
-    QImage theme(Width, Height, QImage::Format_RGB32);
-    theme.fill(Slate);
-    QPainter p(&theme);
-    for (int m = 1; m <= Months; ++m)
-        p.drawImage(MonthX(m), MonthY(m), DrawNightMonth(m));
-    for (int t = 1; t <= Tokens; ++t)
-        p.drawImage(TokenX(t), TokenY(t), DrawNightToken(t));
-    return theme;
-}
+QImage DrawNightTheme() { return ComposeTheme(Slate, DrawNightMonth, DrawNightToken); }

@@ -59,15 +59,8 @@ void BonusStar(QPainter& p)
 void Crown(QPainter& p)
 {
     const QPointF c = Centre + QPointF(0, 6);
-    QPainterPath crown;
-    crown.moveTo(c + QPointF(-52, 34));
-    crown.lineTo(c + QPointF(-58, -30));
-    crown.lineTo(c + QPointF(-28, 0));
-    crown.lineTo(c + QPointF(0, -44));
-    crown.lineTo(c + QPointF(28, 0));
-    crown.lineTo(c + QPointF(58, -30));
-    crown.lineTo(c + QPointF(52, 34));
-    crown.closeSubpath();
+    const QPainterPath crown =
+        Polygon(c, {{-52, 34}, {-58, -30}, {-28, 0}, {0, -44}, {28, 0}, {58, -30}, {52, 34}});
     p.setPen(QPen(GoldLine, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Gold(c.y() - 44, c.y() + 34));
     p.drawPath(crown);
@@ -88,13 +81,7 @@ void Gem(QPainter& p)
     const QPointF tl = c + QPointF(-34, -40), tr = c + QPointF(34, -40);
     const QPointF ml = c + QPointF(-58, -14), mr = c + QPointF(58, -14);
     const QPointF bottom = c + QPointF(0, 52);
-    QPainterPath gem;
-    gem.moveTo(tl);
-    gem.lineTo(tr);
-    gem.lineTo(mr);
-    gem.lineTo(bottom);
-    gem.lineTo(ml);
-    gem.closeSubpath();
+    const QPainterPath gem = Polygon({tl, tr, mr, bottom, ml});
     QLinearGradient g(ml, mr);
     g.setColorAt(0, Hex(0xe0f7ff));
     g.setColorAt(0.5, Hex(0x7fd8f5));
@@ -152,22 +139,13 @@ QPainterPath Bird()
     QPainterPath body;
     body.addEllipse(QPointF(-2, 8), 30, 14);
     body.addEllipse(QPointF(26, -2), 12, 11);
-    QPainterPath beak;
-    beak.moveTo(34, -6);
-    beak.lineTo(52, 0);
-    beak.lineTo(35, 4);
-    beak.closeSubpath();
+    const QPainterPath beak = Polygon({{34, -6}, {52, 0}, {35, 4}});
     QPainterPath wing;
     wing.moveTo(-12, 2);
     wing.cubicTo(-30, -30, -10, -46, 14, -48);
     wing.cubicTo(4, -30, 10, -12, 12, 4);
     wing.closeSubpath();
-    QPainterPath tail;
-    tail.moveTo(-26, 6);
-    tail.lineTo(-52, -6);
-    tail.lineTo(-46, 12);
-    tail.lineTo(-52, 24);
-    tail.closeSubpath();
+    const QPainterPath tail = Polygon({{-26, 6}, {-52, -6}, {-46, 12}, {-52, 24}});
     return body.united(beak).united(wing).united(tail);
 }
 
@@ -274,14 +252,7 @@ void EmblemToken(QPainter& p, int token)
     p.setBrush(token == 15 ? Hex(0xf5c518) : Hex(0xfff8e8));
     if (token == 14) {
         // a chevron
-        QPainterPath chevron;
-        chevron.moveTo(c + QPointF(-50, 30));
-        chevron.lineTo(c + QPointF(0, -14));
-        chevron.lineTo(c + QPointF(50, 30));
-        chevron.lineTo(c + QPointF(50, 52));
-        chevron.lineTo(c + QPointF(0, 8));
-        chevron.lineTo(c + QPointF(-50, 52));
-        chevron.closeSubpath();
+        const QPainterPath chevron = Polygon(c, {{-50, 30}, {0, -14}, {50, 30}, {50, 52}, {0, 8}, {-50, 52}});
         p.drawPath(chevron);
     } else if (token == 15) {
         // a band across with a star above it
@@ -305,8 +276,7 @@ void EmblemToken(QPainter& p, int token)
 
 QImage DrawToken(int token)
 {
-    QImage image(ThemeLayout::TokenW, ThemeLayout::TokenH, QImage::Format_RGB32);
-    image.fill(Cream);
+    QImage image = Blank(ThemeLayout::TokenW, ThemeLayout::TokenH, Cream);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     if (token <= 4) {

@@ -1,33 +1,21 @@
 // Draws the card themes "Themes/Seasons.jpg" (the default) and "Themes/Midnight.jpg", the card
 // backs and the table patterns into the data folder, or (with --preview OUT.png [THEME]) shows the
 // cards of a theme as the board will draw them.
+#include "ArtKit.h"
 #include "BackArt.h"
 #include "MonthArt.h"
 #include "NightArt.h"
 #include "Preview.h"
-#include "ThemeLayout.h"
 #include "TokenArt.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <cstdio>
 
 namespace {
 
-QImage DrawTheme()
-{
-    using namespace ThemeLayout;
-    QImage theme(Width, Height, QImage::Format_RGB32);
-    theme.fill(QColor(0x2b, 0x2b, 0x2b));
-    QPainter p(&theme);
-    for (int m = 1; m <= Months; ++m)
-        p.drawImage(MonthX(m), MonthY(m), DrawMonth(m));
-    for (int t = 1; t <= Tokens; ++t)
-        p.drawImage(TokenX(t), TokenY(t), DrawToken(t));
-    return theme;
-}
+QImage DrawTheme() { return ArtKit::ComposeTheme(QColor(0x2b, 0x2b, 0x2b), DrawMonth, DrawToken); }
 
 bool Save(const QImage& image, const QString& path)
 {
