@@ -46,11 +46,15 @@ std::unique_ptr<TTiffDecoder> OpenTiff(const std::string& path)
 
 int DpiOf(std::uint16_t unit, float resolution)
 {
+    float dpi = 0;
     if (unit == TiffResolutionInch)
-        return static_cast<int>(resolution + 0.5f);
-    if (unit == TiffResolutionCentimetre)
-        return static_cast<int>(resolution * 2.54f + 0.5f);
-    return 0;
+        dpi = resolution + 0.5f;
+    else if (unit == TiffResolutionCentimetre)
+        dpi = resolution * 2.54f + 0.5f;
+    // A resolution no whole number of dots holds (or no number at all) says nothing.
+    if (!(dpi > -2147483648.0f && dpi < 2147483648.0f))
+        return 0;
+    return static_cast<int>(dpi);
 }
 
 void TakeTags(const TTiffDecoder& decoder, const TReadFlags& flags, TDibImage& image)
