@@ -73,6 +73,27 @@ public:
     // The frame at 1.5 seconds of a video file, at its own size.
     bool ReadVideoFrame(const std::string& path);
 
+    // Writing.
+    // Saves the rectangle x, y, width, height of `image` (the whole picture along a side where the
+    // rectangle does not fit it) to `path` (UTF-8) in the format its extension names, with the ICC
+    // profile and, when the options say so, the EXIF block of `metadata`. False when there is no
+    // image, the extension names no format that can be written, or the write failed; a failed save
+    // leaves any old file whole.
+    bool WriteImageFile(const std::string& path, const TDibImage* image, const TDibImage* metadata, int x,
+                        int y, int width, int height, bool transparent, std::uint32_t transparentColour);
+    // The writers, each beside its reader in formats/. Each saves the crop rectangle.
+    bool WriteBmp(const std::string& path, const TDibImage& image);
+    bool WriteJpeg(const std::string& path, const TDibImage& image, const TDibImage* metadata);
+    // TIFF, and DNG (a TIFF with JPEG compression).
+    bool WriteTiff(const std::string& path, const TDibImage& image, const TDibImage* metadata);
+    // JPEG 2000 (a JP2 file for code 7, a code stream for 8), PNM (5) and Sun raster (9).
+    bool WriteJasperImage(const std::string& path, const TDibImage& image, int typeCode);
+    // With `transparent`, the colour (a COLORREF) is marked transparent.
+    bool WritePng(const std::string& path, const TDibImage& image, const TDibImage* metadata,
+                  bool transparent, std::uint32_t transparentColour);
+    bool WriteTga(const std::string& path, const TDibImage& image);
+    bool WritePsd(const std::string& path, const TDibImage& image, const TDibImage* metadata);
+
     void DrawImage(Dc& dc, const TDibImage* image, RECT& rect, bool centre, std::int16_t mode, bool stretch,
                    bool fillBorders, std::uint8_t flip);
     void MirrorEdges(TDibImage* image, int x, int y, int width, int height);

@@ -1,9 +1,13 @@
 #pragma once
-// What the JPEG 2000 reader (Jp2.cpp) and the OpenJPEG module (imgutil/modules/OpenJpeg.cpp)
-// share: a decoder that reads the headers first, so that the reader can check the picture's size
-// against its limits, and decodes only then. No OpenJPEG type appears here.
+// What the JPEG 2000 reader and writer (Jp2.cpp, Jp2Writer.cpp) and the OpenJPEG module
+// (imgutil/modules/OpenJpeg.cpp) share: a decoder that reads the headers first, so that the reader
+// can check the picture's size against its limits, and decodes only then; and an encoder. No
+// OpenJPEG type appears here.
+#include "imgutil/formats/RgbRows.h"
+
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace GrlImgUt {
 
@@ -31,9 +35,23 @@ public:
     virtual bool Decode() = 0;
 };
 
-// The module's entry point: a new decoder, owned by the caller, or null.
+// What a JPEG 2000 file to be written holds: three 8-bit components, red, green and blue.
+struct TJ2kEncoding {
+    std::uint32_t Width = 0;
+    std::uint32_t Height = 0;
+    bool Jp2 = true;   // a JP2 file, or a bare code stream
+    // The size of the code stream as a fraction of the raw samples' size, 0 < Rate < 1; 0 for
+    // lossless coding.
+    double Rate = 0;
+};
+
+// The module's entry points: a new decoder, owned by the caller, or null; and the encoder, which
+// puts the whole file into `file`, false when any step of the library failed.
 using TJpeg2000DecoderFactory = TJpeg2000Decoder* (*)();
+using TJpeg2000Encoder = bool (*)(const TJ2kEncoding& encoding, TRgbRows& rows,
+                                  std::vector<std::uint8_t>& file);
 inline constexpr char Jpeg2000ModuleFile[] = "libtovak-openjpeg.so";
 inline constexpr char Jpeg2000FactorySymbol[] = "TovakMakeJpeg2000Decoder";
+inline constexpr char Jpeg2000EncoderSymbol[] = "TovakEncodeJpeg2000";
 
 }

@@ -3,6 +3,7 @@
 // files that the JPEG 2000 reader's type codes name.
 #include "imgutil/DibImage.h"
 #include "imgutil/formats/ByteSource.h"
+#include "imgutil/formats/WriterKit.h"
 
 namespace GrlImgUt {
 
@@ -10,5 +11,9 @@ namespace GrlImgUt {
 // samples brought to 8 bits by the picture's maximum value. False for any other content, a header
 // out of range or data that end early; the image is then as it was given (a 1 x 1 surface).
 bool ReadPnm(TByteSource& source, TDibImage& image, int maxWidth, int maxHeight);
+
+// Writes the crop of `image` as a raw colour PNM ("P6", samples of 8 bits). False when a write
+// failed; the output is not committed.
+bool WritePnm(TPictureOutput& out, const TDibImage& image, const TCrop& crop);
 
 }

@@ -2,20 +2,19 @@
 // interface, its resolution and metadata tags, and an EXIF block built from the file's own
 // directories.
 //
-// The TIFF library (with the compression libraries it pulls in) is loaded on the first TIFF read,
-// never at start: only its declarations come from its header. TOVAK_TIFF_LIBRARY, the absolute path
-// of the library, comes from the build (imgutil/CMakeLists.txt).
+// The TIFF library (with the compression libraries it pulls in) lives in the TIFF module
+// (TiffCodec.h), loaded on the first TIFF read, never at start.
 #include "imgutil/ImgSettings.h"
 #include "imgutil/formats/ByteOrder.h"
+#include "imgutil/formats/CodecModule.h"
 #include "imgutil/formats/ReaderKit.h"
+#include "imgutil/formats/TiffCodec.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <dlfcn.h>
 #include <new>
 #include <sys/stat.h>
-#include <tiffio.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,139 +22,65 @@ namespace GrlImgUt {
 
 namespace {
 
-// The library's functions that the reader uses, resolved once.
-struct TTiffLibrary {
-    decltype(&::TIFFSetErrorHandler) SetErrorHandler = nullptr;
-    decltype(&::TIFFSetWarningHandler) SetWarningHandler = nullptr;
-    decltype(&::TIFFOpenOptionsAlloc) OptionsAlloc = nullptr;
-    decltype(&::TIFFOpenOptionsFree) OptionsFree = nullptr;
-    decltype(&::TIFFOpenOptionsSetMaxSingleMemAlloc) OptionsSetMaxSingleMemAlloc = nullptr;
-    decltype(&::TIFFFdOpenExt) FdOpenExt = nullptr;
-    decltype(&::TIFFClose) Close = nullptr;
-    decltype(&::TIFFGetField) GetField = nullptr;
-    decltype(&::TIFFGetFieldDefaulted) GetFieldDefaulted = nullptr;
-    decltype(&::TIFFIsTiled) IsTiled = nullptr;
-    decltype(&::TIFFReadEncodedStrip) ReadEncodedStrip = nullptr;
-    decltype(&::TIFFRGBAImageOK) RGBAImageOK = nullptr;
-    decltype(&::TIFFRGBAImageBegin) RGBAImageBegin = nullptr;
-    decltype(&::TIFFRGBAImageGet) RGBAImageGet = nullptr;
-    decltype(&::TIFFRGBAImageEnd) RGBAImageEnd = nullptr;
-    bool Loaded = false;
-};
-
-template <typename F> bool Resolve(void* handle, const char* name, F& function)
+// The TIFF module's decoder: loaded on the first TIFF read.
+std::unique_ptr<TTiffDecoder> NewDecoder()
 {
-    function = reinterpret_cast<F>(::dlsym(handle, name));
-    return function != nullptr;
+    static const auto make = LoadCodecEntry<TTiffDecoderFactory>(TiffModuleFile, TiffDecoderSymbol);
+    return std::unique_ptr<TTiffDecoder>(make ? make() : nullptr);
 }
-
-TTiffLibrary LoadTiffLibrary()
-{
-    TTiffLibrary lib;
-    // Kept for the rest of the run; an absolute path keeps the library search out of it.
-    void* handle = ::dlopen(TOVAK_TIFF_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        return lib;
-    lib.Loaded = Resolve(handle, "TIFFSetErrorHandler", lib.SetErrorHandler)
-        && Resolve(handle, "TIFFSetWarningHandler", lib.SetWarningHandler)
-        && Resolve(handle, "TIFFOpenOptionsAlloc", lib.OptionsAlloc)
-        && Resolve(handle, "TIFFOpenOptionsFree", lib.OptionsFree)
-        && Resolve(handle, "TIFFOpenOptionsSetMaxSingleMemAlloc", lib.OptionsSetMaxSingleMemAlloc)
-        && Resolve(handle, "TIFFFdOpenExt", lib.FdOpenExt) && Resolve(handle, "TIFFClose", lib.Close)
-        && Resolve(handle, "TIFFGetField", lib.GetField)
-        && Resolve(handle, "TIFFGetFieldDefaulted", lib.GetFieldDefaulted)
-        && Resolve(handle, "TIFFIsTiled", lib.IsTiled)
-        && Resolve(handle, "TIFFReadEncodedStrip", lib.ReadEncodedStrip)
-        && Resolve(handle, "TIFFRGBAImageOK", lib.RGBAImageOK)
-        && Resolve(handle, "TIFFRGBAImageBegin", lib.RGBAImageBegin)
-        && Resolve(handle, "TIFFRGBAImageGet", lib.RGBAImageGet)
-        && Resolve(handle, "TIFFRGBAImageEnd", lib.RGBAImageEnd);
-    if (lib.Loaded) {
-        // The library would otherwise print its complaints about every odd file.
-        lib.SetWarningHandler(nullptr);
-        lib.SetErrorHandler(nullptr);
-    }
-    return lib;
-}
-
-const TTiffLibrary& TiffLibrary()
-{
-    static const TTiffLibrary lib = LoadTiffLibrary();
-    return lib;
-}
-
-struct TTiffCloser {
-    void operator()(TIFF* tif) const { TiffLibrary().Close(tif); }
-};
-using TTiffFile = std::unique_ptr<TIFF, TTiffCloser>;
 
 // Opens the file through our own regular-file check; the library gets a descriptor of its own.
-TTiffFile OpenTiff(const TTiffLibrary& lib, const std::string& path)
+std::unique_ptr<TTiffDecoder> OpenTiff(const std::string& path)
 {
     const TPictureFile file = OpenPictureFile(path);
     if (!file)
         return nullptr;
+    std::unique_ptr<TTiffDecoder> decoder = NewDecoder();
+    if (!decoder)
+        return nullptr;
     const int fd = ::dup(::fileno(file.get()));
-    if (fd < 0)
+    if (fd < 0 || !decoder->Open(fd, path.c_str(), MaxWorkBytes))
         return nullptr;
-    TIFFOpenOptions* options = lib.OptionsAlloc();
-    if (!options) {
-        ::close(fd);
-        return nullptr;
-    }
-    lib.OptionsSetMaxSingleMemAlloc(options, MaxWorkBytes);
-    TIFF* tif = lib.FdOpenExt(fd, path.c_str(), "r", options);
-    lib.OptionsFree(options);
-    if (!tif)
-        ::close(fd);
-    return TTiffFile(tif);
+    return decoder;
 }
 
 int DpiOf(std::uint16_t unit, float resolution)
 {
-    if (unit == RESUNIT_INCH)
-        return static_cast<int>(resolution + 0.5f);
-    if (unit == RESUNIT_CENTIMETER)
-        return static_cast<int>(resolution * 2.54f + 0.5f);
-    return 0;
+    float dpi = 0;
+    if (unit == TiffResolutionInch)
+        dpi = resolution + 0.5f;
+    else if (unit == TiffResolutionCentimetre)
+        dpi = resolution * 2.54f + 0.5f;
+    // A resolution no whole number of dots holds (or no number at all) says nothing.
+    if (!(dpi > -2147483648.0f && dpi < 2147483648.0f))
+        return 0;
+    return static_cast<int>(dpi);
 }
 
-void TakeTags(const TTiffLibrary& lib, TIFF* tif, const TReadFlags& flags, TDibImage& image)
+void TakeTags(const TTiffDecoder& decoder, const TReadFlags& flags, TDibImage& image)
 {
+    const std::uint8_t* data = nullptr;
     std::uint32_t count = 0;
-    void* data = nullptr;
-    if (lib.GetField(tif, TIFFTAG_ICCPROFILE, &count, &data) && count && data)
-        TakeBlock(image.IccProfile, image.IccProfileSize, static_cast<const std::uint8_t*>(data), count);
+    if (decoder.Blob(TTiffBlob::IccProfile, data, count))
+        TakeBlock(image.IccProfile, image.IccProfileSize, data, count);
     if (flags.KeepIptc) {
         // This library delivers the IPTC record as the bytes the file stores (older ones gave
         // 32-bit words in the machine's order).
-        count = 0;
-        data = nullptr;
-        if (lib.GetField(tif, TIFFTAG_RICHTIFFIPTC, &count, &data) && count && data)
-            TakeBlock(image.Iptc, image.IptcSize, static_cast<const std::uint8_t*>(data), count);
-        count = 0;
-        data = nullptr;
-        if (!image.Iptc && lib.GetField(tif, TIFFTAG_PHOTOSHOP, &count, &data) && count && data)
-            TakeBlock(image.Iptc, image.IptcSize, static_cast<const std::uint8_t*>(data), count);
+        if (decoder.Blob(TTiffBlob::RichTiffIptc, data, count))
+            TakeBlock(image.Iptc, image.IptcSize, data, count);
+        if (!image.Iptc && decoder.Blob(TTiffBlob::Photoshop, data, count))
+            TakeBlock(image.Iptc, image.IptcSize, data, count);
     }
-    if (flags.KeepXmp) {
-        count = 0;
-        data = nullptr;
-        if (lib.GetField(tif, TIFFTAG_XMLPACKET, &count, &data) && count && data)
-            TakeBlock(image.Xmp, image.XmpSize, static_cast<const std::uint8_t*>(data), count);
-    }
+    if (flags.KeepXmp && decoder.Blob(TTiffBlob::Xmp, data, count))
+        TakeBlock(image.Xmp, image.XmpSize, data, count);
 }
 
 // Orientations whose rows are stored from the bottom of the picture up.
 bool StoredBottomUp(std::uint16_t orientation)
 {
-    return orientation == ORIENTATION_BOTRIGHT || orientation == ORIENTATION_BOTLEFT
-        || orientation == ORIENTATION_RIGHTBOT || orientation == ORIENTATION_LEFTBOT;
+    return orientation == TiffOrientationBottomRight || orientation == TiffOrientationBottomLeft
+        || orientation == TiffOrientationRightBottom || orientation == TiffOrientationLeftBottom;
 }
-
-struct TRgbaEnd {
-    void operator()(TIFFRGBAImage* img) const { TiffLibrary().RGBAImageEnd(img); }
-};
 
 // Converts a row of the library's R, G, B, A pixels to the surface's B, G, R, four pixels to three
 // words at a time; answers the AND of their alpha values.
@@ -176,9 +101,9 @@ std::uint32_t ToBgr(const std::uint32_t* source, std::uint8_t* pixel, int width)
         alpha &= a & b & c & d;
     }
     for (; x < width; ++x, ++source, pixel += 3) {
-        pixel[0] = static_cast<std::uint8_t>(TIFFGetB(*source));
-        pixel[1] = static_cast<std::uint8_t>(TIFFGetG(*source));
-        pixel[2] = static_cast<std::uint8_t>(TIFFGetR(*source));
+        pixel[0] = static_cast<std::uint8_t>(TiffBlue(*source));
+        pixel[1] = static_cast<std::uint8_t>(TiffGreen(*source));
+        pixel[2] = static_cast<std::uint8_t>(TiffRed(*source));
         alpha &= *source;
     }
     return alpha >> 24;
@@ -196,29 +121,12 @@ std::vector<int> OutputRows(const TShrink& shrink, std::uint32_t height)
     return outRow;
 }
 
-// Plain 8-bit RGB in strips, stored top row first: the RGBA interface would only widen its pixels
-// for a second pass to narrow them again, so its strips are read as they are.
-bool IsPlainRgb(const TTiffLibrary& lib, TIFF* tif)
-{
-    std::uint16_t photometric = 0, bits = 0, samples = 0, planar = 0, orientation = 0, format = 0, extra = 0;
-    std::uint16_t* extraKinds = nullptr;
-    return !lib.IsTiled(tif) && lib.GetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)
-        && photometric == PHOTOMETRIC_RGB && lib.GetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits)
-        && bits == 8 && lib.GetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples) && samples == 3
-        && lib.GetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar) && planar == PLANARCONFIG_CONTIG
-        && lib.GetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation) && orientation == ORIENTATION_TOPLEFT
-        && lib.GetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format) && format == SAMPLEFORMAT_UINT
-        && lib.GetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extra, &extraKinds) && extra == 0;
-}
-
 // Reads a plain RGB picture strip by strip into the surface. False when the library fails; the
 // rows taken so far stay.
-bool DecodeStrips(const TTiffLibrary& lib, TIFF* tif, std::uint32_t width, std::uint32_t height,
-                  const TShrink& shrink, TDibImage& image)
+bool DecodeStrips(TTiffDecoder& decoder, const TTiffFacts& facts, const TShrink& shrink, TDibImage& image)
 {
-    std::uint32_t rowsPerStrip = 0;
-    if (!lib.GetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip))
-        rowsPerStrip = height;
+    const std::uint32_t width = facts.Width, height = facts.Height;
+    std::uint32_t rowsPerStrip = facts.HasRowsPerStrip ? facts.RowsPerStrip : height;
     rowsPerStrip = std::clamp<std::uint32_t>(rowsPerStrip, 1, height);
     const std::int64_t rowBytes = std::int64_t{width} * 3;
     if (rowBytes * rowsPerStrip > MaxWorkBytes)
@@ -233,8 +141,7 @@ bool DecodeStrips(const TTiffLibrary& lib, TIFF* tif, std::uint32_t width, std::
     std::uint32_t first = 0;
     for (std::uint32_t index = 0; first < height; ++index, first += rowsPerStrip) {
         const std::uint32_t rows = std::min(rowsPerStrip, height - first);
-        const tmsize_t size = static_cast<tmsize_t>(rowBytes * rows);
-        if (lib.ReadEncodedStrip(tif, index, strip.get(), size) != size)
+        if (!decoder.ReadStrip(index, strip.get(), rowBytes * rows))
             return false;
         for (std::uint32_t j = 0; j < rows; ++j) {
             const int out = outRow[first + j];
@@ -257,17 +164,13 @@ bool DecodeStrips(const TTiffLibrary& lib, TIFF* tif, std::uint32_t width, std::
 // Decodes the picture band by band (whole strips or tile rows at a time, so that nothing is
 // decoded twice) and takes the used pixels into the surface and the alpha plane. False when the
 // library fails; the rows taken so far stay.
-bool DecodeBands(const TTiffLibrary& lib, TIFF* tif, TIFFRGBAImage& img, const TShrink& shrink,
+bool DecodeBands(TTiffDecoder& decoder, const TTiffFacts& facts, const TTiffRgba& img, const TShrink& shrink,
                  TDibImage& image, bool& translucent)
 {
-    const std::uint32_t width = img.width, height = img.height;
-    std::uint32_t unit = 0;
-    if (lib.IsTiled(tif)) {
-        if (!lib.GetField(tif, TIFFTAG_TILELENGTH, &unit))
-            unit = height;
-    } else if (!lib.GetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit)) {
-        unit = height;
-    }
+    const std::uint32_t width = img.Width, height = img.Height;
+    std::uint32_t unit = height;
+    if (facts.Tiled ? facts.HasTileLength : facts.HasRowsPerStrip)
+        unit = facts.Tiled ? facts.TileLength : facts.RowsPerStrip;
     unit = std::clamp<std::uint32_t>(unit, 1, height);
     // Bands of at least 64 rows, whole units each.
     const std::uint32_t units = std::max<std::uint32_t>(1, 64 / unit);
@@ -289,12 +192,10 @@ bool DecodeBands(const TTiffLibrary& lib, TIFF* tif, TIFFRGBAImage& img, const T
     for (const int out : outRow)
         if (out >= 0)
             covered[static_cast<std::size_t>(out)] = true;
-    const bool bottomUp = StoredBottomUp(img.orientation);
+    const bool bottomUp = StoredBottomUp(img.Orientation);
     for (std::uint32_t offset = 0; offset < height; offset += band) {
         const std::uint32_t rows = std::min(band, height - offset);
-        img.row_offset = static_cast<int>(offset);
-        img.col_offset = 0;
-        if (!lib.RGBAImageGet(&img, raster.get(), width, rows))
+        if (!decoder.ReadRgba(offset, rows, raster.get()))
             return false;
         for (std::uint32_t j = 0; j < rows; ++j) {
             // The band comes top row first, in picture order.
@@ -310,10 +211,10 @@ bool DecodeBands(const TTiffLibrary& lib, TIFF* tif, TIFFRGBAImage& img, const T
             } else {
                 for (int x = 0; x < outWidth; ++x, pixel += 3) {
                     const std::uint32_t p = source[columns[static_cast<std::size_t>(x)]];
-                    pixel[0] = static_cast<std::uint8_t>(TIFFGetB(p));
-                    pixel[1] = static_cast<std::uint8_t>(TIFFGetG(p));
-                    pixel[2] = static_cast<std::uint8_t>(TIFFGetR(p));
-                    opaque &= TIFFGetA(p);
+                    pixel[0] = static_cast<std::uint8_t>(TiffBlue(p));
+                    pixel[1] = static_cast<std::uint8_t>(TiffGreen(p));
+                    pixel[2] = static_cast<std::uint8_t>(TiffRed(p));
+                    opaque &= TiffAlpha(p);
                 }
             }
             // The plane is written only once some pixel is not opaque: the rows before it were,
@@ -331,7 +232,7 @@ bool DecodeBands(const TTiffLibrary& lib, TIFF* tif, TIFFRGBAImage& img, const T
                 std::uint8_t* alpha = image.Alpha.get() + static_cast<std::size_t>(out) * outWidth;
                 for (int x = 0; x < outWidth; ++x)
                     alpha[x] =
-                        static_cast<std::uint8_t>(TIFFGetA(source[columns[static_cast<std::size_t>(x)]]));
+                        static_cast<std::uint8_t>(TiffAlpha(source[columns[static_cast<std::size_t>(x)]]));
             }
         }
     }
@@ -561,27 +462,17 @@ bool TImgSettings::ReadTiff(const std::string& path, int maxWidth, int maxHeight
         return false;
     TDibImage& image = *Target;
     const TReadFlags flags = TReadFlags::Of(*this);
-    const TTiffLibrary& lib = TiffLibrary();
-    if (!lib.Loaded)
-        return false;
-    const TTiffFile tif = OpenTiff(lib, path);
-    if (!tif)
+    const std::unique_ptr<TTiffDecoder> decoder = OpenTiff(path);
+    if (!decoder)
         return false;
 
-    std::uint32_t width = 0, height = 0;
-    lib.GetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
-    lib.GetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
-    std::uint16_t unit = 0;
-    float xResolution = 0, yResolution = 0;
-    lib.GetFieldDefaulted(tif.get(), TIFFTAG_RESOLUTIONUNIT, &unit);
-    if (!lib.GetFieldDefaulted(tif.get(), TIFFTAG_XRESOLUTION, &xResolution))
-        xResolution = 0;
-    if (!lib.GetFieldDefaulted(tif.get(), TIFFTAG_YRESOLUTION, &yResolution))
-        yResolution = 0;
-    const int dpiX = DpiOf(unit, xResolution), dpiY = DpiOf(unit, yResolution);
+    const TTiffFacts facts = decoder->Facts();
+    const std::uint32_t width = facts.Width, height = facts.Height;
+    const int dpiX = DpiOf(facts.ResolutionUnit, facts.XResolution);
+    const int dpiY = DpiOf(facts.ResolutionUnit, facts.YResolution);
 
     if (!flags.NoMetadata) {
-        TakeTags(lib, tif.get(), flags, image);
+        TakeTags(*decoder, flags, image);
         if (flags.KeepExif)
             ReadTiffExif(path);
     }
@@ -590,35 +481,30 @@ bool TImgSettings::ReadTiff(const std::string& path, int maxWidth, int maxHeight
     // decoded into one raster, which bounds the time too.
     if (std::int64_t{width} * height * 4 > MaxWorkBytes)
         return false;
-    if (width > 0 && height > 0 && IsPlainRgb(lib, tif.get())) {
+    if (width > 0 && height > 0 && facts.PlainRgb) {
         const TShrink shrink = ShrinkToLimits(width, height, maxWidth, maxHeight);
         if (!shrink.Fits || !image.Create(shrink.Width, shrink.Height, dpiX, dpiY))
             return false;
         image.SourceWidth = static_cast<std::int32_t>(width);
         image.SourceHeight = static_cast<std::int32_t>(height);
-        return DecodeStrips(lib, tif.get(), width, height, shrink, image);
+        return DecodeStrips(*decoder, facts, shrink, image);
     }
-    char message[1024];
-    if (!lib.RGBAImageOK(tif.get(), message))
+    TTiffRgba img;
+    if (!decoder->BeginRgba(img))
         return false;
-    TIFFRGBAImage img{};
-    if (!lib.RGBAImageBegin(&img, tif.get(), 1, message))
-        return false;
-    const std::unique_ptr<TIFFRGBAImage, TRgbaEnd> end(&img);
-    img.req_orientation = ORIENTATION_TOPLEFT;
 
-    const TShrink shrink = ShrinkToLimits(img.width, img.height, maxWidth, maxHeight);
+    const TShrink shrink = ShrinkToLimits(img.Width, img.Height, maxWidth, maxHeight);
     if (!shrink.Fits || !image.Create(shrink.Width, shrink.Height, dpiX, dpiY))
         return false;
-    image.SourceWidth = static_cast<std::int32_t>(img.width);
-    image.SourceHeight = static_cast<std::int32_t>(img.height);
+    image.SourceWidth = static_cast<std::int32_t>(img.Width);
+    image.SourceHeight = static_cast<std::int32_t>(img.Height);
     const std::size_t planeSize =
         static_cast<std::size_t>(shrink.Width) * static_cast<std::size_t>(shrink.Height);
     image.Alpha = NewBlock(planeSize);
     if (!image.Alpha)
         return false;
     bool translucent = false;
-    const bool decoded = DecodeBands(lib, tif.get(), img, shrink, image, translucent);
+    const bool decoded = DecodeBands(*decoder, facts, img, shrink, image, translucent);
     // A picture that stopped early has rows the plane never got.
     if (!translucent || !decoded)
         image.Alpha.reset();

@@ -144,7 +144,13 @@ TEST_F(Tiff, ResolutionFollowsItsUnit)
     struct Case {
         float Resolution;
         int Unit, Dpi;
-    } cases[] = {{300, 2, 300}, {118, 3, 300}, {300, 1, 72}, {0, 0, 72}};
+    } cases[] = {{300, 2, 300},
+                 {118, 3, 300},
+                 {300, 1, 72},
+                 {0, 0, 72},
+                 // Beyond any whole number of dots: the default.
+                 {3.3e9f, 2, 72},
+                 {1e9f, 3, 72}};
     for (const Case& c : cases) {
         TTiff tiff;
         tiff.XResolution = tiff.YResolution = c.Resolution;

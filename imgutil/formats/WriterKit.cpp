@@ -1,0 +1,106 @@
+#include "imgutil/formats/WriterKit.h"
+
+#include "imgutil/ImgSettings.h"
+#include "imgutil/formats/ByteOrder.h"
+
+#include <cstring>
+
+namespace GrlImgUt {
+
+namespace {
+
+// Bytes gathered before they go to the file: few enough system calls, little memory.
+constexpr std::size_t BufferSize = std::size_t{1} << 18;
+
+}
+
+std::optional<TCrop> CropOf(const TImgSettings& settings, const TDibImage& image)
+{
+    const TCrop crop{settings.CropX, settings.CropY, settings.CropWidth, settings.CropHeight};
+    if (!image.Bits || crop.X < 0 || crop.Y < 0 || crop.Width < 1 || crop.Height < 1
+        || crop.Width > image.Width - crop.X || crop.Height > image.Height - crop.Y)
+        return std::nullopt;
+    return crop;
+}
+
+void SwapRedBlue(const std::uint8_t* from, std::uint8_t* to, int pixels)
+{
+    for (int x = 0; x < pixels; ++x, from += 3, to += 3) {
+        const std::uint8_t blue = from[0];
+        to[1] = from[1];
+        to[0] = from[2];
+        to[2] = blue;
+    }
+}
+
+TPictureOutput::TPictureOutput(const std::string& path)
+    : File(path)
+{
+}
+
+bool TPictureOutput::Open()
+{
+    Ok = File.Open();
+    if (Ok)
+        Buffer.reserve(BufferSize);
+    return Ok;
+}
+
+bool TPictureOutput::Flush()
+{
+    if (Ok && !Buffer.empty())
+        Ok = File.write(reinterpret_cast<const char*>(Buffer.data()), static_cast<qint64>(Buffer.size()))
+            == static_cast<qint64>(Buffer.size());
+    Buffer.clear();
+    return Ok;
+}
+
+bool TPictureOutput::Write(const void* data, std::size_t size)
+{
+    if (!Ok)
+        return false;
+    if (Buffer.size() + size <= BufferSize) {
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        Buffer.insert(Buffer.end(), bytes, bytes + size);
+        return true;
+    }
+    // Large pieces go to the file as they are.
+    if (!Flush())
+        return false;
+    if (size < BufferSize)
+        return Write(data, size);
+    Ok = File.write(static_cast<const char*>(data), static_cast<qint64>(size)) == static_cast<qint64>(size);
+    return Ok;
+}
+
+bool TPictureOutput::Put16(std::uint16_t value, bool bigEndian)
+{
+    std::uint8_t b[2];
+    GrlImgUt::Put16(value, b, bigEndian);
+    return Write(b, 2);
+}
+
+bool TPictureOutput::Put32(std::uint32_t value, bool bigEndian)
+{
+    std::uint8_t b[4];
+    GrlImgUt::Put32(value, b, bigEndian);
+    return Write(b, 4);
+}
+
+bool TPictureOutput::Commit()
+{
+    if (!Flush()) {
+        File.Cancel();
+        return false;
+    }
+    Ok = File.Commit();
+    return Ok;
+}
+
+bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    TPictureOutput output(path);
+    return output.Open() && output.Write(bytes.data(), bytes.size()) && output.Commit();
+}
+
+}

@@ -1,0 +1,281 @@
+// The TIFF module (libtovak-tiff.so): reads TIFF and DNG files for the TIFF reader and writes them
+// for the TIFF writer. It is the only part of the program that links the TIFF library (and through
+// it a dozen compression libraries), and it is loaded the first time a TIFF file is read or written
+// (imgutil/formats/CodecModule.h).
+#include "imgutil/formats/TiffCodec.h"
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <type_traits>
+#include <unistd.h>
+
+namespace GrlImgUt {
+
+namespace {
+
+// The library would otherwise print its complaints about every odd file.
+void Quiet()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        TIFFSetWarningHandler(nullptr);
+        TIFFSetErrorHandler(nullptr);
+    });
+}
+
+struct TTiffClose {
+    void operator()(TIFF* tif) const { TIFFClose(tif); }
+};
+using TTiffHandle = std::unique_ptr<TIFF, TTiffClose>;
+
+// Plain 8-bit RGB in strips, stored top row first: the RGBA interface would only widen its pixels
+// for a second pass to narrow them again.
+bool IsPlainRgb(TIFF* tif)
+{
+    std::uint16_t photometric = 0, bits = 0, samples = 0, planar = 0, orientation = 0, format = 0, extra = 0;
+    std::uint16_t* extraKinds = nullptr;
+    return !TIFFIsTiled(tif) && TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)
+        && photometric == PHOTOMETRIC_RGB && TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits)
+        && bits == 8 && TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples) && samples == 3
+        && TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar) && planar == PLANARCONFIG_CONTIG
+        && TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation) && orientation == ORIENTATION_TOPLEFT
+        && TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format) && format == SAMPLEFORMAT_UINT
+        && TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extra, &extraKinds) && extra == 0;
+}
+
+class TLibtiffDecoder final : public TTiffDecoder {
+public:
+    ~TLibtiffDecoder() override
+    {
+        if (RgbaBegun)
+            TIFFRGBAImageEnd(&Rgba);
+    }
+
+    bool Open(int fd, const char* name, std::int64_t maxAlloc) override
+    {
+        TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+        if (!options) {
+            ::close(fd);
+            return false;
+        }
+        TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(maxAlloc));
+        TIFF* tif = TIFFFdOpenExt(fd, name, "r", options);
+        TIFFOpenOptionsFree(options);
+        if (!tif) {
+            ::close(fd);
+            return false;
+        }
+        Tif.reset(tif);
+        return true;
+    }
+
+    TTiffFacts Facts() const override
+    {
+        TTiffFacts facts;
+        TIFF* tif = Tif.get();
+        if (!tif)
+            return facts;
+        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &facts.Width);
+        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &facts.Height);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &facts.ResolutionUnit);
+        if (!TIFFGetFieldDefaulted(tif, TIFFTAG_XRESOLUTION, &facts.XResolution))
+            facts.XResolution = 0;
+        if (!TIFFGetFieldDefaulted(tif, TIFFTAG_YRESOLUTION, &facts.YResolution))
+            facts.YResolution = 0;
+        facts.PlainRgb = IsPlainRgb(tif);
+        facts.Tiled = TIFFIsTiled(tif);
+        facts.HasRowsPerStrip = TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &facts.RowsPerStrip);
+        facts.HasTileLength = TIFFGetField(tif, TIFFTAG_TILELENGTH, &facts.TileLength);
+        return facts;
+    }
+
+    bool Blob(TTiffBlob which, const std::uint8_t*& data, std::uint32_t& size) const override
+    {
+        static constexpr std::uint32_t tags[] = {TIFFTAG_ICCPROFILE, TIFFTAG_RICHTIFFIPTC, TIFFTAG_PHOTOSHOP,
+                                                 TIFFTAG_XMLPACKET};
+        std::uint32_t count = 0;
+        void* bytes = nullptr;
+        if (!Tif || !TIFFGetField(Tif.get(), tags[static_cast<int>(which)], &count, &bytes) || !count
+            || !bytes)
+            return false;
+        data = static_cast<const std::uint8_t*>(bytes);
+        size = count;
+        return true;
+    }
+
+    bool ReadStrip(std::uint32_t strip, std::uint8_t* into, std::int64_t size) override
+    {
+        return Tif && TIFFReadEncodedStrip(Tif.get(), strip, into, static_cast<tmsize_t>(size)) == size;
+    }
+
+    bool BeginRgba(TTiffRgba& rgba) override
+    {
+        char message[1024];
+        if (!Tif || RgbaBegun || !TIFFRGBAImageOK(Tif.get(), message)
+            || !TIFFRGBAImageBegin(&Rgba, Tif.get(), 1, message))
+            return false;
+        RgbaBegun = true;
+        Rgba.req_orientation = ORIENTATION_TOPLEFT;
+        rgba.Width = Rgba.width;
+        rgba.Height = Rgba.height;
+        rgba.Orientation = Rgba.orientation;
+        return true;
+    }
+
+    bool ReadRgba(std::uint32_t firstRow, std::uint32_t rows, std::uint32_t* raster) override
+    {
+        if (!RgbaBegun)
+            return false;
+        Rgba.row_offset = static_cast<int>(firstRow);
+        Rgba.col_offset = 0;
+        return TIFFRGBAImageGet(&Rgba, raster, Rgba.width, rows) != 0;
+    }
+
+private:
+    // Declared first, so that it is closed last.
+    TTiffHandle Tif;
+    TIFFRGBAImage Rgba{};
+    bool RgbaBegun = false;
+};
+
+// The file being written, in memory: the library seeks back to finish its directories, and the
+// caller appends to the file before it goes to disk.
+struct TMemoryFile {
+    std::vector<std::uint8_t>* Bytes = nullptr;
+    std::uint64_t At = 0;
+};
+
+tmsize_t ReadMemory(thandle_t handle, void* data, tmsize_t size)
+{
+    auto& m = *static_cast<TMemoryFile*>(handle);
+    if (size < 0 || m.At >= m.Bytes->size())
+        return 0;
+    const std::uint64_t n = std::min<std::uint64_t>(static_cast<std::uint64_t>(size), m.Bytes->size() - m.At);
+    std::memcpy(data, m.Bytes->data() + m.At, n);
+    m.At += n;
+    return static_cast<tmsize_t>(n);
+}
+
+tmsize_t WriteMemory(thandle_t handle, void* data, tmsize_t size)
+{
+    auto& m = *static_cast<TMemoryFile*>(handle);
+    if (size < 0)
+        return -1;
+    const std::uint64_t end = m.At + static_cast<std::uint64_t>(size);
+    try {
+        if (end > m.Bytes->size())
+            m.Bytes->resize(end);
+    } catch (...) {
+        return -1;   // out of memory: a failed write, as the library knows it
+    }
+    std::memcpy(m.Bytes->data() + m.At, data, static_cast<std::size_t>(size));
+    m.At = end;
+    return size;
+}
+
+toff_t SeekMemory(thandle_t handle, toff_t offset, int whence)
+{
+    auto& m = *static_cast<TMemoryFile*>(handle);
+    std::uint64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = m.At;
+    else if (whence == SEEK_END)
+        base = m.Bytes->size();
+    m.At = base + offset;
+    return m.At;
+}
+
+int CloseMemory(thandle_t) { return 0; }
+toff_t SizeOfMemory(thandle_t handle) { return static_cast<TMemoryFile*>(handle)->Bytes->size(); }
+int MapMemory(thandle_t, void**, toff_t*) { return 0; }
+void UnmapMemory(thandle_t, void*, toff_t) {}
+
+bool Encode(const TTiffEncoding& e, TRgbRows& rows, std::vector<std::uint8_t>& file)
+{
+    file.clear();
+    TMemoryFile memory{&file, 0};
+    // Little-endian whatever the machine: the caller patches the finished file in that order.
+    TTiffHandle tif(TIFFClientOpen("picture.tif", "wl", &memory, ReadMemory, WriteMemory, SeekMemory,
+                                   CloseMemory, SizeOfMemory, MapMemory, UnmapMemory));
+    if (!tif)
+        return false;
+    TIFF* t = tif.get();
+    const bool set = TIFFSetField(t, TIFFTAG_IMAGEWIDTH, e.Width)
+        && TIFFSetField(t, TIFFTAG_IMAGELENGTH, e.Height) && TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3)
+        && TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8) && TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB)
+        && TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    if (!set)
+        return false;
+    // An orientation out of range is refused by the library and the default stays.
+    TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    if (e.Orientation != ORIENTATION_TOPLEFT)
+        TIFFSetField(t, TIFFTAG_ORIENTATION, e.Orientation);
+    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(t, TIFFTAG_XRESOLUTION, e.XResolution);
+    TIFFSetField(t, TIFFTAG_YRESOLUTION, e.YResolution);
+    // A compression this library cannot write fails at the first strip.
+    TIFFSetField(t, TIFFTAG_COMPRESSION, e.Compression);
+    if (e.Compression == COMPRESSION_JPEG)
+        TIFFSetField(t, TIFFTAG_JPEGQUALITY, e.JpegQuality);
+    if (!TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, e.RowsPerStrip))
+        return false;
+    if (e.IccProfile && e.IccProfileSize)
+        TIFFSetField(t, TIFFTAG_ICCPROFILE, e.IccProfileSize, e.IccProfile);
+    for (const auto& [tag, text] : e.Texts)
+        TIFFSetField(t, tag, text.c_str());
+    if (e.ExifPointer && !TIFFSetField(t, TIFFTAG_EXIFIFD, std::uint64_t{0}))
+        return false;
+
+    const tmsize_t lineSize = TIFFScanlineSize(t);
+    if (lineSize < static_cast<tmsize_t>(e.Width) * 3)
+        return false;
+    struct TFree {
+        void operator()(void* p) const { _TIFFfree(p); }
+    };
+    const std::unique_ptr<std::uint8_t, TFree> line(static_cast<std::uint8_t*>(_TIFFmalloc(lineSize)));
+    if (!line)
+        return false;
+    for (std::uint32_t y = 0; y < e.Height; ++y) {
+        rows.Row(y, line.get());
+        if (TIFFWriteScanline(t, line.get(), y, 0) != 1)
+            return false;
+    }
+    if (!TIFFFlush(t))
+        return false;
+    tif.reset();
+    return !file.empty();
+}
+
+}
+
+}
+
+// Exceptions must not cross into the program.
+extern "C" __attribute__((visibility("default"))) GrlImgUt::TTiffDecoder* TovakMakeTiffDecoder()
+{
+    try {
+        GrlImgUt::Quiet();
+        return std::make_unique<GrlImgUt::TLibtiffDecoder>().release();
+    } catch (...) {
+        return nullptr;
+    }
+}
+static_assert(std::is_same_v<decltype(&TovakMakeTiffDecoder), GrlImgUt::TTiffDecoderFactory>);
+
+extern "C" __attribute__((visibility("default"))) bool
+TovakEncodeTiff(const GrlImgUt::TTiffEncoding& encoding, GrlImgUt::TRgbRows& rows,
+                std::vector<std::uint8_t>& file)
+{
+    try {
+        GrlImgUt::Quiet();
+        return GrlImgUt::Encode(encoding, rows, file);
+    } catch (...) {
+        return false;
+    }
+}
+static_assert(std::is_same_v<decltype(&TovakEncodeTiff), GrlImgUt::TTiffEncoder>);
