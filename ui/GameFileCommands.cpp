@@ -121,12 +121,10 @@ void LoadGameCommand(TGameContext& context, std::unique_ptr<TGameEngine>& engine
     if (hooks.SetTimerPeriod)
         hooks.SetTimerPeriod(GamePeriodFor(context.Speed));
 
-    // A game saved after its end stays over: its last hand was settled before it was saved.
-    if (engine->GameOver) {
-        Call(hooks.RepaintNow);
-        return;
-    }
-    if (engine->HandOver) {
+    // A game saved after its end is not dealt anew; like a game in progress it shows who is to
+    // move and takes one step. Its last hand was settled before it was saved: the game loop
+    // neither steps nor settles a finished game again.
+    if (engine->HandOver && !engine->GameOver) {
         engine->NewDeal();
     } else {
         if (engine->Seat >= 0)
