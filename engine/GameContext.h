@@ -165,7 +165,7 @@ public:
     std::string UserFolder;        // the player's data: options, hall of fame, saved games
     std::string UserOptionsPath;   // the user options file; saves go here, in UserFolder
     std::string SharedOptionsPath;
-    std::string GameFolder;        // where the saved-game dialogs open; UserFolder at first
+    std::string GameFolder;   // where the saved-game dialogs open; UserFolder at first
     std::array<std::string, SeatCount> PlayerNames = DefaultPlayerNames;
     bool InputEnabled = false;   // the main window sets it once it stands
     bool OptionsDirty = false;

@@ -25,16 +25,16 @@ TBoardMeasures MeasureBoard(const WTovCnt& bar)
 {
     TBoardMeasures m;
     m.BarWidth = bar.Width;
-    for (const KpPanel* group : {&bar.WindowGroup, &bar.GameGroup, &bar.SettingsGroup, &bar.HallGroup,
-                                 &bar.HelpGroup})
+    for (const KpPanel* group :
+         {&bar.WindowGroup, &bar.GameGroup, &bar.SettingsGroup, &bar.HallGroup, &bar.HelpGroup})
         m.BarHeight += group->height();
 
     // The board font as the context selects it (TGameContext::SelectBoardFont).
     GrlImgUt::TDibImage probe;
     if (!probe.Create(1, 1, 0, 0) || !probe.DC())
         return m;
-    probe.SetFont("Arial", static_cast<std::int16_t>(UiFontHeight), 400, 0, 0, RGB(0, 0, 0), RGB(153, 153, 153),
-                  1);
+    probe.SetFont("Arial", static_cast<std::int16_t>(UiFontHeight), 400, 0, 0, RGB(0, 0, 0),
+                  RGB(153, 153, 153), 1);
     const Dc& dc = *probe.DC();
     for (int seat = 0; seat < SeatCount; ++seat) {
         const SIZE header = dc.GetTextExtentPoint32(ReferenceHeader(seat));

@@ -13,10 +13,10 @@ class WTovCnt;
 
 // What of the interface size the board's minimum depends on.
 struct TBoardMeasures {
-    int BarWidth = 0;       // the button bar's width
-    int BarHeight = 0;      // its five groups one above the other
-    int TextWidth = 0;      // the widest header text, in the board font
-    int TextHeight = 0;     // the board font's text height
+    int BarWidth = 0;     // the button bar's width
+    int BarHeight = 0;    // its five groups one above the other
+    int TextWidth = 0;    // the widest header text, in the board font
+    int TextHeight = 0;   // the board font's text height
 };
 
 // The measures at the current interface size, for the bar as it stands.

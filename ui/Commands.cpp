@@ -6,8 +6,8 @@
 #include "ui/GameFileCommands.h"
 #include "ui/HighHandsDialog.h"
 #include "ui/MainWindow.h"
-#include "ui/ThemesDialog.h"
 #include "ui/OptionsDialog.h"
+#include "ui/ThemesDialog.h"
 #include "ui/WindowHelp.h"
 
 #include <QCursor>
@@ -208,7 +208,6 @@ void TTovScr::Paused(const std::function<void()>& dialog)
     if (wasRunning)
         RestartTimer();
 }
-
 
 void TTovScr::Options()
 {

@@ -41,7 +41,8 @@ protected:
         int i = 0;
         for (const TMonthDef& row : Context->MonthTable)
             for (const TMonthCard& pair : row.Cards)
-                Context->Cards[i++] = TCardInfo{row.Month, row.Season, pair.Image, pair.Kind, ' ', 0, 0, true};
+                Context->Cards[i++] =
+                    TCardInfo{row.Month, row.Season, pair.Image, pair.Kind, ' ', 0, 0, true};
         std::vector<int> byCategory[5];
         for (int card = 0; card < CardCount; ++card) {
             const TCardInfo& info = Context->Cards[card];
@@ -64,9 +65,10 @@ protected:
         }
         for (const TGamePlayer& p : e.Players)
             for (int category = 1; category <= 4; ++category)
-                ASSERT_TRUE(std::any_of(p.Captured.begin(), p.Captured.begin() + p.CapturedCount, [&](int card) {
-                    return CategoryOf(Context->Cards[card].Kind) == category;
-                })) << "seat " << p.Seat << " has no card of category " << category;
+                ASSERT_TRUE(
+                    std::any_of(p.Captured.begin(), p.Captured.begin() + p.CapturedCount,
+                                [&](int card) { return CategoryOf(Context->Cards[card].Kind) == category; }))
+                    << "seat " << p.Seat << " has no card of category " << category;
         // The card size follows the board alone, as with a large theme picture.
         Context->Theme->CellWidth = 1000;
     }
@@ -172,7 +174,8 @@ TEST_F(BoardMinimum, TheWindowRefusesASizeBelowIt)
         Window->ToggleFullScreen();
         ASSERT_TRUE(Window->WindowedWithMenu);
         EXPECT_GT(Window->ClientTop(), 0);
-        EXPECT_EQ(Window->minimumSize(), QSize(board.width(), board.height() + Window->ClientTop()).boundedTo(screen));
+        EXPECT_EQ(Window->minimumSize(),
+                  QSize(board.width(), board.height() + Window->ClientTop()).boundedTo(screen));
         Window->ToggleFullScreen();
         EXPECT_EQ(Window->minimumSize(), board.boundedTo(screen));
     }
