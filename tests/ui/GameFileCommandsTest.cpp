@@ -10,9 +10,11 @@
 #include "ui/GameFileCommands.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTimer>
 #include <gmock/gmock.h>
@@ -112,6 +114,22 @@ TEST_F(GameCommands, SaveWithoutAGameDoesNothing)
     SaveGameCommand(*t.Context, none, nullptr, w.Hooks(*t.Context));
     EXPECT_THAT(w.Dialogs, IsEmpty());
     EXPECT_THAT(w.Calls, IsEmpty());
+}
+
+TEST_F(GameCommands, AtFirstBothDialogsOpenInThePlayersDataFolderWhichTheyMake)
+{
+    TTestTable t;
+    PlayIntoAHand(t, 5);
+    const std::string user = qEnvironmentVariable("XDG_DATA_HOME").toStdString() + "/Tovak/";
+    ASSERT_EQ(t.Context->UserFolder, user);
+    ASSERT_EQ(t.Context->GameFolder, user);
+    QDir(QString::fromStdString(user)).removeRecursively();
+    TWindowRecord w;
+    SaveGameCommand(*t.Context, t.Engine, nullptr, w.Hooks(*t.Context));
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(user)).isDir());
+    EXPECT_EQ(w.Proposed, user + "Tov20240203090705.tkg");
+    LoadGameCommand(*t.Context, t.Engine, nullptr, w.Hooks(*t.Context));
+    EXPECT_THAT(w.Dialogs, ElementsAre(user, user));
 }
 
 TEST_F(GameCommands, CancellingChangesNothing)
