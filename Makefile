@@ -1,4 +1,4 @@
-# make          release build
+# make          release build: the game, its modules and its data (no tests, tools or benchmarks)
 # make run      install what is missing, build the release build and start the game
 # make test     install what is missing, build the test build (sanitizers) and run every test headless
 # make bench    release build, then the benchmarks
@@ -18,7 +18,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 release: deps
-	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVAK_TESTS=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 run: release
@@ -30,6 +30,7 @@ test: deps
 	bash scripts/run-tests.sh $(TEST_DIR) $(JOBS)
 
 bench: release
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target benchmarks
 	bash scripts/run-bench.sh $(RELEASE_DIR)
 
 fuzz: deps

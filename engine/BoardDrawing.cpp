@@ -190,7 +190,10 @@ void TGamePlayer::DrawPanel(const RECT& area, bool toMove)
     const COLORREF panel = toMove ? Context->TurnPanelColor : Context->PanelColor;
     board->SetBrush(panel);
     const long long money = Money;
-    const std::string moneyText = money < 0 ? "-$" + std::to_string(-money) : "$" + std::to_string(money);
+    // Texts are built by appending: a literal put in front of a temporary string makes GCC 12
+    // warn of overlapping copies (-Wrestrict) that cannot happen.
+    std::string moneyText = money < 0 ? "-$" : "$";
+    moneyText += std::to_string(money < 0 ? -money : money);
     const std::string name = Seat >= 0 && Seat < SeatCount ? Context->PlayerNames[Seat] : std::string();
     const std::u16string header = Utf16(name + "      " + moneyText);
     const SIZE headerSize = dc.GetTextExtentPoint32(header);
@@ -275,7 +278,9 @@ void TGamePlayer::DrawPanel(const RECT& area, bool toMove)
 
         const int points = tally.CategoryPoints[category];
         if (points > 0) {
-            const std::string label = " " + std::to_string(points) + " ";
+            std::string label = " ";
+            label += std::to_string(points);
+            label += ' ';
             const SIZE labelSize = dc.GetTextExtentPoint32(label);
             const int lx = L + 6 + c * (colW + 4) + (colW - labelSize.cx) / 2;
             const int ly = FT - labelSize.cy - 2;

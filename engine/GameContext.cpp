@@ -47,7 +47,7 @@ TGameContext::TGameContext(TTovScr* owner)
         Board->DC()->SetStretchBltMode(HALFTONE);
 
     SeatLetters = {'W', 'Y', 'E'};
-    PlayerNames = {"West Opponent", "Me", "East Opponent"};
+    PlayerNames = DefaultPlayerNames;
 
     Intelligence = 1;
     Speed = 1;
@@ -71,8 +71,10 @@ TGameContext::TGameContext(TTovScr* owner)
     CardRecSize = 32;
 
     FindDataFolders();
-    GameFolder = CommonFolder;
-    Theme->PicturePath = GameFolder + "Themes/Seasons.jpg";
+    // Saved games are the player's own data: they go beside the options, not into the shared
+    // (possibly read-only) data folder.
+    GameFolder = UserFolder;
+    Theme->PicturePath = CommonFolder + "Themes/Seasons.jpg";
 
     HeroAmounts.fill(0);
     HeroKinds.fill(0);

@@ -60,6 +60,9 @@ int GamePeriodFor(int speed);
 inline const std::vector<std::string> WaveNames{"CALLGO",   "CARDDOWN", "COLLTRIP", "COMPWON", "CONGRATS",
                                                 "DRUMROLL", "MADETRIP", "PULLPLNS", "WONHAND"};
 
+// The seats' names until the player gives others.
+inline const std::array<std::string, SeatCount> DefaultPlayerNames{"West Opponent", "Me", "East Opponent"};
+
 class TGameContext {
 public:
     explicit TGameContext(TTovScr* owner);
@@ -158,12 +161,12 @@ public:
     std::int32_t ColorSize = 4;
     std::int32_t CardRecSize = 32;
     std::unique_ptr<GrlImgUt::TImgSettings> ImgSettings;
-    std::string CommonFolder;
-    std::string UserFolder;
-    std::string UserOptionsPath;
+    std::string CommonFolder;      // the shared data beside the program (or installed), read only
+    std::string UserFolder;        // the player's data: options, hall of fame, saved games
+    std::string UserOptionsPath;   // the user options file; saves go here, in UserFolder
     std::string SharedOptionsPath;
-    std::string GameFolder;
-    std::array<std::string, SeatCount> PlayerNames{"West Opponent", "Me", "East Opponent"};
+    std::string GameFolder;   // where the saved-game dialogs open; UserFolder at first
+    std::array<std::string, SeatCount> PlayerNames = DefaultPlayerNames;
     bool InputEnabled = false;   // the main window sets it once it stands
     bool OptionsDirty = false;
     bool WaitForKey = false;

@@ -60,7 +60,8 @@ void TGameEngine::Step()
 
 bool TGameEngine::PlayCardAt(int x, int y)
 {
-    if (Seat != SeatHuman || PlayedCard != NotYet)
+    // Nobody plays in a finished game, not even when a loaded one shows the human to move.
+    if (GameOver || Seat != SeatHuman || PlayedCard != NotYet)
         return false;
     TGamePlayer& human = Players[SeatHuman];
     const long long width = Context->Theme ? Context->Theme->CardWidth : 0;

@@ -205,25 +205,33 @@ void TGameContext::LoadOptions()
         }
     }
 
+    // The user's options live in the user's data folder, whether the program is installed or
+    // run from its build. A file that only stands where earlier versions saved it (the path in
+    // the registry, the common data folder or the program's folder) is read from there and,
+    // when it reads whole, carried over into the user's data folder by the save at the end.
     const std::string programFolder = ProgramFolder();
-    if (UserOptionsPath.empty()) {
-        const std::initializer_list<std::string> places{
-            UserFolder + UserOptionsName, CommonFolder + UserOptionsName, programFolder + UserOptionsName};
-        UserOptionsPath = FirstRegularFile(places);
-        if (UserOptionsPath.empty())
-            AbsentOptionsFiles.assign(places.begin(), places.end());
+    const std::string userFile = UserFolder + UserOptionsName;
+    std::string readFrom;
+    if (IsRegularFile(userFile)) {
+        readFrom = userFile;
+    } else {
+        readFrom = UserOptionsPath.empty()
+            ? FirstRegularFile({CommonFolder + UserOptionsName, programFolder + UserOptionsName})
+            : UserOptionsPath;
+        AbsentOptionsFiles = {userFile};
     }
+    UserOptionsPath = readFrom.empty() ? std::string() : userFile;
 
-    if (!UserOptionsPath.empty() && savedFlag != 0)
+    if (!readFrom.empty() && savedFlag != 0)
         SharedOptionsPath.clear();
     else if (SharedOptionsPath.empty())
         SharedOptionsPath =
             FirstRegularFile({UserFolder + SharedOptionsName, CommonFolder + SharedOptionsName,
                               programFolder + SharedOptionsName});
 
-    if (!UserOptionsPath.empty() && !SharedOptionsPath.empty()) {
+    if (!readFrom.empty() && !SharedOptionsPath.empty()) {
         const QDateTime shared = QFileInfo(QString::fromStdString(SharedOptionsPath)).lastModified();
-        const QDateTime user = QFileInfo(QString::fromStdString(UserOptionsPath)).lastModified();
+        const QDateTime user = QFileInfo(QString::fromStdString(readFrom)).lastModified();
         if (shared < user)
             SharedOptionsPath.clear();
     }
@@ -235,17 +243,20 @@ void TGameContext::LoadOptions()
 
     // Values read so far stay, whatever the answer; but a user file that did not read whole is
     // not written over until the player saves, and then it is kept aside. Only the file read
-    // whole may be replaced by a later save.
-    if (!UserOptionsPath.empty()) {
-        RemoveStaleTemporaries(UserOptionsPath);
-        const std::string file = SaveTargetOf(UserOptionsPath).value_or(std::string());
-        if (ReadOptionsFile(UserOptionsPath, true)) {
+    // whole may be replaced by a later save. A file in an old place is never written: one that
+    // did not read whole stays there as it is.
+    if (readFrom == userFile) {
+        RemoveStaleTemporaries(userFile);
+        const std::string file = SaveTargetOf(userFile).value_or(std::string());
+        if (ReadOptionsFile(userFile, true)) {
             KnownOptionsFile = file;
             StoredHeroes = HallOfFameEntries(*this);
         } else {
             UserOptionsUnreadable = true;
             UnreadableOptionsFile = file;
         }
+    } else if (!readFrom.empty() && ReadOptionsFile(readFrom, true)) {
+        OptionsDirty = true;
     }
 
     if (!regOptionsValid) {
@@ -478,17 +489,11 @@ void TGameContext::SaveOptions(TOptionsSave by)
     // A user file that could not be read is written over only by the player's own save.
     if (by == TOptionsSave::Automatic && UserOptionsUnreadable)
         return;
-    if (UserOptionsPath.empty()) {
-        MakeFolder(CommonFolder);
-        UserOptionsPath = CommonFolder + UserOptionsName;
-    }
-
-    TSaveOutcome outcome = SaveOptionsTo(*this, UserOptionsPath, by);
-    if (outcome == TSaveOutcome::NotCreated) {
-        MakeFolder(UserFolder);
+    if (UserOptionsPath.empty())
         UserOptionsPath = UserFolder + UserOptionsName;
-        outcome = SaveOptionsTo(*this, UserOptionsPath, by);
-    }
+    MakeFolder(FolderOfPath(UserOptionsPath));
+
+    const TSaveOutcome outcome = SaveOptionsTo(*this, UserOptionsPath, by);
     if (outcome != TSaveOutcome::Written) {
         PromptOK("Save Options failure! - " + DeQtf(UserOptionsPath));
         return;

@@ -51,8 +51,11 @@ void ApplyStandardLook()
     ChFinish();
 }
 
+void NameTheProgram() { QCoreApplication::setApplicationName("Tovak"); }
+
 int AppMain(const QStringList& arguments, std::function<void()> afterFirstPaint)
 {
+    NameTheProgram();
     InstallWidgetPresenters();
     ApplyStandardLook();
     if (StartSwitchSet(ArgumentLine(arguments)))

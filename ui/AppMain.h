@@ -15,6 +15,10 @@ bool StartSwitchSet(const std::string& line);
 // The standard font (sans-serif at UiFontHeight) and the four standard colours of the start.
 void ApplyStandardLook();
 
+// Gives the application the program's name, "Tovak": message boxes and windows without a title
+// of their own show it rather than the name of the program file.
+void NameTheProgram();
+
 // Runs the game until its window closes; needs the QApplication. `afterFirstPaint`, when given,
 // is called once the board has first been painted.
 int AppMain(const QStringList& arguments, std::function<void()> afterFirstPaint = {});

@@ -6,8 +6,8 @@
 #include "ui/GameFileCommands.h"
 #include "ui/HighHandsDialog.h"
 #include "ui/MainWindow.h"
-#include "ui/ThemesDialog.h"
 #include "ui/OptionsDialog.h"
+#include "ui/ThemesDialog.h"
 #include "ui/WindowHelp.h"
 
 #include <QCursor>
@@ -19,8 +19,6 @@ namespace {
 
 constexpr int CaptureCursor = 1;      // "TovIcon"
 constexpr int NoCaptureCursor = 41;   // "MoveNot"
-constexpr int SoundOnImage = 20;      // "onred"
-constexpr int SoundOffImage = 26;     // "off"
 
 QImage ArrowImage()
 {
@@ -195,7 +193,8 @@ void TTovScr::NewGame()
 void TTovScr::ToggleSound()
 {
     Context->SoundOn = !Context->SoundOn;
-    Bar.SoundImageButton.SetImage(GrlPix::Get(Context->SoundOn ? SoundOnImage : SoundOffImage));
+    // The picture of the current interface size, as ApplyScale sets it, so that it keeps its size.
+    Bar.SoundImageButton.SetSizedImage(Context->SoundOn ? "onred" : "off", 'W');
 }
 
 void TTovScr::Paused(const std::function<void()>& dialog)
@@ -209,7 +208,6 @@ void TTovScr::Paused(const std::function<void()>& dialog)
     if (wasRunning)
         RestartTimer();
 }
-
 
 void TTovScr::Options()
 {

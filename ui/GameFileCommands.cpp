@@ -9,6 +9,7 @@
 #include "platform/Prompt.h"
 #include "platform/SafeFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <algorithm>
 
@@ -28,6 +29,15 @@ std::string TimeStampOf(const TGameFileHooks& hooks)
     if (hooks.TimeStamp)
         return hooks.TimeStamp();
     return TGameContext::MakeTimeStamp();
+}
+
+// The folder a dialog opens in. The player's data folder is made the first time a dialog opens
+// there, so that the dialog shows it rather than some other folder.
+std::string DialogFolder(const TGameContext& context)
+{
+    if (!context.GameFolder.empty() && context.GameFolder == context.UserFolder)
+        QDir().mkpath(QString::fromStdString(context.GameFolder));
+    return context.GameFolder;
 }
 
 bool ChooseLoad(TGameContext& context, QWidget* owner, const TGameFileHooks& hooks, std::string& path,
@@ -55,8 +65,8 @@ void SaveGameCommand(TGameContext& context, const std::unique_ptr<TGameEngine>& 
 {
     if (!engine)
         return;
-    const std::string folder = context.GameFolder;
-    std::string path = DefaultGameFileName(context.GameFolder, TimeStampOf(hooks));
+    const std::string folder = DialogFolder(context);
+    std::string path = DefaultGameFileName(folder, TimeStampOf(hooks));
 
     // The game timer runs on; its ticks do nothing while input is off.
     context.InputEnabled = false;
@@ -77,7 +87,7 @@ void LoadGameCommand(TGameContext& context, std::unique_ptr<TGameEngine>& engine
 {
     context.InputEnabled = false;
     std::string path;
-    const std::string folder = context.GameFolder;
+    const std::string folder = DialogFolder(context);
     const bool chosen = ChooseLoad(context, owner, hooks, path, folder);
     Call(hooks.FocusWindow);
     context.InputEnabled = true;
@@ -111,12 +121,10 @@ void LoadGameCommand(TGameContext& context, std::unique_ptr<TGameEngine>& engine
     if (hooks.SetTimerPeriod)
         hooks.SetTimerPeriod(GamePeriodFor(context.Speed));
 
-    // A game saved after its end stays over: its last hand was settled before it was saved.
-    if (engine->GameOver) {
-        Call(hooks.RepaintNow);
-        return;
-    }
-    if (engine->HandOver) {
+    // A game saved after its end is not dealt anew; like a game in progress it shows who is to
+    // move and takes one step. Its last hand was settled before it was saved: the game loop
+    // neither steps nor settles a finished game again.
+    if (engine->HandOver && !engine->GameOver) {
         engine->NewDeal();
     } else {
         if (engine->Seat >= 0)

@@ -21,6 +21,9 @@ void GameTimerProc()
 
     window->KillGameTimer();
     TGameEngine* engine = window->Engine.get();
+    // A finished game (one loaded after its end) takes no more steps: its last hand was settled.
+    if (engine->GameOver)
+        return;
     // A step may open a modal window; if anything replaced the game meanwhile, this tick is over.
     const auto same = [&] { return window->Engine.get() == engine; };
 

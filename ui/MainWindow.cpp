@@ -5,6 +5,7 @@
 #include "look/UiGlobals.h"
 #include "platform/Prompt.h"
 #include "ui/AppMain.h"
+#include "ui/BoardMinimum.h"
 #include "ui/WindowHelp.h"
 #include "ui/WindowPrompts.h"
 
@@ -248,8 +249,10 @@ void TTovScr::ApplyScale(bool refresh)
 {
     const TRegOptions& reg = Context->RegOptions;
     Context->SetUiScale(reg.StyleLetter, reg.SizeLetter, reg.AltButtonLook != 0);
-    if (!refresh)
+    if (!refresh) {
+        UpdateMinimumSize();
         return;
+    }
     Bar.RefreshImages();
     Bar.SoundImageButton.SetSizedImage(Context->SoundOn ? "onred" : "off", 'W');
     Context->SelectBoardFont(UiFontHeight, Context->InkColor, false, true, Context->PanelColor);
@@ -274,6 +277,19 @@ void TTovScr::ApplyScale(bool refresh)
     if (Menu)
         Menu->setFont(ToQFont(UiFont));
     Layout();
+    UpdateMinimumSize();
+}
+
+void TTovScr::UpdateMinimumSize()
+{
+    if (!Context)
+        return;
+    const QSize board = MinimumBoardSize(*Context, MeasureBoard(Bar));
+    QSize least(board.width(), board.height() + ClientTop());
+    const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (where)
+        least = least.boundedTo(where->availableGeometry().size());
+    setMinimumSize(least);
 }
 
 void TTovScr::EnsureMenu()
@@ -310,6 +326,8 @@ void TTovScr::ToggleFullScreen()
         else
             setWindowState(Qt::WindowFullScreen);
     }
+    // The menu bar takes its height from the window's.
+    UpdateMinimumSize();
     ResizeBoard();
     RepaintNow();
 }

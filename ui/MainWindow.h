@@ -54,6 +54,10 @@ public:
     void ApplyScale(bool refresh);
     void ToggleFullScreen();
     void MinimizeWindow();
+    // Makes the smallest size of the window the one at which the board is whole at the current
+    // interface size (ui/BoardMinimum.h), with the menu bar when it shows; never more than the
+    // screen, so that the bar's buttons stay within reach.
+    void UpdateMinimumSize();
 
     // Game loop.
     void RestartTimer();

@@ -487,7 +487,8 @@ void TTovOpts::SelectPattern(int target)
                                                                           : CardBackPicture;
     const std::string folder = !path.empty()
         ? FolderOfPath(path)
-        : Context->GameFolder + (target == TargetCardBacks ? "CardBacks" : "Patterns");
+        // The pictures that come with the game; the game folder is the player's saved games.
+        : Context->CommonFolder + (target == TargetCardBacks ? "CardBacks" : "Patterns");
 
     std::string chosen = path;
     bool accepted = false;

@@ -2,9 +2,11 @@
 // this module links. The program loads it after start-up (platform/Sound.cpp).
 #include "platform/Sound.h"
 
+#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QMediaDevices>
 #include <QSoundEffect>
 #include <QThread>
 #include <QUrl>
@@ -18,6 +20,12 @@ class TEffectPlayer final : public TSoundPlayer {
 public:
     explicit TEffectPlayer(const std::vector<std::string>& names)
     {
+        // Without an audio device every effect would fail on its own, each saying so; the
+        // program stays silent and says it once.
+        if (QMediaDevices::audioOutputs().isEmpty()) {
+            qWarning("No audio device detected");
+            return;
+        }
         for (const std::string& name : names) {
             const QString path = QString::fromStdString(SoundResourcePath(name));
             if (!QFile::exists(path))

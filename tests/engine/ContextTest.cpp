@@ -49,7 +49,8 @@ TEST(Context, StartsWithEveryDefault)
     EXPECT_TRUE(c.CardBackPath.empty());
     EXPECT_TRUE(c.UserOptionsPath.empty());
     EXPECT_TRUE(c.SharedOptionsPath.empty());
-    EXPECT_EQ(c.GameFolder, c.CommonFolder);
+    // Saved games are the player's: the dialogs open in the user's data folder.
+    EXPECT_EQ(c.GameFolder, c.UserFolder);
     for (int i = 0; i < HeroCount; ++i) {
         EXPECT_EQ(c.HeroAmounts[i], 0);
         EXPECT_EQ(c.HeroKinds[i], 0);

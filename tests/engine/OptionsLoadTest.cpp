@@ -1,5 +1,6 @@
 // Where the options come from and go to: the registry values, the order in which the shared and
-// the user file are read, the first save, and saves that fail.
+// the user file are read, the first save, a file carried over from where older versions kept it,
+// and saves that fail.
 #include "OptionsFixture.h"
 
 #include "engine/OptionsStore.h"
@@ -113,24 +114,27 @@ TEST_F(OptionsTest, FirstStartReadsNothingAndWritesNothing)
     EXPECT_TRUE(c->UserOptionsPath.empty());
     EXPECT_TRUE(c->SharedOptionsPath.empty());
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Common)));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(User)));
     EXPECT_FALSE(UserValue("TovOpts"));
     EXPECT_FALSE(UserValue("TovSet"));
 }
 
-TEST_F(OptionsTest, TheFirstSaveGoesToTheCommonFolderAndIsRecorded)
+TEST_F(OptionsTest, TheFirstSaveGoesToTheUserFolderAndIsRecorded)
 {
     auto c = Load();
     c->HeroNames = {"Ann"};
     c->HeroAmounts[0] = 25;
     c->SaveOptions();
     EXPECT_TRUE(Prompts.empty());
-    EXPECT_EQ(c->UserOptionsPath, Common + "TovOpts.tov");
-    EXPECT_EQ(ReadFile(Common + "TovOpts.tov").size(), 242 + 3);   // default names: 28 bytes
+    EXPECT_EQ(c->UserOptionsPath, User + "TovOpts.tov");
+    EXPECT_EQ(ReadFile(User + "TovOpts.tov").size(), 242 + 3);   // default names: 28 bytes
+    // The shared data folder is left alone.
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Common)));
 
     const auto path = UserValue("TovOpts");
     ASSERT_TRUE(path);
     EXPECT_EQ(path->Type, REG_SZ);
-    std::vector<std::uint8_t> expected = Bytes(Common + "TovOpts.tov");
+    std::vector<std::uint8_t> expected = Bytes(User + "TovOpts.tov");
     expected.push_back(0);
     EXPECT_EQ(path->Data, expected);
     const auto set = UserValue("TovSet");
@@ -138,33 +142,30 @@ TEST_F(OptionsTest, TheFirstSaveGoesToTheCommonFolderAndIsRecorded)
     EXPECT_EQ(set->Type, REG_BINARY);
     EXPECT_THAT(set->Data, ElementsAre(1));
 
-    // The next start finds it through the registry.
+    // The next start finds it.
     auto d = Load();
-    EXPECT_EQ(d->UserOptionsPath, Common + "TovOpts.tov");
+    EXPECT_EQ(d->UserOptionsPath, User + "TovOpts.tov");
     EXPECT_THAT(d->HeroNames, ElementsAre("Ann", "", "", "", "", "", "", "", "", ""));
     EXPECT_EQ(d->HeroAmounts[0], 25);
 }
 
-TEST_F(OptionsTest, ASaveThatCannotCreateItsFileFallsBackToTheUserFolder)
+TEST_F(OptionsTest, ASaveThatCannotCreateItsFileSaysSo)
 {
-    // The common folder cannot exist: a file stands where it would be.
-    WriteFile(Root + "common", "not a folder");
     auto c = Load();
     c->SaveOptions();
-    EXPECT_TRUE(Prompts.empty());
-    EXPECT_EQ(c->UserOptionsPath, User + "TovOpts.tov");
-    EXPECT_EQ(ReadFile(User + "TovOpts.tov").size(), 242);
     std::vector<std::uint8_t> expected = Bytes(User + "TovOpts.tov");
     expected.push_back(0);
-    EXPECT_EQ(UserValue("TovOpts")->Data, expected);
+    ASSERT_EQ(UserValue("TovOpts")->Data, expected);
 
-    // Neither folder can be made: the prompt names the path tried last; the registry is untouched.
+    // The user folder cannot be made, a file stands in its way: the prompt names the path, the
+    // common folder is not tried, and the registry is untouched.
+    WriteFile(Root + "taken", "not a folder");
     auto d = Fresh();
-    d->CommonFolder = Root + "common/Tovak/";
-    d->UserFolder = Root + "common/Tovak&Co/";
+    d->UserFolder = Root + "taken/Tovak&Co/";
     d->SaveOptions();
-    EXPECT_THAT(Prompts, ElementsAre("Save Options failure! - " + Root + "common/Tovak&Co/TovOpts.tov"));
+    EXPECT_THAT(Prompts, ElementsAre("Save Options failure! - " + Root + "taken/Tovak&Co/TovOpts.tov"));
     EXPECT_EQ(UserValue("TovOpts")->Data, expected);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Common)));
 }
 
 TEST_F(OptionsTest, ASaveThatFailsPartWayKeepsTheOldFileAndTheRegistry)
@@ -183,11 +184,11 @@ TEST_F(OptionsTest, ASaveThatFailsPartWayKeepsTheOldFileAndTheRegistry)
         c->HeroNames = {"Lost"};
         c->SaveOptions();
         TSafeFile::FailWritesAfter(-1);
-        EXPECT_THAT(Prompts, ElementsAre("Save Options failure! - " + Common + "TovOpts.tov")) << limit;
-        EXPECT_EQ(ReadFile(Common + "TovOpts.tov"), before) << limit;
+        EXPECT_THAT(Prompts, ElementsAre("Save Options failure! - " + User + "TovOpts.tov")) << limit;
+        EXPECT_EQ(ReadFile(User + "TovOpts.tov"), before) << limit;
         EXPECT_EQ(UserValue("TovOpts")->Data, registryBefore->Data);
         // No temporary file is left behind.
-        EXPECT_EQ(QDir(QString::fromStdString(Common)).entryList(QDir::Files), QStringList{"TovOpts.tov"});
+        EXPECT_EQ(QDir(QString::fromStdString(User)).entryList(QDir::Files), QStringList{"TovOpts.tov"});
     }
 }
 
@@ -203,14 +204,14 @@ TEST_F(OptionsTest, RegistryPathsLoseOnlyATextValuesZero)
     EXPECT_EQ(c->PlayerNames[0], "Shared");
     EXPECT_EQ(c->Speed, 2);
     // The shared file was read: the options are saved at once.
-    EXPECT_EQ(c->UserOptionsPath, Common + "TovOpts.tov");
+    EXPECT_EQ(c->UserOptionsPath, User + "TovOpts.tov");
     EXPECT_THAT(UserValue("TovSet")->Data, ElementsAre(1));
     // Its hall of fame is not taken over.
     EXPECT_EQ(c->HeroAmounts[0], 0);
 
     // As raw bytes the zero stays part of the path, which then names nothing.
     QDir(QString::fromStdString(Config)).removeRecursively();
-    QFile::remove(QString::fromStdString(Common + "TovOpts.tov"));
+    QFile::remove(QString::fromStdString(User + "TovOpts.tov"));
     SetMachineValue("TovOptn", REG_BINARY, withZero);
     RegKey::SetRootFolder(HKey::CurrentUser, Config);
     auto d = Load();
@@ -239,7 +240,7 @@ TEST_F(OptionsTest, AUserPathThatNamesNothingIsSearchedForInTheFolders)
 
 TEST_F(OptionsTest, TheSharedFileIsReadOnlyWhenNotSavedAndNotOlder)
 {
-    const std::string user = Common + "TovOpts.tov";
+    const std::string user = User + "TovOpts.tov";
     const std::string shared = Common + "TovOptn.tov";
     struct Case {
         const char* what;
@@ -318,4 +319,70 @@ TEST_F(OptionsTest, ACorrectedPicturePathIsSavedAtStartUp)
     // Saved back to the file it came from, with the new path.
     EXPECT_TRUE(
         ReadFile(User + "TovOpts.tov").contains(QByteArray::fromStdString(User + "Patterns/wood.jpg")));
+}
+
+TEST_F(OptionsTest, AFileWhereOlderVersionsKeptItIsCarriedOverOnce)
+{
+    // Older versions saved into the common data folder, which in a build tree is build/release;
+    // the registry then named that file.
+    struct Case {
+        const char* what;
+        std::string oldFile;
+        bool named;   // the registry names it
+    };
+    for (const Case& k : {Case{"named in the registry", Common + "TovOpts.tov", true},
+                          Case{"found in the common folder", Common + "TovOpts.tov", false},
+                          Case{"named, elsewhere", Root + "build/release/Tovak/TovOpts.tov", true}}) {
+        SCOPED_TRACE(k.what);
+        QDir(QString::fromStdString(Config)).removeRecursively();
+        QDir(QString::fromStdString(User)).removeRecursively();
+        const QByteArray old = OptionsFile(Named("Old", 3)).Data;
+        WriteFile(k.oldFile, old);
+        if (k.named) {
+            std::vector<std::uint8_t> path = Bytes(k.oldFile);
+            path.push_back(0);
+            SetUserValue("TovOpts", REG_SZ, path);
+            SetUserValue("TovSet", REG_BINARY, {1});
+        }
+
+        auto c = Load();
+        EXPECT_EQ(c->PlayerNames[0], "Old");
+        EXPECT_EQ(c->UserOptionsPath, User + "TovOpts.tov");
+        EXPECT_THAT(Prompts, ::testing::IsEmpty());
+        // Carried over at once, and recorded; the old file stays as it was.
+        EXPECT_EQ(ReadFile(User + "TovOpts.tov"), old);
+        std::vector<std::uint8_t> recorded = Bytes(User + "TovOpts.tov");
+        recorded.push_back(0);
+        EXPECT_EQ(UserValue("TovOpts")->Data, recorded);
+        EXPECT_EQ(ReadFile(k.oldFile), old);
+
+        // From now on the old file is not read again; saves go to the user folder.
+        WriteFile(k.oldFile, OptionsFile(Named("Stale", 1)).Data);
+        auto d = Load();
+        EXPECT_EQ(d->PlayerNames[0], "Old");
+        EXPECT_EQ(d->HeroAmounts[0], 77);
+        d->PlayerNames[0] = "New";
+        d->SaveOptions();
+        EXPECT_EQ(Load()->PlayerNames[0], "New");
+        EXPECT_TRUE(ReadFile(k.oldFile).contains("Stale"));
+        QFile::remove(QString::fromStdString(k.oldFile));
+    }
+}
+
+TEST_F(OptionsTest, AnOldFileThatDoesNotReadWholeIsLeftWhereItIs)
+{
+    const QByteArray whole = OptionsFile(Named("Half", 2)).Data;
+    const QByteArray damaged = whole.left(whole.size() - 20);
+    WriteFile(Common + "TovOpts.tov", damaged);
+    auto c = Load();
+    EXPECT_EQ(c->PlayerNames[0], "Half");   // what could be read stays
+    EXPECT_FALSE(c->UserOptionsUnreadable);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(User + "TovOpts.tov")));
+
+    // A save starts the user's own file; the old one is neither written nor kept aside.
+    c->SaveOptions(TOptionsSave::Automatic);
+    EXPECT_THAT(Prompts, ::testing::IsEmpty());
+    EXPECT_EQ(Load()->PlayerNames[0], "Half");
+    EXPECT_EQ(ReadFile(Common + "TovOpts.tov"), damaged);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Common + "TovOpts.tov.bad")));
 }

@@ -90,8 +90,6 @@ void Enter(TGameContext& c, int amount, const std::string& name, int kind = Hero
 
 TEST_F(OptionsTest, ASaveRefusesWhatIsNoRegularFileAndSaysSo)
 {
-    // The common folder cannot be made, so that the save has nowhere else to go.
-    WriteFile(Root + "common", "not a folder");
     int n = 0;
     for (const auto& kind : TestSupport::SpecialKinds()) {
         for (const bool linked : {false, true}) {
@@ -175,8 +173,7 @@ TEST_F(OptionsTest, NothingIsWrittenOverAFileThatWasNotRead)
 {
     const QByteArray intact = OptionsFile(Named("Intact")).Data;
     WriteFile(User + UserOptionsName, intact);
-    WriteFile(Root + "common", "not a folder");   // the first save falls back to the user folder
-    auto c = Fresh();                             // which this copy never read
+    auto c = Fresh();   // this copy never read the user's file
     c->SaveOptions();
     EXPECT_THAT(Prompts, ElementsAre("Save Options failure! - " + User + UserOptionsName));
     EXPECT_EQ(ReadFile(User + UserOptionsName), intact);
@@ -221,7 +218,7 @@ TEST_F(OptionsTest, AFailedFlushToDiskIsAFailedSave)
     EXPECT_THAT(Prompts, ElementsAre("Save Options failure! - " + path));
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(UserValue(UserPathValue)->Data, registry->Data);
-    EXPECT_EQ(QDir(QString::fromStdString(Common)).entryList(QDir::Files), QStringList{"TovOpts.tov"});
+    EXPECT_EQ(QDir(QString::fromStdString(User)).entryList(QDir::Files), QStringList{"TovOpts.tov"});
 }
 
 TEST_F(OptionsTest, LeftoversOfKilledSavesGoAtTheNextStart)
@@ -285,7 +282,7 @@ TEST_F(OptionsTest, TwoCopiesStartedWithoutOptionsBothSave)
     Enter(*second, 60, "East Opponent", HeroMachine);
     second->SaveOptions(TOptionsSave::Automatic);
     EXPECT_THAT(Prompts, IsEmpty());
-    EXPECT_EQ(second->UserOptionsPath, Common + UserOptionsName);
+    EXPECT_EQ(second->UserOptionsPath, User + UserOptionsName);
     EXPECT_THAT(Hall(*Load()), ElementsAre("60 East Opponent", "50 Ann"));
 }
 

@@ -325,6 +325,9 @@ TEST(PlayCardAt, HitsTheHandCardUnderThePoint)
     EXPECT_FALSE(e.PlayCardAt(101, 401));   // not the human's turn
     e.Seat = 1;
     e.PlayedCard = -1;
+    e.GameOver = true;
+    EXPECT_FALSE(e.PlayCardAt(101, 401));   // the game is over (a finished game loaded)
+    e.GameOver = false;
     EXPECT_FALSE(e.PlayCardAt(99, 401));    // left of every card
     EXPECT_FALSE(e.PlayCardAt(166, 401));   // in the gap after the first card (66 wide)
     EXPECT_FALSE(e.PlayCardAt(101, 499));   // below (99 high)

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,4 +101,33 @@ TEST(Sound, TheBuildsModuleLoadsAndTakesEveryPresentSound)
         }
     }
     EXPECT_FALSE(bank.Play("NOSUCHSOUND"));
+}
+
+namespace {
+std::vector<std::string> CapturedMessages;
+void CaptureMessage(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    CapturedMessages.push_back(text.toStdString());
+}
+}
+
+TEST(Sound, AMissingAudioDeviceIsReportedAtMostOnce)
+{
+    CapturedMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(CaptureMessage);
+    {
+        TSoundBank bank(GameSounds);
+        bank.Preload();
+        for (const std::string& name : GameSounds)
+            bank.Play(name);
+        // The effects load in the background and report when they are ready.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 1000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_LE(std::count(CapturedMessages.begin(), CapturedMessages.end(), "No audio device detected"), 1);
 }

@@ -2,9 +2,9 @@
 
 #include "engine/OptionsStore.h"
 #include "platform/Prompt.h"
-#include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <array>
 
@@ -65,8 +65,9 @@ void MainWindowTest::TearDown()
 
 void MainWindowTest::PrivateOptions()
 {
-    PrivateOptionsPath = TestSupport::NewTempDir().toStdString() + "/" + UserOptionsName;
+    PrivateOptionsPath = Context->UserFolder + UserOptionsName;
     Context->UserOptionsPath = PrivateOptionsPath;
+    QDir().mkpath(QString::fromStdString(Context->UserFolder));
 }
 
 void MainWindowTest::ShowAt(int width, int height)

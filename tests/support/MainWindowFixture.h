@@ -39,9 +39,9 @@ protected:
 
     // A new main window with a new context (the old one goes first), wired as above: a restart.
     void OpenWindow();
-    // Points the options of this test at a file of its own, which a new context then finds
-    // through the registry; the file goes at the end of the test, so later tests read what they
-    // would have read without it.
+    // Saves the options of this test into the user's options file (in this test process's own
+    // data folder), where a new context finds them; the file goes at the end of the test, so
+    // later tests in the same process read what they would have read without it.
     void PrivateOptions();
     // Shows the window at a fixed size (framed, with the menu) and paints it once.
     void ShowAt(int width, int height);

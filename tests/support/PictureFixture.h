@@ -94,13 +94,14 @@ bool WriteTiff(const std::string& path, const TTiff& tiff);
 
 // A bare TIFF structure of one 1 x 1 RGB pixel whose first directory also holds the given tags (a
 // tag of the picture's own is replaced),
-// with an Exif and an interoperability directory when any tags are given for them.
+// with an Exif and an interoperability directory when any tags are given for them. Every member
+// has an initialiser, so that a tag written as {tag, type, {numbers}} draws no warning.
 struct TTag {
     std::uint16_t Tag = 0;
     std::uint16_t Type = 0;
-    std::vector<std::uint32_t> Numbers;   // for number types; a rational is two numbers
-    std::string Text;                     // for ASCII and UNDEFINED: the bytes as they are
-    std::uint32_t Count = 0;              // 0: from the numbers or the text
+    std::vector<std::uint32_t> Numbers{};   // for number types; a rational is two numbers
+    std::string Text{};                     // for ASCII and UNDEFINED: the bytes as they are
+    std::uint32_t Count = 0;                // 0: from the numbers or the text
 };
 TBytes TiffStructure(bool bigEndian, const std::vector<TTag>& ifd0, const std::vector<TTag>& exif = {},
                      const std::vector<TTag>& interop = {});

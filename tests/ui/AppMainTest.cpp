@@ -4,14 +4,18 @@
 #include "engine/GameEngine.h"
 #include "platform/Prompt.h"
 #include "platform/Random.h"
+#include "platform/widgets/Presenters.h"
 #include "support/ScriptedPrompts.h"
+#include "ui/AppMain.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,6 +29,28 @@ TEST(Program, SwitchDEndsItAtOnceWithoutAWindow)
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
     }
+}
+
+TEST(Program, MessageBoxesAreTitledWithTheProgramsName)
+{
+    NameTheProgram();
+    EXPECT_EQ(QApplication::applicationDisplayName(), "Tovak");
+    InstallWidgetPresenters();
+    SetPromptHook({});
+    QString title;
+    QTimer::singleShot(50, qApp, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            box->done(1);
+        }
+    });
+    // A watchdog, so that a box left open cannot hang the test.
+    QTimer::singleShot(8000, qApp, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->done(99);
+    });
+    PromptOK("Game Load failure!");
+    EXPECT_EQ(title, "Tovak");
 }
 
 TEST(Program, StartsAndRunsUntilClosed)

@@ -2,6 +2,9 @@
 #include "support/MainWindowFixture.h"
 
 #include "look/GrlPix.h"
+#include "look/SysColors.h"
+#include "look/UiSizes.h"
+#include "support/UiGlobalsSnapshot.h"
 #include "ui/AppMain.h"
 #include "ui/WindowHelp.h"
 
@@ -14,6 +17,47 @@
 namespace {
 
 using Input = MainWindowTest;
+
+// The sound switch shows the picture of the interface size in use, before and after any toggle.
+class SoundSwitch : public MainWindowTest {
+protected:
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        saved.Restore();
+        SetUiApplicationFont();
+        ChReset();
+    }
+
+    // The picture the interface size gives the switch in the state asked for.
+    QImage ScaledPicture(bool on)
+    {
+        Context->SoundOn = on;
+        Window->ApplyScale(true);
+        return Window->Bar.SoundImageButton.Image();
+    }
+
+    TUiGlobalsSnapshot saved;
+};
+
+TEST_F(SoundSwitch, ThePictureKeepsItsSizeAfterEveryToggle)
+{
+    // Normal, a large size, and the two sizes whose pictures are scaled from the largest.
+    for (const char letter : {'n', 'j', 'c', 's'}) {
+        SCOPED_TRACE(std::string("size ") + letter);
+        Context->RegOptions.SizeLetter = letter;
+        const QImage off = ScaledPicture(false);
+        const QImage on = ScaledPicture(true);
+        ASSERT_FALSE(on.isNull());
+        ASSERT_FALSE(off.isNull());
+        for (int toggle = 0; toggle < 3; ++toggle) {
+            Window->Bar.SoundsButton.click();
+            EXPECT_EQ(Window->Bar.SoundImageButton.Image(), off);
+            Window->Bar.SoundImageButton.click();
+            EXPECT_EQ(Window->Bar.SoundImageButton.Image(), on);
+        }
+    }
+}
 
 TEST_F(Input, LettersRunTheirCommandsOnlyWithoutModifiers)
 {
@@ -185,10 +229,8 @@ TEST_F(Input, BarButtonsReachTheCommands)
     EXPECT_TRUE(Window->WindowedWithMenu);
     Window->Bar.SoundsButton.click();
     EXPECT_FALSE(Context->SoundOn);
-    EXPECT_EQ(Window->Bar.SoundImageButton.Image(), GrlPix::Get(26));
     Window->Bar.SoundImageButton.click();
     EXPECT_TRUE(Context->SoundOn);
-    EXPECT_EQ(Window->Bar.SoundImageButton.Image(), GrlPix::Get(20));
     Window->Bar.HelpButton.click();
     EXPECT_TRUE(Window->WindowHelp->IsOpen());
 }

@@ -10,9 +10,11 @@
 #include "ui/GameFileCommands.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTimer>
 #include <gmock/gmock.h>
@@ -112,6 +114,22 @@ TEST_F(GameCommands, SaveWithoutAGameDoesNothing)
     SaveGameCommand(*t.Context, none, nullptr, w.Hooks(*t.Context));
     EXPECT_THAT(w.Dialogs, IsEmpty());
     EXPECT_THAT(w.Calls, IsEmpty());
+}
+
+TEST_F(GameCommands, AtFirstBothDialogsOpenInThePlayersDataFolderWhichTheyMake)
+{
+    TTestTable t;
+    PlayIntoAHand(t, 5);
+    const std::string user = qEnvironmentVariable("XDG_DATA_HOME").toStdString() + "/Tovak/";
+    ASSERT_EQ(t.Context->UserFolder, user);
+    ASSERT_EQ(t.Context->GameFolder, user);
+    QDir(QString::fromStdString(user)).removeRecursively();
+    TWindowRecord w;
+    SaveGameCommand(*t.Context, t.Engine, nullptr, w.Hooks(*t.Context));
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(user)).isDir());
+    EXPECT_EQ(w.Proposed, user + "Tov20240203090705.tkg");
+    LoadGameCommand(*t.Context, t.Engine, nullptr, w.Hooks(*t.Context));
+    EXPECT_THAT(w.Dialogs, ElementsAre(user, user));
 }
 
 TEST_F(GameCommands, CancellingChangesNothing)
@@ -272,17 +290,19 @@ TEST_F(GameCommands, AHandOverLoadsAsANewDealWithTheFilesMoney)
     EXPECT_TRUE(w.TimerRunning);
 }
 
-TEST_F(GameCommands, AGameSavedAfterItsEndStaysOver)
+TEST_F(GameCommands, AGameSavedAfterItsEndShowsWhoIsToMoveAndStepsOnce)
 {
     TTestTable source;
     PlayIntoAHand(source, 1000);
     ASSERT_TRUE(source.Engine->HandOver);
     source.Engine->GameOver = true;
     source.Engine->WinnerSeat = 0;
+    source.Engine->Players[0].Money = 90;
     source.Engine->Players[1].Money = 0;
-    const TSaveImage image = TSaveImage::Of(*source.Engine, source.Context->Cards);
+    source.Engine->Players[2].Money = 0;
+    ASSERT_GE(source.Engine->Seat, 0);
     const std::string path = Folder + "end.tkg";
-    Write(path, image.Bytes());
+    Write(path, TSaveImage::Of(*source.Engine, source.Context->Cards).Bytes());
 
     TTestTable t;
     std::unique_ptr<TGameEngine> engine;
@@ -290,11 +310,23 @@ TEST_F(GameCommands, AGameSavedAfterItsEndStaysOver)
     w.Answer = path;
     LoadGameCommand(*t.Context, engine, nullptr, w.Hooks(*t.Context));
     ASSERT_TRUE(engine);
-    // No message, no step, no payment and no timer: the board shows the end of the game.
-    EXPECT_THAT(t.Prompts.Messages, IsEmpty());
-    EXPECT_EQ(TSaveImage::Of(*engine, t.Context->Cards).Bytes(), image.Bytes());
-    EXPECT_FALSE(w.TimerRunning);
-    EXPECT_THAT(w.Calls, ElementsAre("focus", "stop", "end start", "layout", "repaint", "repaint"));
+    EXPECT_THAT(Prompts, IsEmpty());
+    // Not dealt anew: the message and one step, as for a game in progress.
+    ASSERT_FALSE(t.Prompts.Messages.empty());
+    EXPECT_EQ(t.Prompts.Messages[0].Text, t.Context->PlayerNames[source.Engine->Seat] + "~gets to play next");
+    EXPECT_THAT(w.Calls,
+                ElementsAre("focus", "stop", "end start", "layout", "repaint", "repaint", "restart"));
+    source.Engine->Step();
+    EXPECT_EQ(engine->Seat, source.Engine->Seat);
+    EXPECT_EQ(engine->PlayedCard, source.Engine->PlayedCard);
+    EXPECT_EQ(engine->DrawnCard, source.Engine->DrawnCard);
+    EXPECT_EQ(t.Context->Cards, source.Context->Cards);
+    // The game stays over and nobody is paid again.
+    EXPECT_TRUE(engine->GameOver);
+    EXPECT_TRUE(engine->HandOver);
+    EXPECT_EQ(engine->Players[0].Money, 90);
+    EXPECT_EQ(engine->Players[1].Money, 0);
+    EXPECT_EQ(engine->Players[2].Money, 0);
 }
 
 // A file that cannot be loaded leaves the running game, its cards and its timer as they were.

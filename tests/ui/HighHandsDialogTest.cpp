@@ -150,7 +150,7 @@ TEST_F(HighHands, TheFirstEntryIntoAnEmptyHall)
     ASSERT_EQ(Context->HeroNames.size(), 10u);
     EXPECT_EQ(Context->HeroNames[9], "Ann");
     // And the options were saved.
-    EXPECT_EQ(Context->UserOptionsPath, Context->CommonFolder + "TovOpts.tov");
+    EXPECT_EQ(Context->UserOptionsPath, Context->UserFolder + "TovOpts.tov");
     EXPECT_TRUE(QFile::exists(QString::fromStdString(Context->UserOptionsPath)));
     EXPECT_THAT(Prompts, IsEmpty());
 }

@@ -68,10 +68,11 @@ TEST_F(Layout, FirstPaintBuildsTheBoardAtTheClientSizeAndWarnsOnceAboutTheTheme)
     EXPECT_EQ(OkPrompts[0], "A Tovak Card Theme has not been set!\nPlease press Themes to select a Theme.");
 
     // A later rebuild does not warn again.
-    Window->resize(700, 500);
+    const int wider = Window->width() + 60;
+    Window->resize(wider, Window->height() + 20);
     Window->repaint();
     QApplication::processEvents();
-    EXPECT_EQ(Context->BoardWidth, 700);
+    EXPECT_EQ(Context->BoardWidth, wider);
     EXPECT_EQ(OkPrompts.size(), 1u);
 }
 

@@ -31,7 +31,7 @@ protected:
     {
         UiSizeTest::SetUp();
         Root = ContextSandbox::Open(Context);
-        Context->GameFolder = Context->CommonFolder;
+        Context->GameFolder = Context->UserFolder;
         Context->UserOptionsPath.clear();
         Context->BoardWidth = 1280;
         Context->BoardHeight = 1000;
@@ -46,7 +46,7 @@ protected:
         SetUiApplicationFont();
     }
 
-    std::string OptionsFile() const { return Context->CommonFolder + UserOptionsName; }
+    std::string OptionsFile() const { return Context->UserFolder + UserOptionsName; }
     bool OptionsWritten() const { return QFile::exists(QString::fromStdString(OptionsFile())); }
     static std::optional<RegValue> StoredBlock()
     {
@@ -531,7 +531,7 @@ TEST_F(OptionsDialog, TheSamplesShowTheColours)
     // A pattern picture shows fitted in its sample on black, the outline around it.
     const std::string path = Picture("player.jpg", 40, 20, RGB(220, 220, 40));
     d.ChoosePicture = [&](std::string& chosen, const std::string& folder) {
-        EXPECT_EQ(folder, Context->GameFolder + "Patterns");
+        EXPECT_EQ(folder, Context->CommonFolder + "Patterns");
         chosen = path;
         return true;
     };
@@ -588,8 +588,8 @@ TEST_F(OptionsDialog, PicturesAreChosenFromTheirFoldersAndAMissingOneLeavesNone)
 
 TEST_F(OptionsDialog, WithoutAChooserTheOpenDialogAsksForThePicture)
 {
-    QDir().mkpath(QString::fromStdString(Context->GameFolder + "Patterns"));
-    const std::string path = Context->GameFolder + "Patterns/table.jpg";
+    QDir().mkpath(QString::fromStdString(Context->CommonFolder + "Patterns"));
+    const std::string path = Context->CommonFolder + "Patterns/table.jpg";
     ASSERT_TRUE(QFile::rename(QString::fromStdString(Picture("table.jpg", 20, 20, RGB(0, 200, 0))),
                               QString::fromStdString(path)));
     TTovOpts d(Context.get());
@@ -611,7 +611,7 @@ TEST_F(OptionsDialog, WithoutAChooserTheOpenDialogAsksForThePicture)
     DuringModal(
         0, [] {}, [&] { d.SelectPattern(TTovOpts::TargetTable); });
     EXPECT_EQ(title, "Select Image File");
-    EXPECT_EQ(folder.toStdString(), Context->GameFolder + "Patterns");
+    EXPECT_EQ(folder.toStdString(), Context->CommonFolder + "Patterns");
     EXPECT_TRUE(filter.startsWith("Image Files")) << filter.toStdString();
     EXPECT_EQ(d.TablePicturePath, path);
     ASSERT_NE(d.TablePicture, nullptr);

@@ -223,15 +223,18 @@ TEST_F(Themes, PreviewsAreCutFromTheThemePicture)
             const QPoint m{x + (60 - 40) / 2, y + 15};
             EXPECT_TRUE(
                 PixelProbe::Near(PixelProbe::Get(months, m.x(), m.y()), MonthColor(0, c + 1), Tolerance));
-            if (card.Image > 0)
+            if (card.Image > 0) {
                 EXPECT_TRUE(PixelProbe::Near(PixelProbe::Get(months, x + 60 - 20, y + 15),
                                              TokenColor(0, card.Image), Tolerance));
-            if (k == 3)
+            }
+            if (k == 3) {
                 EXPECT_TRUE(PixelProbe::Near(PixelProbe::Get(months, x + 30, y + 70), MonthColor(0, c + 1),
                                              Tolerance));
+            }
             // Plain cards appear in the month preview alone and keep their place there.
-            if (card.Kind == KindPlain)
+            if (card.Kind == KindPlain) {
                 EXPECT_EQ(QPoint(card.X, card.Y), QPoint(x, y));
+            }
         }
     // The kind rows: each card's month and token where it was drawn last.
     ExpectCards(d, *d.TotemPreview, 0, CardsOfKind(d, 21));

@@ -3,6 +3,7 @@
 #include "support/MainWindowFixture.h"
 
 #include "look/UiGlobals.h"
+#include "support/TestSupport.h"
 #include "ui/HighHandsDialog.h"
 
 #include <QApplication>
@@ -135,6 +136,53 @@ INSTANTIATE_TEST_SUITE_P(EveryLevelAndSpeed, WholeGame, ::testing::ValuesIn(AllC
                              return "Level" + std::to_string(info.param.Intelligence) + "Speed"
                                  + std::to_string(info.param.Speed);
                          });
+
+// A finished game saved and loaded again shows who is to move and takes its one step; then the
+// timer's ticks neither step it nor settle its last hand again, and a click on a card plays nothing.
+TEST_F(GamePlay, AFinishedGameLoadsWithoutPlayingOrPayingAgain)
+{
+    Context->InitialMoney = 10;
+    TSeededRandom answers(5);
+    Prompts.RandomAnswers = &answers;
+    PlayGame();
+    ASSERT_TRUE(Window->Engine->GameOver);
+    const int seat = Window->Engine->Seat;
+    ASSERT_GE(seat, 0);
+    const std::string path = TestSupport::NewTempDir().toStdString() + "/end.tkg";
+    Window->ChooseSavePath = [&](std::string& chosen, const std::string&) {
+        chosen = path;
+        return true;
+    };
+    Window->ChooseLoadPath = Window->ChooseSavePath;
+    Window->SaveGame();
+    std::array<int, SeatCount> money{};
+    for (int i = 0; i < SeatCount; ++i)
+        money[i] = Window->Engine->Players[i].Money;
+
+    Prompts.Messages.clear();
+    Window->LoadGame();
+    ASSERT_TRUE(OkPrompts.empty() || OkPrompts.back() != "Game Load failure!");
+    ASSERT_EQ(Prompts.Messages.size(), 1u);
+    EXPECT_EQ(Prompts.Messages[0].Text, Context->PlayerNames[seat] + "~gets to play next");
+
+    for (int tick = 0; tick < 5 && Clock->Running(); ++tick)
+        Clock->Fire();
+    EXPECT_FALSE(Clock->Running());
+    const TGameEngine& e = *Window->Engine;
+    EXPECT_TRUE(e.GameOver);
+    for (int i = 0; i < SeatCount; ++i)
+        EXPECT_EQ(e.Players[i].Money, money[i]) << i;
+    EXPECT_EQ(Prompts.Messages.size(), 1u);
+
+    const TGamePlayer& human = e.Players[SeatHuman];
+    if (human.HandCount > 0) {
+        const int before = human.HandCount;
+        const TCardInfo& card = Context->Cards[human.Hand[0]];
+        ClickBoard(QPoint(card.X + 1, card.Y + 1));
+        EXPECT_EQ(human.HandCount, before);
+        EXPECT_FALSE(Clock->Running());
+    }
+}
 
 // The human wins a hand worth a place in the hall of fame; the High Hands dialog opens in entry
 // mode, a watchdog types a name and saves, and the entry is still there after a restart.

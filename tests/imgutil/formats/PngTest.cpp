@@ -65,8 +65,9 @@ TEST_F(Png, EveryColourTypeAndDepthBecomesEightBitColour)
                 else
                     want = RGB(value(x, y, 0), value(x, y, 1), value(x, y, 2));
                 EXPECT_EQ(Get(*Image, x, y), want) << c.Type << "/" << c.Depth << " at " << x << "," << y;
-                if (c.Alpha)
+                if (c.Alpha) {
                     EXPECT_EQ(Image->Alpha[(1 - y) * 6 + x], value(x, y, c.Type == 4 ? 1 : 3));
+                }
             }
     }
 }

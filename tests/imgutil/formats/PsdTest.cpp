@@ -325,8 +325,9 @@ TEST(PackBits, HeaderBytesRepeatCopyOrSkip)
         TBytes out(c.Length, 0);
         EXPECT_EQ(GrlImgUt::TImgSettings::ReadPackBitsRow(file, out.data(), c.Length), c.Ok)
             << int(c.Input[0]);
-        if (c.Ok)
+        if (c.Ok) {
             EXPECT_EQ(out, c.Output) << int(c.Input[0]);
+        }
         EXPECT_EQ(std::ftell(file), c.Consumed) << int(c.Input[0]);
         std::fclose(file);
     }
