@@ -3,6 +3,7 @@
 #include "look/UiGlobals.h"
 #include "ui/MainWindow.h"
 
+#include <QRect>
 #include <algorithm>
 
 COLORREF StepTitleColor(COLORREF color)
@@ -71,7 +72,8 @@ void TTovScr::PaintStartScreen()
     if (3 * ch + 4 * g > H)
         return;
 
-    if (FlipRequest || StartRelayout) {
+    const bool cardsDrawn = FlipRequest || StartRelayout;
+    if (cardsDrawn) {
         if (StartRelayout) {
             StartRelayout = false;
             CardsFaceUp = true;
@@ -137,5 +139,15 @@ void TTovScr::PaintStartScreen()
     dc.TextOut((W - s.cx) / 2, titleTop + t.cy + 4, subtitle);
 
     TitleColor = StepTitleColor(TitleColor);
-    RepaintNow();
+    if (cardsDrawn) {
+        RepaintNow();
+        return;
+    }
+    // Only the two lines changed: the window shows them anew and copies nothing else. Glyphs may
+    // reach a little beyond their measured cells; the box around them is all black.
+    const QRect box((W - w) / 2, (H - h) / 2, w, h);
+    const QRect lines = QRect((W - t.cx) / 2, titleTop, t.cx, t.cy)
+                            .united(QRect((W - s.cx) / 2, titleTop + t.cy + 4, s.cx, s.cy));
+    const int reach = t.cy / 4;
+    RepaintNow(lines.adjusted(-reach, -reach, reach, reach).intersected(box));
 }
