@@ -11,6 +11,7 @@
 #include "ui/ThemeLoad.h"
 
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 #include <chrono>
 #include <functional>
@@ -119,6 +120,8 @@ public:
     bool StartRelayout = true;
     bool FlipRequest = false;
     bool CardsFaceUp = true;
+    // Where the start screen's title and subtitle left their ink last, on the board.
+    QRect StartLinesArea;
     int TitleHeight = 66;
     int SubtitleHeight = 11;
     int CardVariant = 0;

@@ -112,10 +112,15 @@ void TTovScr::PaintStartScreen()
         FlipRequest = false;
     }
 
-    // The title box, the title and the subtitle are redrawn at every tick in the new colour.
+    // The title box, the title and the subtitle are redrawn at every tick in the new colour. The
+    // box is all black but for the lines drawn last: once it has been filled with the cards, only
+    // their place needs filling.
     const int w = 3 * cw + 2 * g;
     const int h = ch + 24;
-    dc.PatBlt((W - w) / 2, (H - h) / 2, w, h);
+    if (cardsDrawn || StartLinesArea.isEmpty())
+        dc.PatBlt((W - w) / 2, (H - h) / 2, w, h);
+    else
+        dc.PatBlt(StartLinesArea.x(), StartLinesArea.y(), StartLinesArea.width(), StartLinesArea.height());
 
     const std::string& title = Title;
     c.SelectBoardFont(TitleHeight, TitleColor, false, true, c.PanelColor);
@@ -127,6 +132,7 @@ void TTovScr::PaintStartScreen()
     }
     const int titleTop = (H - t.cy) / 2 - 16;
     dc.TextOut((W - t.cx) / 2, titleTop, title);
+    const RECT titleArea = dc.LastTextArea();
 
     const std::string& subtitle = Subtitle;
     c.SelectBoardFont(SubtitleHeight, TitleColor, false, true, c.PanelColor);
@@ -137,17 +143,18 @@ void TTovScr::PaintStartScreen()
         s = dc.GetTextExtentPoint32(subtitle);
     }
     dc.TextOut((W - s.cx) / 2, titleTop + t.cy + 4, subtitle);
+    const RECT subtitleArea = dc.LastTextArea();
 
     TitleColor = StepTitleColor(TitleColor);
+    const auto area = [](const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); };
+    const QRect lines = area(titleArea).united(area(subtitleArea));
+    const QRect changed = lines.united(StartLinesArea);
+    StartLinesArea = lines;
     if (cardsDrawn) {
         RepaintNow();
         return;
     }
-    // Only the two lines changed: the window shows them anew and copies nothing else. Glyphs may
-    // reach a little beyond their measured cells; the box around them is all black.
-    const QRect box((W - w) / 2, (H - h) / 2, w, h);
-    const QRect lines = QRect((W - t.cx) / 2, titleTop, t.cx, t.cy)
-                            .united(QRect((W - s.cx) / 2, titleTop + t.cy + 4, s.cx, s.cy));
-    const int reach = t.cy / 4;
-    RepaintNow(lines.adjusted(-reach, -reach, reach, reach).intersected(box));
+    // Only the two lines changed, and only where their ink lies: the window shows that part anew
+    // and copies nothing else.
+    RepaintNow(changed);
 }
