@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <jerror.h>
+
 namespace GrlImgUt {
 
 namespace {
@@ -29,6 +31,74 @@ const char* const RefusalMessages[] = {
     cinfo->err->msg_parm.i[0] = MaxScans;
     (*cinfo->err->error_exit)(cinfo);
     std::abort();   // the error exit does not come back
+}
+
+// The file as the library reads it, in chunks of 64 KB. The library's own file source reads 4 KB
+// at a time, and its fast Huffman decoding needs a few kilobytes of data ahead: with small chunks
+// it falls back to the slow path for most of each one.
+constexpr std::size_t SourceChunk = std::size_t{64} << 10;
+
+struct TFileSource {
+    jpeg_source_mgr Manager;   // first member: the library's pointer to it is a pointer to the whole
+    std::FILE* File;
+    JOCTET* Buffer;
+    bool StartOfFile;
+};
+
+void InitSource(j_decompress_ptr cinfo) { reinterpret_cast<TFileSource*>(cinfo->src)->StartOfFile = true; }
+
+boolean FillInputBuffer(j_decompress_ptr cinfo)
+{
+    auto& source = *reinterpret_cast<TFileSource*>(cinfo->src);
+    std::size_t count = std::fread(source.Buffer, 1, SourceChunk, source.File);
+    if (count == 0) {
+        if (source.StartOfFile)
+            ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        // A file cut short ends as if its end-of-image marker followed.
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        source.Buffer[0] = 0xFF;
+        source.Buffer[1] = JPEG_EOI;
+        count = 2;
+    }
+    source.Manager.next_input_byte = source.Buffer;
+    source.Manager.bytes_in_buffer = count;
+    source.StartOfFile = false;
+    return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long count)
+{
+    jpeg_source_mgr& manager = *cinfo->src;
+    if (count <= 0)
+        return;
+    while (count > static_cast<long>(manager.bytes_in_buffer)) {
+        count -= static_cast<long>(manager.bytes_in_buffer);
+        manager.fill_input_buffer(cinfo);
+    }
+    manager.next_input_byte += count;
+    manager.bytes_in_buffer -= static_cast<std::size_t>(count);
+}
+
+void TermSource(j_decompress_ptr) {}
+
+// Reads the decompress object's input from `file`. The source and its buffer come from the
+// object's own memory, which the library frees with it.
+void FileSource(jpeg_decompress_struct& cinfo, std::FILE* file)
+{
+    auto* source = static_cast<TFileSource*>(
+        cinfo.mem->alloc_small(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_PERMANENT, sizeof(TFileSource)));
+    source->Buffer = static_cast<JOCTET*>(
+        cinfo.mem->alloc_small(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_PERMANENT, SourceChunk));
+    source->File = file;
+    source->StartOfFile = true;
+    source->Manager.init_source = InitSource;
+    source->Manager.fill_input_buffer = FillInputBuffer;
+    source->Manager.skip_input_data = SkipInputData;
+    source->Manager.resync_to_restart = jpeg_resync_to_restart;
+    source->Manager.term_source = TermSource;
+    source->Manager.bytes_in_buffer = 0;
+    source->Manager.next_input_byte = nullptr;
+    cinfo.src = &source->Manager;
 }
 
 // Called by the library as it works through the file: before each row of a scan and before each
@@ -155,7 +225,7 @@ bool Decode(TDibImage& image, const TReadFlags& flags, jpeg_decompress_struct& c
     cinfo.mem->max_memory_to_use = MaxWorkBytes;
     progress.progress_monitor = WatchProgress;
     cinfo.progress = &progress;
-    jpeg_stdio_src(&cinfo, file);
+    FileSource(cinfo, file);
     if (!flags.NoMetadata) {
         jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
         if (flags.KeepComments)
