@@ -1,4 +1,5 @@
-// The reference: a plain full-screen Qt window that reports its first painted frame and quits.
+// A blank full-screen Qt window that reports its first painted frame and quits: it draws nothing
+// of what the game must draw, so its ratio is shown for information only.
 #include <QApplication>
 #include <QPainter>
 #include <QTimer>
