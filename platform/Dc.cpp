@@ -337,23 +337,28 @@ const Dc::TStamp& Dc::StampOf(const QString& text, const TTextMetrics& metrics)
     TStamp stamp;
     stamp.Font = CurFont;
     stamp.Text = std::u16string(key);
-    // The text is drawn with room around its cell, then the stamp keeps the part with ink.
+    // The text is drawn white on black with room around its cell, then the stamp keeps the part
+    // with ink, one channel's worth. A window's own format: in a one-byte alpha image Qt fills
+    // large glyphs on a pool of threads, whose start costs more than the drawing.
     const int cellHeight = metrics.Ascent + metrics.Descent;
     const int margin = cellHeight / 2 + 2;
-    QImage ink(std::max(0, metrics.Advance) + 2 * margin, cellHeight + 2 * margin, QImage::Format_Alpha8);
+    QImage ink(std::max(0, metrics.Advance) + 2 * margin, cellHeight + 2 * margin, QImage::Format_RGB32);
     if (!ink.isNull()) {
-        ink.fill(0);
+        ink.fill(Qt::black);
         {
             QPainter p(&ink);
             p.setFont(ToQFont(CurFont));
-            p.setPen(Qt::black);
+            p.setPen(Qt::white);
             p.drawText(QPoint(margin, margin + metrics.Ascent), text);
         }
+        const auto coverage = [&ink](int row, int column) {
+            return static_cast<std::uint8_t>(
+                qGreen(reinterpret_cast<const QRgb*>(ink.constScanLine(row))[column]));
+        };
         int left = ink.width(), right = -1, top = ink.height(), bottom = -1;
         for (int row = 0; row < ink.height(); ++row) {
-            const std::uint8_t* line = ink.constScanLine(row);
             for (int column = 0; column < ink.width(); ++column)
-                if (line[column]) {
+                if (coverage(row, column)) {
                     left = std::min(left, column);
                     right = std::max(right, column);
                     top = std::min(top, row);
@@ -367,10 +372,10 @@ const Dc::TStamp& Dc::StampOf(const QString& text, const TTextMetrics& metrics)
             stamp.Height = bottom - top + 1;
             stamp.Coverage.resize(static_cast<std::size_t>(stamp.Width)
                                   * static_cast<std::size_t>(stamp.Height));
+            std::uint8_t* out = stamp.Coverage.data();
             for (int row = 0; row < stamp.Height; ++row)
-                std::memcpy(stamp.Coverage.data()
-                                + static_cast<std::size_t>(row) * static_cast<std::size_t>(stamp.Width),
-                            ink.constScanLine(top + row) + left, static_cast<std::size_t>(stamp.Width));
+                for (int column = 0; column < stamp.Width; ++column)
+                    *out++ = coverage(top + row, left + column);
         }
     }
     Stamps.push_back(std::move(stamp));
