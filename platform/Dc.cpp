@@ -390,7 +390,9 @@ RECT Dc::PutStamp(int x, int y, const TStamp& stamp)
     const int bottom = std::min(SurfaceHeight, y0 + stamp.Height);
     if (left >= right || top >= bottom)
         return {};
-    const unsigned ink[3] = {GetBValue(TextColor), GetGValue(TextColor), GetRValue(TextColor)};
+    const unsigned ink[3] = {static_cast<unsigned>(GetBValue(TextColor)),
+                             static_cast<unsigned>(GetGValue(TextColor)),
+                             static_cast<unsigned>(GetRValue(TextColor))};
     for (int py = top; py < bottom; ++py) {
         const std::uint8_t* coverage =
             stamp.Coverage.data() + static_cast<std::size_t>(py - y0) * static_cast<std::size_t>(stamp.Width);
@@ -416,11 +418,20 @@ TPixelRect Dc::PictureRect(int x, int y, int width, int height) const
     return {SurfaceBits + (SurfaceHeight - 1 - y) * stride + 3LL * x, -stride, width, height};
 }
 
-QImage Dc::Region(int x, int y, int width, int height) const
+QImage Dc::Region(int x, int y, int width, int height, std::vector<std::uint32_t>* scratch) const
 {
     // RGB32 is Qt's own format: scaling, painting and drawing it into a window take the fast paths
     // (for 24-bit images Qt 6.4 falls back to slow generic code).
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image;
+    if (scratch && width > 0 && height > 0) {
+        const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        if (scratch->size() < pixels)
+            scratch->resize(pixels);
+        image =
+            QImage(reinterpret_cast<uchar*>(scratch->data()), width, height, 4 * width, QImage::Format_RGB32);
+    } else {
+        image = QImage(width, height, QImage::Format_RGB32);
+    }
     if (image.isNull())
         return image;
     const int cx0 = std::max(x, 0), cx1 = std::min(x + width, SurfaceWidth);
@@ -496,10 +507,14 @@ bool Dc::BitBlt(int x, int y, int width, int height, const Dc& source, int sx, i
     if (width <= 0 || height <= 0)
         return true;
     if (Painter) {
+        // One band buffer for every copy to a window on this thread: a new image for each band
+        // would be taken from the system and given back, a page fault for each of its pages, at
+        // every paint.
+        thread_local std::vector<std::uint32_t> scratch;
         const int band = std::max(1, BandPixels / width);
         for (int i = 0; i < height; i += band) {
             const int rows = std::min(band, height - i);
-            PutImage(x, y + i, source.Region(sx, sy + i, width, rows));
+            PutImage(x, y + i, source.Region(sx, sy + i, width, rows, &scratch));
         }
         return true;
     }

@@ -152,8 +152,9 @@ private:
     RECT PutStamp(int x, int y, const TStamp& stamp);
     // Writes a top-down image to (x, y), clipped to this Dc.
     void PutImage(int x, int y, const QImage& image);
-    // A top-down copy of part of the surface; pixels outside it read as black.
-    QImage Region(int x, int y, int width, int height) const;
+    // A top-down copy of part of the surface; pixels outside it read as black. With `scratch` the
+    // copy lives in that buffer, grown as needed, until the buffer's next use.
+    QImage Region(int x, int y, int width, int height, std::vector<std::uint32_t>* scratch = nullptr) const;
     // A rectangle of the surface (which it must lie in) as top-down rows of its own bytes.
     TPixelRect PictureRect(int x, int y, int width, int height) const;
 

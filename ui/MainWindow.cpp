@@ -138,7 +138,7 @@ void TTovScr::Layout()
 
 void TTovScr::Paint(QPainter& painter) { Paint(painter, rect()); }
 
-void TTovScr::Paint(QPainter& painter, const QRect& area)
+void TTovScr::Paint(QPainter& painter, const QRegion& area)
 {
     if (!Context)
         return;
@@ -155,7 +155,7 @@ void TTovScr::Paint(QPainter& painter, const QRect& area)
             return;
         RebuildBoard();
         // All of the board is new; a paint of part of the window shows the rest next.
-        if (!area.contains(rect()))
+        if (!QRegion(rect()).subtracted(area).isEmpty())
             update();
         if (!ThemeOk) {
             ThemeOk = true;
@@ -165,16 +165,17 @@ void TTovScr::Paint(QPainter& painter, const QRect& area)
     }
 
     if (Context->Board && Context->Board->DC()) {
-        // Only the part asked for is copied: the copy converts every pixel it takes.
-        const QRect part =
+        // Only the parts asked for are copied: the copy converts every pixel it takes.
+        const QRegion parts =
             area.translated(0, -top).intersected(QRect(0, 0, Context->BoardWidth, Context->BoardHeight));
-        if (part.isEmpty())
+        if (parts.isEmpty())
             return;
         painter.save();
         painter.translate(0, top);
         Dc window(painter, Context->ClientWidth, Context->ClientHeight);
-        window.BitBlt(part.x(), part.y(), part.width(), part.height(), *Context->Board->DC(), part.x(),
-                      part.y());
+        for (const QRect& part : parts)
+            window.BitBlt(part.x(), part.y(), part.width(), part.height(), *Context->Board->DC(), part.x(),
+                          part.y());
         painter.restore();
     }
 }
@@ -336,7 +337,7 @@ void TTovScr::RepaintNow()
     repaint();
 }
 
-void TTovScr::RepaintNow(const QRect& boardArea)
+void TTovScr::RepaintNow(const QRegion& boardArea)
 {
     if (InPaint || !isVisible())
         return;
@@ -347,7 +348,7 @@ void TTovScr::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     InPaint = true;
-    Paint(painter, event->rect());
+    Paint(painter, event->region());
     InPaint = false;
     if (!FirstPaintDone && BoardReady()) {
         FirstPaintDone = true;

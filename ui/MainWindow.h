@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 #include <chrono>
 #include <functional>
@@ -45,7 +46,7 @@ public:
     // Handlers, called by Qt's events. Points are board points (the client area below the menu).
     // Paint shows the whole board, or only `area` of the window.
     void Paint(QPainter& painter);
-    void Paint(QPainter& painter, const QRect& area);
+    void Paint(QPainter& painter, const QRegion& area);
     void Layout();
     bool Key(int key, Qt::KeyboardModifiers modifiers);
     void LeftUp(QPoint point);
@@ -91,7 +92,7 @@ public:
     // Repaints the window at once; inside a paint the paint itself shows the board. With a
     // rectangle of the board, only that part.
     void RepaintNow();
-    void RepaintNow(const QRect& boardArea);
+    void RepaintNow(const QRegion& boardArea);
     // Top of the board in the window: below the menu bar when it shows.
     int ClientTop() const;
     // True when the board surface exists at the board size, so there is something to draw into.
@@ -121,7 +122,7 @@ public:
     bool FlipRequest = false;
     bool CardsFaceUp = true;
     // Where the start screen's title and subtitle left their ink last, on the board.
-    QRect StartLinesArea;
+    QRegion StartLinesArea;
     int TitleHeight = 66;
     int SubtitleHeight = 11;
     int CardVariant = 0;

@@ -4,6 +4,7 @@
 #include "ui/MainWindow.h"
 
 #include <QRect>
+#include <QRegion>
 #include <algorithm>
 
 COLORREF StepTitleColor(COLORREF color)
@@ -120,7 +121,8 @@ void TTovScr::PaintStartScreen()
     if (cardsDrawn || StartLinesArea.isEmpty())
         dc.PatBlt((W - w) / 2, (H - h) / 2, w, h);
     else
-        dc.PatBlt(StartLinesArea.x(), StartLinesArea.y(), StartLinesArea.width(), StartLinesArea.height());
+        for (const QRect& r : StartLinesArea)
+            dc.PatBlt(r.x(), r.y(), r.width(), r.height());
 
     const std::string& title = Title;
     c.SelectBoardFont(TitleHeight, TitleColor, false, true, c.PanelColor);
@@ -147,8 +149,8 @@ void TTovScr::PaintStartScreen()
 
     TitleColor = StepTitleColor(TitleColor);
     const auto area = [](const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); };
-    const QRect lines = area(titleArea).united(area(subtitleArea));
-    const QRect changed = lines.united(StartLinesArea);
+    const QRegion lines = QRegion(area(titleArea)).united(area(subtitleArea));
+    const QRegion changed = lines.united(StartLinesArea);
     StartLinesArea = lines;
     if (cardsDrawn) {
         RepaintNow();

@@ -424,10 +424,12 @@ TEST(Dc, TextLooksAsQtDrawsItEveryTimeAndTellsWhereItWent)
             // The area holds every pixel the text changed.
             const RECT area = image.DC()->LastTextArea();
             EXPECT_LT(area.left, area.right) << c.Text;
-            for (const auto& [x, y] : Changed(image, RGB(81, 40, 0)))
-                if (!before.count({x, y}))
+            for (const auto& [x, y] : Changed(image, RGB(81, 40, 0))) {
+                if (!before.count({x, y})) {
                     EXPECT_TRUE(x >= area.left && x < area.right && y >= area.top && y < area.bottom)
                         << x << "," << y;
+                }
+            }
         }
         painter.end();
         // Qt rounds its blends one way or another by the size of the font: a level either way for
