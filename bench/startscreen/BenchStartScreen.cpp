@@ -1,8 +1,8 @@
 // The game's use of the processor while it waits for the player: on the start screen, whose title
 // changes colour ten times a second, and in play, while it waits for the player's card. The game
 // runs in this process, full screen on the display it is given (1920 x 1080 under make bench), and
-// each share is its processor time over 10 s of the wall clock. The start screen may take at most
-// 1% of a core, waiting in play at most 0.1%.
+// each share is its processor time over 10 s of the wall clock, the median of several such spans
+// in a row. The start screen may take at most 1% of a core, waiting in play at most 0.1%.
 #include "bench/Pairs.h"
 #include "engine/GameEngine.h"
 #include "engine/GamePrompts.h"
@@ -15,16 +15,20 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <sys/resource.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int SettleMs = 2000;
 constexpr int MeasureMs = 10000;
+constexpr int StartScreenWindows = 5, InPlayWindows = 3;
 
 double ProcessorSeconds()
 {
@@ -39,12 +43,27 @@ double WallSeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Measures the processor's share (percent of one core) over MeasureMs, then calls `done` with it.
-void MeasureShare(std::function<void(double)> done)
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Measures the processor's share (percent of one core) over `windows` spans of MeasureMs one after
+// the other, then calls `done` with their median: a spell of load from elsewhere on the machine
+// spoils a window or two, which the median leaves out.
+void MeasureShare(int windows, std::function<void(double)> done, std::vector<double> shares = {})
 {
     const double processor = ProcessorSeconds(), wall = WallSeconds();
-    QTimer::singleShot(MeasureMs,
-                       [=] { done(100.0 * (ProcessorSeconds() - processor) / (WallSeconds() - wall)); });
+    QTimer::singleShot(MeasureMs, [=]() mutable {
+        shares.push_back(100.0 * (ProcessorSeconds() - processor) / (WallSeconds() - wall));
+        std::printf("  %.3f%% of a core over %d s\n", shares.back(), MeasureMs / 1000);
+        if (static_cast<int>(shares.size()) < windows)
+            MeasureShare(windows, std::move(done), std::move(shares));
+        else
+            done(Median(shares));
+    });
 }
 
 bool WaitingForThePlayer(const TTovScr& window)
@@ -62,7 +81,7 @@ void Idle(benchmark::State& state)
             TTovScr* window = MainScreen;
             std::printf("window %d x %d\n", window->width(), window->height());
             QTimer::singleShot(SettleMs, [&, window] {
-                MeasureShare([&, window](double share) {
+                MeasureShare(StartScreenWindows, [&, window](double share) {
                     startScreen = share;
                     // A game without its messages, up to the player's first turn.
                     window->Context->Prompts = &HeadlessPrompts();
@@ -79,7 +98,7 @@ void Idle(benchmark::State& state)
                             return;
                         }
                         QTimer::singleShot(SettleMs / 4, window, [&, window] {
-                            MeasureShare([&, window](double share) {
+                            MeasureShare(InPlayWindows, [&, window](double share) {
                                 inPlay = share;
                                 window->close();
                             });
@@ -92,7 +111,7 @@ void Idle(benchmark::State& state)
             state.SkipWithError("the game did not reach the player's turn");
             return;
         }
-        state.SetIterationTime(2.0 * MeasureMs / 1000.0);
+        state.SetIterationTime((StartScreenWindows + InPlayWindows) * MeasureMs / 1000.0);
     }
     state.counters["start_screen_percent"] = startScreen;
     state.counters["in_play_percent"] = inPlay;

@@ -109,6 +109,9 @@ int main(int argc, char** argv)
         return 1;
     Window window;
     window.setWindowTitle("Reference");
+    // The screen's size given as well, as the game does: without a window manager the full-screen
+    // state alone leaves the window at its default size.
+    window.setGeometry(screen);
     window.showFullScreen();
     return QApplication::exec();
 }
