@@ -1,14 +1,19 @@
 # make          release build: the game, its modules and its data (no tests, tools or benchmarks)
 # make run      install what is missing, build the release build and start the game
-# make test     install what is missing, build the test build (sanitizers) and run every test headless
+# make test     install what is missing, build the test build (sanitizers) and run every test headless;
+#               then the tests labelled "threads" again in a ThreadSanitizer build of their own
 # make bench    release build, then the benchmarks
 # make fuzz     build the fuzz targets with clang and run each for a few minutes
 
 JOBS        ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR    := build/test
+TSAN_DIR    := build/tsan
 FUZZ_DIR    := build/fuzz
 FUZZ_SECONDS ?= 180
+# The test binaries whose tests are labelled "threads" (tests/ui/CMakeLists.txt): the only ones
+# the ThreadSanitizer build makes.
+TSAN_TESTS  := ui_main_window_tests ui_app_main_tests
 
 .PHONY: all deps release run test bench fuzz clean
 
@@ -28,6 +33,9 @@ test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVAK_SANITIZE=ON -DTOVAK_BENCH=OFF
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	bash scripts/run-tests.sh $(TEST_DIR) $(JOBS)
+	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVAK_TSAN=ON -DTOVAK_BENCH=OFF
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TESTS)
+	bash scripts/run-tests.sh $(TSAN_DIR) $(JOBS) threads
 
 bench: release
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target benchmarks

@@ -55,19 +55,35 @@ void TCardTheme::SetCells()
 
 bool TCardTheme::LoadPicture(const std::string& firstFolder, const std::string& secondFolder)
 {
+    return TakePicture(ReadPicture(ImgSettings, PicturePath, {firstFolder, secondFolder, ProgramFolder()}));
+}
+
+TThemePicture TCardTheme::ReadPicture(GrlImgUt::TImgSettings* imgSettings, std::string path,
+                                      const std::vector<std::string>& folders)
+{
     using GrlImgUt::TImgSettings;
     // A bare file name is never taken from the current folder: it is looked up in the folders.
-    if (!(TImgSettings::FileExists(PicturePath) && HasSeparator(PicturePath))) {
-        const std::string name = FileNameOfPath(PicturePath);
-        for (const std::string& folder : {firstFolder, secondFolder, ProgramFolder()}) {
+    if (!(TImgSettings::FileExists(path) && HasSeparator(path))) {
+        const std::string name = FileNameOfPath(path);
+        for (const std::string& folder : folders) {
             if (TImgSettings::FileExists(folder + name)) {
-                PicturePath = folder + name;
+                path = folder + name;
                 break;
             }
         }
     }
+    TThemePicture picture;
+    picture.Read = imgSettings && imgSettings->ReadImageFile(path, picture.Picture, 0, 0, false);
+    picture.Path = std::move(path);
+    return picture;
+}
+
+bool TCardTheme::TakePicture(TThemePicture picture)
+{
+    PicturePath = std::move(picture.Path);
     Scaled.clear();
-    bool loaded = ImgSettings && ImgSettings->ReadImageFile(PicturePath, Picture, 0, 0, false);
+    Picture = std::move(picture.Picture);
+    bool loaded = picture.Read && Picture;
     if (loaded) {
         SetCells();
         // A picture too small to cut cells from is no theme picture.

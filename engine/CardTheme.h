@@ -13,6 +13,13 @@
 
 #include "engine/Cards.h"
 
+// A theme picture as read from its file, not yet taken into a theme.
+struct TThemePicture {
+    std::string Path;                               // where it was looked for last
+    std::unique_ptr<GrlImgUt::TDibImage> Picture;   // what the reader left; null when nothing was read
+    bool Read = false;                              // the reader took the file
+};
+
 class TCardTheme {
 public:
     explicit TCardTheme(GrlImgUt::TImgSettings* imgSettings = nullptr);
@@ -24,6 +31,13 @@ public:
     // folder or the program's folder), loads it and sets the cell metrics. False when no usable
     // picture was read: a dark-blue stand-in then takes its place.
     bool LoadPicture(const std::string& firstFolder, const std::string& secondFolder);
+    // The two halves of LoadPicture. Reading touches nothing of a theme, so it may run on another
+    // thread while the theme is in use; `folders` are searched in order (LoadPicture passes the
+    // two folders and the program's). Taking the picture sets the cells, or takes the stand-in,
+    // and answers as LoadPicture does.
+    static TThemePicture ReadPicture(GrlImgUt::TImgSettings* imgSettings, std::string path,
+                                     const std::vector<std::string>& folders);
+    bool TakePicture(TThemePicture picture);
     // Draws Card with its top-left corner at (x, y) of the surface.
     void DrawCard(GrlImgUt::TDibImage* surface, int x, int y);
 

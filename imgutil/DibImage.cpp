@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <vector>
 
 namespace GrlImgUt {
 
@@ -89,6 +91,67 @@ constexpr bool HeapOnly = false;
 
 }
 
+namespace {
+
+// Mappings that surfaces gave back, kept for the next surfaces of the same size: a picture made
+// again (a board rebuilt, a picture read again for a preview) then costs clearing its bytes
+// instead of a page fault for every page, which costs several times as much. Two mappings of
+// moderate size are kept, the newest; surfaces on any thread share them.
+class TMappingCache {
+public:
+    // Never destroyed: a surface may go after the program's static objects have.
+    static TMappingCache& Instance()
+    {
+        static TMappingCache& cache = *new TMappingCache;
+        return cache;
+    }
+    // A kept mapping of exactly `length` bytes, or null.
+    std::uint8_t* Take(std::size_t length)
+    {
+        const std::lock_guard lock(Mutex);
+        for (std::size_t i = 0; i < Kept.size(); ++i) {
+            if (Kept[i].Length == length) {
+                std::uint8_t* mapping = Kept[i].Mapping;
+                Kept.erase(Kept.begin() + static_cast<std::ptrdiff_t>(i));
+                return mapping;
+            }
+        }
+        return nullptr;
+    }
+    // Keeps a mapping, or unmaps it when it is too large; the oldest kept one goes when there are
+    // too many.
+    void Give(std::uint8_t* mapping, std::size_t length)
+    {
+        TEntry dropped{};
+        {
+            const std::lock_guard lock(Mutex);
+            if (length > MaxLength) {
+                dropped = {mapping, length};
+            } else {
+                if (Kept.size() == MaxKept) {
+                    dropped = Kept.front();
+                    Kept.erase(Kept.begin());
+                }
+                Kept.push_back({mapping, length});
+            }
+        }
+        if (dropped.Mapping)
+            munmap(dropped.Mapping, dropped.Length);
+    }
+
+private:
+    struct TEntry {
+        std::uint8_t* Mapping = nullptr;
+        std::size_t Length = 0;
+    };
+    static constexpr std::size_t MaxKept = 2;
+    static constexpr std::size_t MaxLength = std::size_t{32} << 20;
+    std::mutex Mutex;
+    std::vector<TEntry> Kept;
+};
+
+}
+
 TPixelMemory::TPixelMemory(std::size_t bytes, bool mapped)
 {
     bytes = std::max<std::size_t>(bytes, 1);
@@ -96,13 +159,22 @@ TPixelMemory::TPixelMemory(std::size_t bytes, bool mapped)
         // Room for a 2 MB-aligned run of whole 2 MB pages.
         const std::size_t run = (bytes + HugePage - 1) / HugePage * HugePage;
         const std::size_t length = run + HugePage;
-        void* area = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (area != MAP_FAILED) {
-            Mapping = std::unique_ptr<std::uint8_t, TUnmap>(static_cast<std::uint8_t*>(area), TUnmap{length});
+        std::uint8_t* area = TMappingCache::Instance().Take(length);
+        const bool kept = area != nullptr;
+        if (!kept) {
+            void* made = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            area = made == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(made);
+        }
+        if (area) {
+            Mapping = std::unique_ptr<std::uint8_t, TUnmap>(area, TUnmap{length});
             const auto address = reinterpret_cast<std::uintptr_t>(area);
             Start = Mapping.get() + (HugePage - address % HugePage) % HugePage;
-            // Only advice: without 2 MB pages the mapping works all the same.
-            madvise(Start, run, MADV_HUGEPAGE);
+            if (kept) {
+                std::memset(Start, 0, bytes);
+            } else {
+                // Only advice: without 2 MB pages the mapping works all the same.
+                madvise(Start, run, MADV_HUGEPAGE);
+            }
             return;
         }
     }
@@ -110,7 +182,10 @@ TPixelMemory::TPixelMemory(std::size_t bytes, bool mapped)
     Start = Heap.get();
 }
 
-void TPixelMemory::TUnmap::operator()(std::uint8_t* mapping) const { munmap(mapping, Bytes); }
+void TPixelMemory::TUnmap::operator()(std::uint8_t* mapping) const
+{
+    TMappingCache::Instance().Give(mapping, Bytes);
+}
 
 void TDibImage::DeleteBitmap()
 {

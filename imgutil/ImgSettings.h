@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,9 @@ public:
     bool KeepXmp = false;
     bool KeepExif = false;
     bool KeepComments = false;
+    // A read that starts with this token stops, failing, once a stop is asked for: a caller that
+    // reads on a helper thread and waits only so long sets it.
+    std::stop_token StopReading;
     TDibImage* Target = nullptr;   // the image the running reader fills; not owned
     TImgOpts ImgOpts;
     std::string SaveDir;

@@ -22,6 +22,7 @@ constexpr long long MaxScaledPixels = 1LL << 28;
 
 // Texts whose metrics a Dc remembers at most.
 constexpr std::size_t MeasuredLimit = 64;
+constexpr std::size_t StampLimit = 64;
 
 // A window is drawn from the surface in bands of about this many pixels, each small enough to come
 // from the heap again and again instead of a fresh mapping of the whole board.
@@ -296,12 +297,12 @@ bool Dc::DrawText(int x, int y, const QString& text)
     const TTextMetrics metrics = Measure(text);
     const int advance = metrics.Advance;
     const int cellHeight = metrics.Ascent + metrics.Descent;
-    const QFont font = ToQFont(CurFont);
+    TextArea = {};
     if (BackMode == OPAQUE)
         FillBox(x, y, x + advance, y + cellHeight, BkColor);
     if (Painter) {
         Painter->save();
-        Painter->setFont(font);
+        Painter->setFont(ToQFont(CurFont));
         Painter->setPen(ToQColor(TextColor));
         Painter->drawText(QPoint(x, y + metrics.Ascent), text);
         Painter->restore();
@@ -309,23 +310,106 @@ bool Dc::DrawText(int x, int y, const QString& text)
     }
     if (!SurfaceBits)
         return false;
-    // Glyphs may reach a little outside their cell (italics, overhangs): the text is drawn into
-    // an upright copy of the cell and its surroundings, which then goes back into the surface.
-    const int margin = cellHeight / 2 + 2;
-    const int left = std::max(0, x - margin), top = std::max(0, y - margin);
-    const int right = std::min(SurfaceWidth, x + advance + margin);
-    const int bottom = std::min(SurfaceHeight, y + cellHeight + margin);
-    if (left >= right || top >= bottom)
-        return true;
-    QImage area = Region(left, top, right - left, bottom - top);
-    {
-        QPainter p(&area);
-        p.setFont(font);
-        p.setPen(ToQColor(TextColor));
-        p.drawText(QPoint(x - left, y - top + metrics.Ascent), text);
+    const RECT ink = PutStamp(x, y, StampOf(text, metrics));
+    RECT area = ink;
+    if (BackMode == OPAQUE) {
+        const RECT cell{std::max(0, x), std::max(0, y), std::min(SurfaceWidth, x + advance),
+                        std::min(SurfaceHeight, y + cellHeight)};
+        if (cell.left < cell.right && cell.top < cell.bottom)
+            area = ink.left < ink.right
+                ? RECT{std::min(ink.left, cell.left), std::min(ink.top, cell.top),
+                       std::max(ink.right, cell.right), std::max(ink.bottom, cell.bottom)}
+                : cell;
     }
-    PutImage(left, top, area);
+    TextArea = area;
     return true;
+}
+
+const Dc::TStamp& Dc::StampOf(const QString& text, const TTextMetrics& metrics)
+{
+    const std::u16string_view key(reinterpret_cast<const char16_t*>(text.utf16()),
+                                  static_cast<std::size_t>(text.size()));
+    for (const TStamp& stamp : Stamps)
+        if (stamp.Text == key && stamp.Font == CurFont)
+            return stamp;
+    if (Stamps.size() >= StampLimit)
+        Stamps.erase(Stamps.begin());
+    TStamp stamp;
+    stamp.Font = CurFont;
+    stamp.Text = std::u16string(key);
+    // The text is drawn white on black with room around its cell, then the stamp keeps the part
+    // with ink, one channel's worth. A window's own format: in a one-byte alpha image Qt fills
+    // large glyphs on a pool of threads, whose start costs more than the drawing.
+    const int cellHeight = metrics.Ascent + metrics.Descent;
+    const int margin = cellHeight / 2 + 2;
+    QImage ink(std::max(0, metrics.Advance) + 2 * margin, cellHeight + 2 * margin, QImage::Format_RGB32);
+    if (!ink.isNull()) {
+        ink.fill(Qt::black);
+        {
+            QPainter p(&ink);
+            p.setFont(ToQFont(CurFont));
+            p.setPen(Qt::white);
+            p.drawText(QPoint(margin, margin + metrics.Ascent), text);
+        }
+        const auto coverage = [&ink](int row, int column) {
+            return static_cast<std::uint8_t>(
+                qGreen(reinterpret_cast<const QRgb*>(ink.constScanLine(row))[column]));
+        };
+        int left = ink.width(), right = -1, top = ink.height(), bottom = -1;
+        for (int row = 0; row < ink.height(); ++row) {
+            for (int column = 0; column < ink.width(); ++column)
+                if (coverage(row, column)) {
+                    left = std::min(left, column);
+                    right = std::max(right, column);
+                    top = std::min(top, row);
+                    bottom = std::max(bottom, row);
+                }
+        }
+        if (right >= 0) {
+            stamp.Left = left - margin;
+            stamp.Top = top - margin;
+            stamp.Width = right - left + 1;
+            stamp.Height = bottom - top + 1;
+            stamp.Coverage.resize(static_cast<std::size_t>(stamp.Width)
+                                  * static_cast<std::size_t>(stamp.Height));
+            std::uint8_t* out = stamp.Coverage.data();
+            for (int row = 0; row < stamp.Height; ++row)
+                for (int column = 0; column < stamp.Width; ++column)
+                    *out++ = coverage(top + row, left + column);
+        }
+    }
+    Stamps.push_back(std::move(stamp));
+    return Stamps.back();
+}
+
+RECT Dc::PutStamp(int x, int y, const TStamp& stamp)
+{
+    const int x0 = x + stamp.Left, y0 = y + stamp.Top;
+    const int left = std::max(0, x0), top = std::max(0, y0);
+    const int right = std::min(SurfaceWidth, x0 + stamp.Width);
+    const int bottom = std::min(SurfaceHeight, y0 + stamp.Height);
+    if (left >= right || top >= bottom)
+        return {};
+    const unsigned ink[3] = {static_cast<unsigned>(GetBValue(TextColor)),
+                             static_cast<unsigned>(GetGValue(TextColor)),
+                             static_cast<unsigned>(GetRValue(TextColor))};
+    for (int py = top; py < bottom; ++py) {
+        const std::uint8_t* coverage =
+            stamp.Coverage.data() + static_cast<std::size_t>(py - y0) * static_cast<std::size_t>(stamp.Width);
+        std::uint8_t* row = SurfaceBits + static_cast<std::size_t>(SurfaceHeight - 1 - py) * SurfaceStride;
+        for (int px = left; px < right; ++px) {
+            const unsigned a = coverage[px - x0];
+            if (a == 0)
+                continue;
+            std::uint8_t* pixel = row + static_cast<std::size_t>(px) * 3;
+            for (int k = 0; k < 3; ++k) {
+                // (ink a + pixel (255 - a)) / 255, rounded
+                const unsigned t = ink[k] * a + pixel[k] * (255 - a) + 128;
+                pixel[k] = static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
+            }
+        }
+    }
+    return {left, top, right, bottom};
 }
 
 TPixelRect Dc::PictureRect(int x, int y, int width, int height) const
@@ -334,11 +418,20 @@ TPixelRect Dc::PictureRect(int x, int y, int width, int height) const
     return {SurfaceBits + (SurfaceHeight - 1 - y) * stride + 3LL * x, -stride, width, height};
 }
 
-QImage Dc::Region(int x, int y, int width, int height) const
+QImage Dc::Region(int x, int y, int width, int height, std::vector<std::uint32_t>* scratch) const
 {
     // RGB32 is Qt's own format: scaling, painting and drawing it into a window take the fast paths
     // (for 24-bit images Qt 6.4 falls back to slow generic code).
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image;
+    if (scratch && width > 0 && height > 0) {
+        const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        if (scratch->size() < pixels)
+            scratch->resize(pixels);
+        image =
+            QImage(reinterpret_cast<uchar*>(scratch->data()), width, height, 4 * width, QImage::Format_RGB32);
+    } else {
+        image = QImage(width, height, QImage::Format_RGB32);
+    }
     if (image.isNull())
         return image;
     const int cx0 = std::max(x, 0), cx1 = std::min(x + width, SurfaceWidth);
@@ -414,10 +507,14 @@ bool Dc::BitBlt(int x, int y, int width, int height, const Dc& source, int sx, i
     if (width <= 0 || height <= 0)
         return true;
     if (Painter) {
+        // One band buffer for every copy to a window on this thread: a new image for each band
+        // would be taken from the system and given back, a page fault for each of its pages, at
+        // every paint.
+        thread_local std::vector<std::uint32_t> scratch;
         const int band = std::max(1, BandPixels / width);
         for (int i = 0; i < height; i += band) {
             const int rows = std::min(band, height - i);
-            PutImage(x, y + i, source.Region(sx, sy + i, width, rows));
+            PutImage(x, y + i, source.Region(sx, sy + i, width, rows, &scratch));
         }
         return true;
     }

@@ -103,6 +103,9 @@ public:
     // y + ascent). In OPAQUE mode the cell is filled with the background colour first.
     bool TextOut(int x, int y, std::string_view utf8);
     bool TextOut(int x, int y, std::u16string_view text);
+    // The pixels that the last TextOut on a surface changed, clipped to it (empty when none):
+    // the cell in OPAQUE mode, and the glyphs' ink wherever it reached.
+    RECT LastTextArea() const { return TextArea; }
     // (advance, ascent + descent) of a text in the current font.
     SIZE GetTextExtentPoint32(std::string_view utf8) const;
     SIZE GetTextExtentPoint32(std::u16string_view text) const;
@@ -128,10 +131,30 @@ private:
     // The metrics of a text in the current font. They are remembered: a board measures and
     // draws the same few texts again and again, and every measurement shapes the text anew.
     TTextMetrics Measure(const QString& text) const;
+    // A text's ink in the current font: its coverage, one byte a pixel, over the rectangle that
+    // holds ink, at (Left, Top) from the text's cell. Glyphs may reach a little outside their cell
+    // (italics, overhangs).
+    struct TStamp {
+        TFont Font;
+        std::u16string Text;
+        int Left = 0;
+        int Top = 0;
+        int Width = 0;
+        int Height = 0;
+        std::vector<std::uint8_t> Coverage;
+    };
+    // The stamp of a text, made once and remembered: shaping a text and filling the outlines of a
+    // large font cost far more than laying its ink down, and the same texts come again and again
+    // (the start screen's title ten times a second).
+    const TStamp& StampOf(const QString& text, const TTextMetrics& metrics);
+    // Lays a stamp's ink down in the text colour with the text's cell at (x, y), clipped to the
+    // surface; answers the rectangle it reached.
+    RECT PutStamp(int x, int y, const TStamp& stamp);
     // Writes a top-down image to (x, y), clipped to this Dc.
     void PutImage(int x, int y, const QImage& image);
-    // A top-down copy of part of the surface; pixels outside it read as black.
-    QImage Region(int x, int y, int width, int height) const;
+    // A top-down copy of part of the surface; pixels outside it read as black. With `scratch` the
+    // copy lives in that buffer, grown as needed, until the buffer's next use.
+    QImage Region(int x, int y, int width, int height, std::vector<std::uint32_t>* scratch = nullptr) const;
     // A rectangle of the surface (which it must lie in) as top-down rows of its own bytes.
     TPixelRect PictureRect(int x, int y, int width, int height) const;
 
@@ -149,6 +172,7 @@ private:
     int BackMode = OPAQUE;
     int Stretch = BLACKONWHITE;
     POINT Position;
+    RECT TextArea{};
 
     struct TMeasured {
         TFont Font;
@@ -156,4 +180,5 @@ private:
         TTextMetrics Metrics;
     };
     mutable std::vector<TMeasured> Measured;
+    std::vector<TStamp> Stamps;
 };

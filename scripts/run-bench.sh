@@ -1,11 +1,27 @@
 #!/usr/bin/env bash
 # Runs every benchmark binary of a build; each compares itself against a reference in the same run
-# and exits non-zero when it is over its budget.
+# and exits non-zero when it is over its budget. They run with a throw-away home on a 1920 x 1080
+# display: a virtual X server when there is one, as the game was measured, else Qt's headless
+# platform with a screen of that size.
 set -euo pipefail
-build_dir=$1
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+build_dir=$(cd "$1" && pwd)
+
+if [ -z "${TOVAK_BENCH_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  if command -v xvfb-run >/dev/null 2>&1; then
+    TOVAK_BENCH_DISPLAY=xvfb QT_QPA_PLATFORM=xcb exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$build_dir"
+  fi
+  screens=$(mktemp)
+  trap 'rm -f "$screens"' EXIT
+  echo '{"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96}]}' >"$screens"
+  export QT_QPA_PLATFORM="offscreen:configfile=$screens"
+fi
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp" ${screens:+"$screens"}' EXIT
+export HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data XDG_CACHE_HOME=$tmp/cache XDG_RUNTIME_DIR=$tmp
+
 status=0
-for b in "$build_dir"/bench/*/bench_*; do
+for b in "$build_dir"/bench_* "$build_dir"/bench/*/bench_*; do
   [ -f "$b" ] && [ -x "$b" ] || continue
   echo "== $(basename "$b")"
   (cd "$(dirname "$b")" && "./$(basename "$b")") || status=1

@@ -18,7 +18,13 @@ for f in "$build_dir"/tests/fuzz/fuzz_*; do
   # Hand-made valid files to start from; libFuzzer writes only into the first folder.
   seeds=()
   [ -d "tests/fuzz/seeds/$name" ] && seeds=("tests/fuzz/seeds/$name")
+  # What one input may take. A picture reader may make a surface of up to 1 GB and let its library
+  # take 256 MB more (imgutil/formats/ReaderKit.h); the rest is the sanitizer's and Qt's.
+  limits=(-rss_limit_mb=4096)
+  case $name in
+    fuzz_jpeg) limits=(-rss_limit_mb=2560 -malloc_limit_mb=1024) ;;
+  esac
   echo "== $name for ${seconds}s"
-  "$f" -max_total_time="$seconds" -timeout=10 -artifact_prefix="$build_dir/" -rss_limit_mb=4096 "fuzz-corpus/$name" "${seeds[@]}"
+  "$f" -max_total_time="$seconds" -timeout=10 -artifact_prefix="$build_dir/" "${limits[@]}" "fuzz-corpus/$name" "${seeds[@]}"
 done
 [ $found -eq 1 ] || echo "no fuzz targets built"

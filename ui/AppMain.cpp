@@ -12,15 +12,17 @@
 std::string ArgumentLine(const QStringList& arguments)
 {
     // The program's own path is left out: on this system every path holds "/", and a folder
-    // whose name starts with "d" would otherwise end the program at once.
+    // whose name starts with "d" would otherwise end the program at once. The switch sign is
+    // looked for among the first 1000 characters, its letter one further.
+    constexpr std::size_t kept = 1001;
     std::string line;
-    for (qsizetype i = 1; i < arguments.size() && line.size() < 1000; ++i) {
+    for (qsizetype i = 1; i < arguments.size() && line.size() < kept; ++i) {
         if (i > 1)
             line += ' ';
         line += arguments[i].toStdString();
     }
-    if (line.size() > 1000)
-        line.resize(1000);
+    if (line.size() > kept)
+        line.resize(kept);
     return line;
 }
 

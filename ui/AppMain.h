@@ -5,7 +5,7 @@
 #include <string>
 
 // The arguments after the program's path, joined by blanks: the part of the command line that
-// the start-up switch looks at.
+// the start-up switch looks at, its first 1001 characters.
 std::string ArgumentLine(const QStringList& arguments);
 
 // True when the first "/" or "-" among the first 1000 characters of `line` is followed by "d" or

@@ -6,10 +6,14 @@
 #include "look/SysColors.h"
 #include "look/UiGlobals.h"
 #include "platform/Prompt.h"
+#include "ui/WindowHelp.h"
 
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionHeader>
 #include <QTimerEvent>
 #include <algorithm>
 
@@ -56,6 +60,43 @@ void Advance(std::array<std::int32_t, 3>& bgr, int red, int green, int blue)
 
 void RepaintNow(QWidget& w) { w.repaint(); }
 
+// The list's header labels keep the style's margins only where their text leaves room for them:
+// "Hand $$$" in bold is barely narrower than its column, and with the margins its right-aligned
+// text would be cut at the left.
+class TTightHeaderStyle : public QProxyStyle {
+public:
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override
+    {
+        QRect rect = QProxyStyle::subElementRect(element, option, widget);
+        const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
+        if (element == SE_HeaderLabel && header
+            && rect.width() < option->fontMetrics.horizontalAdvance(header->text)) {
+            rect.setLeft(option->rect.left());
+            rect.setRight(option->rect.right());
+        }
+        return rect;
+    }
+
+    // A section as the base style draws it, but with its label in the rectangle above (the base
+    // style takes its own label rectangle). The list sorts nothing, so there is no arrow.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* header = qstyleoption_cast<const QStyleOptionHeaderV2*>(option);
+        if (element != CE_Header || !header || header->sortIndicator != QStyleOptionHeader::None) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        painter->save();
+        painter->setClipRect(option->rect);
+        QProxyStyle::drawControl(CE_HeaderSection, header, painter, widget);
+        QStyleOptionHeaderV2 label = *header;
+        label.rect = subElementRect(SE_HeaderLabel, header, widget);
+        QProxyStyle::drawControl(CE_HeaderLabel, &label, painter, widget);
+        painter->restore();
+    }
+};
+
 }
 
 void THeroCellDisplay::Paint(QPainter& w, const QRect& r, const QVariant& v, COLORREF ink, COLORREF paper,
@@ -77,6 +118,7 @@ THighHands* CurrentHighHands = nullptr;
 
 THighHands::THighHands(TGameContext* context, std::int32_t amount, QWidget* owner)
     : QDialog(owner)
+    , HeaderStyle(std::make_unique<TTightHeaderStyle>())
     , HeroBox(this)
     , List(&HeroBox)
     , EntryBox(this)
@@ -120,6 +162,7 @@ THighHands::THighHands(TGameContext* context, std::int32_t amount, QWidget* owne
     List.AddColumn("Tovak Masters", 150, Qt::AlignHCenter);
     List.AddColumn("Species", 59, Qt::AlignHCenter);
     List.AddColumn("Hand $$$", 60, Qt::AlignRight);
+    List.horizontalHeader()->setStyle(HeaderStyle.get());
     for (int column = 0; column < 4; ++column)
         List.SetColumnDisplay(column, CellText);
 
@@ -396,8 +439,9 @@ void THighHands::Save()
 
 void THighHands::Help()
 {
+    // The dialog runs modally, so the help page belongs to it.
     if (Context)
-        Context->ShowHelpTopic("TovHiH.htm");
+        ShowHelpFromModal(*Context, this, "TovHiH.htm");
 }
 
 bool THighHands::Key(int key)

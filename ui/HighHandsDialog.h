@@ -14,8 +14,11 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class QStyle;
 
 class TGameContext;
 
@@ -70,6 +73,8 @@ public:
     std::array<std::int32_t, 10> Kinds{};
     std::vector<std::string> Names;
 
+    // The list header's style: made before the list and gone after it.
+    std::unique_ptr<QStyle> HeaderStyle;
     KpTitleBox HeroBox;
     KpArray List;
     KpTitleBox EntryBox;

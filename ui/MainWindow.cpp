@@ -15,21 +15,19 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
-#include <future>
 
 TTovScr* MainScreen = nullptr;
 
-// The context comes first so that the theme picture is decoded while the rest of the window,
-// its button bar included, is built; nothing until the result is collected below uses the theme
-// or the image settings.
+// The context comes first so that the theme picture is read while the rest of the window, its
+// button bar included, is built; nothing until the picture is taken below uses the image settings.
 TTovScr::TTovScr(std::unique_ptr<TGameClock> clock)
     : Context(std::make_unique<TGameContext>(this))
-    , ThemeLoading(std::async(std::launch::async,
-                              [&c = *Context] { return c.Theme->LoadPicture(c.CommonFolder, c.UserFolder); }))
+    , ThemeLoading(std::make_unique<TThemeLoad>(*Context))
     , Bar(this)
     , Clock(clock ? std::move(clock) : std::make_unique<TQtGameClock>())
 {
@@ -80,9 +78,10 @@ TTovScr::TTovScr(std::unique_ptr<TGameClock> clock)
 
     TitleColor = RGB(0, 104, 255);
     TimerId = 0;
-    // While the theme picture is still being decoded, the start screen's title gets its fonts.
+    // While the theme picture is still being read, the start screen's title gets its fonts.
     PrepareStartTitle();
-    ThemeOk = ThemeLoading.get();
+    ThemeOk = Context->Theme->TakePicture(ThemeLoading->Take(ThemePatience));
+    ThemeLoading.reset();
 
     FlipRequest = false;
     CardsFaceUp = true;
@@ -138,7 +137,9 @@ void TTovScr::Layout()
     Bar.Layout();
 }
 
-void TTovScr::Paint(QPainter& painter)
+void TTovScr::Paint(QPainter& painter) { Paint(painter, rect()); }
+
+void TTovScr::Paint(QPainter& painter, const QRegion& area)
 {
     if (!Context)
         return;
@@ -154,6 +155,9 @@ void TTovScr::Paint(QPainter& painter)
         if (!isVisible())
             return;
         RebuildBoard();
+        // All of the board is new; a paint of part of the window shows the rest next.
+        if (!QRegion(rect()).subtracted(area).isEmpty())
+            update();
         if (!ThemeOk) {
             ThemeOk = true;
             // A prompt is a window of its own: it is shown once this paint is over.
@@ -162,10 +166,17 @@ void TTovScr::Paint(QPainter& painter)
     }
 
     if (Context->Board && Context->Board->DC()) {
+        // Only the parts asked for are copied: the copy converts every pixel it takes.
+        const QRegion parts =
+            area.translated(0, -top).intersected(QRect(0, 0, Context->BoardWidth, Context->BoardHeight));
+        if (parts.isEmpty())
+            return;
         painter.save();
         painter.translate(0, top);
         Dc window(painter, Context->ClientWidth, Context->ClientHeight);
-        window.BitBlt(0, 0, Context->BoardWidth, Context->BoardHeight, *Context->Board->DC(), 0, 0);
+        for (const QRect& part : parts)
+            window.BitBlt(part.x(), part.y(), part.width(), part.height(), *Context->Board->DC(), part.x(),
+                          part.y());
         painter.restore();
     }
 }
@@ -274,8 +285,6 @@ void TTovScr::ApplyScale(bool refresh)
         break;
     }
     CursorWidth = CursorHeight = size;
-    if (Menu)
-        Menu->setFont(ToQFont(UiFont));
     Layout();
     UpdateMinimumSize();
 }
@@ -300,7 +309,7 @@ void TTovScr::EnsureMenu()
     Menu = new QMenuBar(this);
     Menu->hide();
     MainMenu(*Menu);
-    Menu->setFont(ToQFont(UiFont));
+    Menu->setFont(ToQFont(MenuFont));
 }
 
 void TTovScr::ToggleFullScreen()
@@ -346,11 +355,18 @@ void TTovScr::RepaintNow()
     repaint();
 }
 
-void TTovScr::paintEvent(QPaintEvent*)
+void TTovScr::RepaintNow(const QRegion& boardArea)
+{
+    if (InPaint || !isVisible())
+        return;
+    repaint(boardArea.translated(0, ClientTop()));
+}
+
+void TTovScr::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     InPaint = true;
-    Paint(painter);
+    Paint(painter, event->region());
     InPaint = false;
     if (!FirstPaintDone && BoardReady()) {
         FirstPaintDone = true;

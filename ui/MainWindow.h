@@ -4,14 +4,18 @@
 // the commands. It owns the game context for the whole run and the current game, if any.
 #include "engine/GameContext.h"
 #include "engine/GameEngine.h"
+#include "look/UiSizes.h"
 #include "ui/ButtonBar.h"
 #include "ui/GameClock.h"
 #include "ui/GameFileCommands.h"
+#include "ui/ThemeLoad.h"
 
 #include <QImage>
+#include <QRect>
+#include <QRegion>
 #include <QWidget>
+#include <chrono>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 
@@ -40,7 +44,9 @@ public:
     TTovScr& operator=(const TTovScr&) = delete;
 
     // Handlers, called by Qt's events. Points are board points (the client area below the menu).
+    // Paint shows the whole board, or only `area` of the window.
     void Paint(QPainter& painter);
+    void Paint(QPainter& painter, const QRegion& area);
     void Layout();
     bool Key(int key, Qt::KeyboardModifiers modifiers);
     void LeftUp(QPoint point);
@@ -87,23 +93,31 @@ public:
     void HelpMenu(QMenu& menu);
     void ContextMenu(QMenu& menu);
 
-    // Repaints the window at once; inside a paint the paint itself shows the board.
+    // Repaints the window at once; inside a paint the paint itself shows the board. With a
+    // rectangle of the board, only that part.
     void RepaintNow();
+    void RepaintNow(const QRegion& boardArea);
     // Top of the board in the window: below the menu bar when it shows.
     int ClientTop() const;
     // True when the board surface exists at the board size, so there is something to draw into.
     bool BoardReady() const;
 
+    // How long the window's construction waits for the theme picture before it takes the stand-in.
+    static constexpr std::chrono::milliseconds ThemePatience{3000};
+
     std::unique_ptr<TGameContext> Context;
     std::unique_ptr<TGameEngine> Engine;
-    // The theme picture, decoded on a helper thread from the start of the window's construction
-    // until the constructor collects it.
-    std::future<bool> ThemeLoading;
+    // The theme picture, read on a helper thread from the start of the window's construction
+    // until the constructor takes it.
+    std::unique_ptr<TThemeLoad> ThemeLoading;
     WTovCnt Bar;
     // A child of this window, made when first needed: building it loads the style's pictures, which
     // the first frame can do without while the window starts full screen.
     QMenuBar* Menu = nullptr;
     void EnsureMenu();
+    // The menu bar's font: the interface font as it is before the stored size is applied, the
+    // standard one. The menu keeps it at every interface size.
+    TFont MenuFont = TFont{}.WithHeight(UiSizeFor('n').FontHeight);
     bool BoardDirty = true;
     bool WindowedWithMenu = false;
     bool ThemeOk = false;
@@ -111,6 +125,8 @@ public:
     bool StartRelayout = true;
     bool FlipRequest = false;
     bool CardsFaceUp = true;
+    // Where the start screen's title and subtitle left their ink last, on the board.
+    QRegion StartLinesArea;
     int TitleHeight = 66;
     int SubtitleHeight = 11;
     int CardVariant = 0;

@@ -3,6 +3,8 @@
 #include "look/UiGlobals.h"
 #include "ui/MainWindow.h"
 
+#include <QRect>
+#include <QRegion>
 #include <algorithm>
 
 COLORREF StepTitleColor(COLORREF color)
@@ -71,7 +73,8 @@ void TTovScr::PaintStartScreen()
     if (3 * ch + 4 * g > H)
         return;
 
-    if (FlipRequest || StartRelayout) {
+    const bool cardsDrawn = FlipRequest || StartRelayout;
+    if (cardsDrawn) {
         if (StartRelayout) {
             StartRelayout = false;
             CardsFaceUp = true;
@@ -110,10 +113,16 @@ void TTovScr::PaintStartScreen()
         FlipRequest = false;
     }
 
-    // The title box, the title and the subtitle are redrawn at every tick in the new colour.
+    // The title box, the title and the subtitle are redrawn at every tick in the new colour. The
+    // box is all black but for the lines drawn last: once it has been filled with the cards, only
+    // their place needs filling.
     const int w = 3 * cw + 2 * g;
     const int h = ch + 24;
-    dc.PatBlt((W - w) / 2, (H - h) / 2, w, h);
+    if (cardsDrawn || StartLinesArea.isEmpty())
+        dc.PatBlt((W - w) / 2, (H - h) / 2, w, h);
+    else
+        for (const QRect& r : StartLinesArea)
+            dc.PatBlt(r.x(), r.y(), r.width(), r.height());
 
     const std::string& title = Title;
     c.SelectBoardFont(TitleHeight, TitleColor, false, true, c.PanelColor);
@@ -125,6 +134,7 @@ void TTovScr::PaintStartScreen()
     }
     const int titleTop = (H - t.cy) / 2 - 16;
     dc.TextOut((W - t.cx) / 2, titleTop, title);
+    const RECT titleArea = dc.LastTextArea();
 
     const std::string& subtitle = Subtitle;
     c.SelectBoardFont(SubtitleHeight, TitleColor, false, true, c.PanelColor);
@@ -135,7 +145,18 @@ void TTovScr::PaintStartScreen()
         s = dc.GetTextExtentPoint32(subtitle);
     }
     dc.TextOut((W - s.cx) / 2, titleTop + t.cy + 4, subtitle);
+    const RECT subtitleArea = dc.LastTextArea();
 
     TitleColor = StepTitleColor(TitleColor);
-    RepaintNow();
+    const auto area = [](const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); };
+    const QRegion lines = QRegion(area(titleArea)).united(area(subtitleArea));
+    const QRegion changed = lines.united(StartLinesArea);
+    StartLinesArea = lines;
+    if (cardsDrawn) {
+        RepaintNow();
+        return;
+    }
+    // Only the two lines changed, and only where their ink lies: the window shows that part anew
+    // and copies nothing else.
+    RepaintNow(changed);
 }

@@ -1,6 +1,6 @@
-// A full redraw of a dealt 1920 x 1080 board, against one fill of the whole board surface in the
-// same run. The redraw may cost at most six fills.
-#include "bench/RatioReporter.h"
+// A full redraw of a dealt 1920 x 1080 board, against one fill of the whole board surface, in
+// alternating rounds. The redraw may cost at most six fills.
+#include "bench/Pairs.h"
 #include "engine/GameContext.h"
 #include "engine/GameEngine.h"
 #include "look/UiGlobals.h"
@@ -13,35 +13,34 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <memory>
-#include <string>
 
 namespace {
 
-constexpr double Limit = 6.0;
 constexpr int Width = 1920, Height = 1080;
+constexpr int Rounds = 300, Warmups = 20;
 
 TGameContext* Context = nullptr;
 TGameEngine* Engine = nullptr;
 
-void Fill(benchmark::State& state)
+void RedrawAgainstFill(benchmark::State& state)
 {
-    Dc& dc = *Context->Board->DC();
     int shade = 0;
-    for (auto _ : state) {
-        dc.FillRect({0, 0, Width, Height}, CreateSolidBrush(RGB(shade, 40, 0)));
-        shade = (shade + 1) & 0xFF;
-        benchmark::DoNotOptimize(Context->Board->Bits);
-    }
-}
-
-void Redraw(benchmark::State& state)
-{
-    for (auto _ : state) {
-        Engine->Redraw(true);
-        benchmark::DoNotOptimize(Context->Board->Bits);
-    }
+    Pairs::Rounds(
+        state, Rounds, Warmups,
+        {{"redraw",
+          [] {
+              return Pairs::Seconds([] {
+                  Engine->Redraw(true);
+                  benchmark::DoNotOptimize(Context->Board->Bits);
+              });
+          }},
+         {"fill", [&shade] {
+              return Pairs::Seconds([&shade] {
+                  Context->Board->DC()->FillRect({0, 0, Width, Height}, CreateSolidBrush(RGB(shade, 40, 0)));
+                  shade = (shade + 1) & 0xFF;
+                  benchmark::DoNotOptimize(Context->Board->Bits);
+              });
+          }}});
 }
 
 }
@@ -84,19 +83,13 @@ int main(int argc, char** argv)
     Context = &context;
     Engine = &engine;
 
-    benchmark::RegisterBenchmark("FillBoard", Fill)->UseRealTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("RedrawBoard", Redraw)->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("board", RedrawAgainstFill)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    Pairs::TReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-
-    const auto fill = reporter.Times.find("FillBoard/real_time");
-    const auto redraw = reporter.Times.find("RedrawBoard/real_time");
-    if (reporter.Failed || fill == reporter.Times.end() || redraw == reporter.Times.end())
-        return 1;
-    const double ratio = redraw->second / fill->second;
-    std::printf("full redraw %.3f ms, one fill %.3f ms, ratio %.2f (limit %.1f)%s\n", redraw->second,
-                fill->second, ratio, Limit, ratio <= Limit ? "" : "  OVER");
-    return ratio <= Limit ? 0 : 1;
+    return Pairs::Judge(reporter, {{"board", "redraw/fill", 6.0, "full redraw against one fill"}}) ? 0 : 1;
 }

@@ -1,38 +1,35 @@
 // Decoding the default theme picture with the image loader, at full size and at each DCT scale,
-// next to the same decode by the library's own command-line decoder in the same run. Our reader
-// should stay within 1.15 times the reference.
-#include "bench/RatioReporter.h"
+// against libjpeg-turbo's fastest documented path, its TurboJPEG interface, decoding the same file
+// into a new buffer of the surface's layout (bottom-up rows of blue, green, red, each padded to
+// four bytes), in alternating rounds. Our reader may take at most 1.1 times as long.
+#include "bench/Pairs.h"
 #include "imgutil/ImgSettings.h"
 #include "platform/Registry.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <spawn.h>
+#include <memory>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include <jpeglib.h>
-
-extern char** environ;
+#include <turbojpeg.h>
 
 namespace {
 
-constexpr double Limit = 1.15;
+constexpr double Limit = 1.1;
+constexpr int Rounds = 120, Warmups = 10;
 const int Scales[] = {1, 2, 4, 8};
 
 std::string Picture;
-std::string TinyPicture;   // measures what starting the decoder costs
 int PictureWidth = 0, PictureHeight = 0;
 GrlImgUt::TImgSettings* Settings = nullptr;
+tjhandle Decompressor = nullptr;
 
 // A large picture with smooth and detailed areas, as a theme picture has, when the real one is
 // not there.
@@ -73,41 +70,54 @@ bool MakePicture(const std::string& path, int w, int h)
     return std::fclose(file) == 0;
 }
 
-void OurReader(benchmark::State& state)
+// Our reader: the loader reads the file into a new surface, at the scale its limits ask for.
+double OurReader(int scale)
 {
-    const int scale = static_cast<int>(state.range(0));
     const int maxWidth = scale == 1 ? 0 : PictureWidth / scale;
     const int maxHeight = scale == 1 ? 0 : PictureHeight / scale;
     std::unique_ptr<GrlImgUt::TDibImage> image;
-    for (auto _ : state) {
-        if (!Settings->ReadImageFile(Picture, image, maxWidth, maxHeight, false)) {
-            state.SkipWithError("the picture could not be read");
-            break;
-        }
+    bool read = false;
+    const double seconds = Pairs::Seconds([&] {
+        read = Settings->ReadImageFile(Picture, image, maxWidth, maxHeight, false);
         benchmark::DoNotOptimize(image->Bits);
-    }
-    if (image && image->Width != (PictureWidth + scale - 1) / scale)
-        state.SkipWithError("wrong scale");
+    });
+    return read && image->Width == (PictureWidth + scale - 1) / scale ? seconds : -1;
 }
 
-void ReferenceDecoder(benchmark::State& state)
+// The reference: the file read into memory and decoded by TurboJPEG into a new buffer.
+double Reference(int scale)
 {
-    const std::string scale = "1/" + std::to_string(state.range(0));
-    const std::string& file = state.range(1) ? TinyPicture : Picture;
-    const char* argv[] = {"djpeg", "-scale", scale.c_str(), "-outfile", "/dev/null", file.c_str(), nullptr};
-    for (auto _ : state) {
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, "djpeg", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-            state.SkipWithError("djpeg is not installed");
-            break;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("djpeg failed");
-            break;
-        }
-    }
+    bool read = false;
+    const double seconds = Pairs::Seconds([&] {
+        std::FILE* file = std::fopen(Picture.c_str(), "rb");
+        if (!file)
+            return;
+        std::fseek(file, 0, SEEK_END);
+        const long size = std::ftell(file);
+        std::fseek(file, 0, SEEK_SET);
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(std::max(size, 0L)));
+        const bool whole = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        std::fclose(file);
+        if (!whole)
+            return;
+        const int width = (PictureWidth + scale - 1) / scale;
+        const int height = (PictureHeight + scale - 1) / scale;
+        const int stride = (width * 3 + 3) / 4 * 4;
+        const auto pixels =
+            std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(stride) * height);
+        read = tjDecompress2(Decompressor, bytes.data(), bytes.size(), pixels.get(), width, stride, height,
+                             TJPF_BGR, TJFLAG_BOTTOMUP)
+            == 0;
+        benchmark::DoNotOptimize(pixels.get());
+    });
+    return read ? seconds : -1;
+}
+
+void Decode(benchmark::State& state, int scale)
+{
+    Pairs::Rounds(state, Rounds, Warmups,
+                  {{"ours", [scale] { return OurReader(scale); }},
+                   {"reference", [scale] { return Reference(scale); }}});
 }
 
 }
@@ -122,6 +132,9 @@ int main(int argc, char** argv)
     RegKey::SetRootFolder(HKey::CurrentUser, work.path().toStdString());
     GrlImgUt::TImgSettings settings("Gorlunde\\Bench");
     Settings = &settings;
+    Decompressor = tjInitDecompress();
+    if (!Decompressor)
+        return 2;
 
     for (const std::string& candidate : {std::string(TOVAK_SOURCE_DIR) + "/res/data/Themes/Seasons.jpg",
                                          std::string(TOVAK_DATA_DIR) + "/Themes/Seasons.jpg"}) {
@@ -143,50 +156,21 @@ int main(int argc, char** argv)
         PictureHeight = probe->Height;
     }
     std::printf("Picture: %s (%d x %d)\n", Picture.c_str(), PictureWidth, PictureHeight);
-    TinyPicture = work.path().toStdString() + "/Tiny.jpg";
-    if (!MakePicture(TinyPicture, 8, 8))
-        return 2;
 
+    std::vector<Pairs::TBudget> budgets;
     for (int scale : Scales) {
-        benchmark::RegisterBenchmark("OurReader", OurReader)
-            ->Arg(scale)
-            ->UseRealTime()
+        const std::string name = "jpeg_1/" + std::to_string(scale);
+        benchmark::RegisterBenchmark(name.c_str(), Decode, scale)
+            ->Iterations(1)
+            ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("djpeg", ReferenceDecoder)
-            ->Args({scale, 0})
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
+        budgets.push_back(
+            {name, "ours/reference", Limit, "scale 1/" + std::to_string(scale) + ", ours against TurboJPEG"});
     }
-    benchmark::RegisterBenchmark("djpeg_start", ReferenceDecoder)
-        ->Args({1, 1})
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    Pairs::TReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-
-    // The limit holds against the decoder as a user runs it; the ratio against its decoding
-    // alone (less the cost of starting it on an 8 x 8 picture) is shown beside it.
-    bool within = !reporter.Failed;
-    const auto start = reporter.Times.find("djpeg_start/1/1/real_time");
-    const double startCost = start == reporter.Times.end() ? 0.0 : start->second;
-    for (int scale : Scales) {
-        const auto ours = reporter.Times.find("OurReader/" + std::to_string(scale) + "/real_time");
-        const auto reference = reporter.Times.find("djpeg/" + std::to_string(scale) + "/0/real_time");
-        if (ours == reporter.Times.end() || reference == reporter.Times.end()) {
-            within = false;
-            continue;
-        }
-        const double ratio = ours->second / reference->second;
-        const double decodeOnly =
-            reference->second > startCost ? ours->second / (reference->second - startCost) : 0.0;
-        std::printf(
-            "scale 1/%d: ours %.2f ms, djpeg %.2f ms, ratio %.3f (limit %.2f)%s; without djpeg's start "
-            "(%.2f ms) %.3f\n",
-            scale, ours->second, reference->second, ratio, Limit, ratio <= Limit ? "" : "  OVER", startCost,
-            decodeOnly);
-        within = within && ratio <= Limit;
-    }
-    return within ? 0 : 1;
+    tjDestroy(Decompressor);
+    return Pairs::Judge(reporter, budgets) ? 0 : 1;
 }

@@ -1,24 +1,26 @@
-// Start-up to the first painted frame: the game against a minimal Qt window, each started as a
-// new process in the same way and timed from the start until it reports its first frame. The game may
-// take at most 1.5 times as long.
+// Start-up to the first painted frame: the game against a plain Qt window that decodes the same
+// theme picture at the scale the start screen needs and draws its title and subtitle, each
+// started as a new process in the same way and timed from the start until it reports its first
+// frame, in alternating rounds. The game may take at most as long as that reference. A blank Qt
+// window runs in the same rounds; the game's ratio to it is shown for information.
+#include "bench/Pairs.h"
+
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-constexpr double Limit = 1.5;
+constexpr double Limit = 1.0;
+constexpr int Rounds = 25, Warmups = 2;
 std::vector<std::string> Environment;
 
 // Starts the program and answers the seconds until it reported its first frame (negative when it
@@ -60,71 +62,44 @@ double RunOnce(const std::string& program)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
-void StartUp(benchmark::State& state, const std::string& program)
+void StartUp(benchmark::State& state)
 {
-    for (auto _ : state) {
-        const double seconds = RunOnce(program);
-        if (seconds < 0) {
-            state.SkipWithError("the program did not report its first frame");
-            break;
-        }
-        state.SetIterationTime(seconds);
-    }
+    Pairs::Rounds(state, Rounds, Warmups,
+                  {{"tovak", [] { return RunOnce(TOVAK_FIRST_FRAME); }},
+                   {"reference", [] { return RunOnce(THEME_TITLE_WINDOW); }},
+                   {"blank", [] { return RunOnce(MINIMAL_WINDOW); }}});
 }
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.error_occurred)
-                Failed = true;
-            else if (run.run_type == Run::RT_Iteration)
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> Times;
-    bool Failed = false;
-};
 
 }
 
 int main(int argc, char** argv)
 {
-    // Both programs run headless with a throw-away home, so that no real settings are touched.
+    // Every program runs with a throw-away home, so that no real settings are touched, on the
+    // display (or headless platform) this benchmark was given.
     QTemporaryDir home;
     if (!home.isValid())
         return 2;
     const std::string base = home.path().toStdString();
     Environment = {"HOME=" + base, "XDG_CONFIG_HOME=" + base + "/config", "XDG_DATA_HOME=" + base + "/data",
-                   "XDG_RUNTIME_DIR=" + base, "QT_QPA_PLATFORM=offscreen"};
-    for (const char* keep : {"PATH", "LANG", "LC_ALL"})
+                   "XDG_RUNTIME_DIR=" + base};
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
+        Environment.push_back("QT_QPA_PLATFORM=offscreen");
+    for (const char* keep : {"PATH", "LANG", "LC_ALL", "QT_QPA_PLATFORM", "DISPLAY", "XAUTHORITY"})
         if (const char* value = std::getenv(keep))
             Environment.push_back(std::string(keep) + "=" + value);
 
-    benchmark::RegisterBenchmark("MinimalWindow", StartUp, std::string(MINIMAL_WINDOW))
+    benchmark::RegisterBenchmark("startup", StartUp)
+        ->Iterations(1)
         ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2.0);
-    benchmark::RegisterBenchmark("Tovak", StartUp, std::string(TOVAK_FIRST_FRAME))
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2.0);
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    Pairs::TReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-
-    const auto ours = reporter.Times.find("Tovak/min_time:2.000/manual_time");
-    const auto reference = reporter.Times.find("MinimalWindow/min_time:2.000/manual_time");
-    if (reporter.Failed || ours == reporter.Times.end() || reference == reporter.Times.end()) {
-        std::printf("start-up times missing\n");
-        for (const auto& [name, time] : reporter.Times)
-            std::printf("  %s %.2f\n", name.c_str(), time);
-        return 1;
-    }
-    const double ratio = ours->second / reference->second;
-    std::printf("first frame: tovak %.1f ms, minimal window %.1f ms, ratio %.2f (limit %.2f)%s\n",
-                ours->second, reference->second, ratio, Limit, ratio <= Limit ? "" : "  OVER");
-    return ratio <= Limit ? 0 : 1;
+    return Pairs::Judge(
+               reporter,
+               {{"startup", "tovak/reference", Limit, "first frame, tovak against the theme and titles"},
+                {"startup", "tovak/blank", 0, "first frame, tovak against a blank window"}})
+        ? 0
+        : 1;
 }

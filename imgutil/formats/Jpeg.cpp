@@ -4,7 +4,10 @@
 #include "imgutil/formats/ReaderKit.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+
+#include <jerror.h>
 
 namespace GrlImgUt {
 
@@ -12,6 +15,102 @@ namespace {
 
 constexpr unsigned MaxMarkerLength = 65533;
 constexpr char XmpNamespace[] = "http://ns.adobe.com/xap/1.0/";   // 29 bytes with its NUL
+
+// Our own refusals, in the library's message table for additions, so that they end a read
+// through the same error exit as the library's errors.
+enum : int { TooManyScans = 1000, TooManyPixels, ReadStopped };
+const char* const RefusalMessages[] = {
+    "The JPEG file has more than %d scans",
+    "The JPEG image has more pixels than a picture may have",
+    "The JPEG read was stopped",
+};
+
+[[noreturn]] void Refuse(j_common_ptr cinfo, int code)
+{
+    cinfo->err->msg_code = code;
+    cinfo->err->msg_parm.i[0] = MaxScans;
+    (*cinfo->err->error_exit)(cinfo);
+    std::abort();   // the error exit does not come back
+}
+
+// The file as the library reads it, in chunks of 64 KB. The library's own file source reads 4 KB
+// at a time, and its fast Huffman decoding needs a few kilobytes of data ahead: with small chunks
+// it falls back to the slow path for most of each one.
+constexpr std::size_t SourceChunk = std::size_t{64} << 10;
+
+struct TFileSource {
+    jpeg_source_mgr Manager;   // first member: the library's pointer to it is a pointer to the whole
+    std::FILE* File;
+    JOCTET* Buffer;
+    bool StartOfFile;
+};
+
+void InitSource(j_decompress_ptr cinfo) { reinterpret_cast<TFileSource*>(cinfo->src)->StartOfFile = true; }
+
+boolean FillInputBuffer(j_decompress_ptr cinfo)
+{
+    auto& source = *reinterpret_cast<TFileSource*>(cinfo->src);
+    std::size_t count = std::fread(source.Buffer, 1, SourceChunk, source.File);
+    if (count == 0) {
+        if (source.StartOfFile)
+            ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        // A file cut short ends as if its end-of-image marker followed.
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        source.Buffer[0] = 0xFF;
+        source.Buffer[1] = JPEG_EOI;
+        count = 2;
+    }
+    source.Manager.next_input_byte = source.Buffer;
+    source.Manager.bytes_in_buffer = count;
+    source.StartOfFile = false;
+    return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long count)
+{
+    jpeg_source_mgr& manager = *cinfo->src;
+    if (count <= 0)
+        return;
+    while (count > static_cast<long>(manager.bytes_in_buffer)) {
+        count -= static_cast<long>(manager.bytes_in_buffer);
+        manager.fill_input_buffer(cinfo);
+    }
+    manager.next_input_byte += count;
+    manager.bytes_in_buffer -= static_cast<std::size_t>(count);
+}
+
+void TermSource(j_decompress_ptr) {}
+
+// Reads the decompress object's input from `file`. The source and its buffer come from the
+// object's own memory, which the library frees with it.
+void FileSource(jpeg_decompress_struct& cinfo, std::FILE* file)
+{
+    auto* source = static_cast<TFileSource*>(
+        cinfo.mem->alloc_small(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_PERMANENT, sizeof(TFileSource)));
+    source->Buffer = static_cast<JOCTET*>(
+        cinfo.mem->alloc_small(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_PERMANENT, SourceChunk));
+    source->File = file;
+    source->StartOfFile = true;
+    source->Manager.init_source = InitSource;
+    source->Manager.fill_input_buffer = FillInputBuffer;
+    source->Manager.skip_input_data = SkipInputData;
+    source->Manager.resync_to_restart = jpeg_resync_to_restart;
+    source->Manager.term_source = TermSource;
+    source->Manager.bytes_in_buffer = 0;
+    source->Manager.next_input_byte = nullptr;
+    cinfo.src = &source->Manager;
+}
+
+// Called by the library as it works through the file: before each row of a scan and before each
+// group of output rows. The read flags are the decompress object's client data.
+void WatchProgress(j_common_ptr cinfo)
+{
+    const auto& flags = *static_cast<const TReadFlags*>(cinfo->client_data);
+    if (flags.Stop.stop_requested())
+        Refuse(cinfo, ReadStopped);
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > MaxScans)
+        Refuse(cinfo, TooManyScans);
+}
 
 bool IsIccChunk(const jpeg_saved_marker_ptr m, unsigned length)
 {
@@ -108,9 +207,14 @@ void TakeMarkers(const jpeg_decompress_struct& cinfo, const TReadFlags& flags, T
 // back into this function. The library's objects live in the caller's frame, since locals of this
 // function that change after setjmp would be indeterminate once the jump has come back.
 bool Decode(TDibImage& image, const TReadFlags& flags, jpeg_decompress_struct& cinfo, TJpegError& error,
-            std::FILE* file, int maxWidth, int maxHeight)
+            jpeg_progress_mgr& progress, std::FILE* file, int maxWidth, int maxHeight)
 {
     cinfo.err = InitJpegError(error);
+    error.Manager.addon_message_table = RefusalMessages;
+    error.Manager.first_addon_message = TooManyScans;
+    error.Manager.last_addon_message = ReadStopped;
+    // Kept by the library through jpeg_create_decompress, for the progress monitor.
+    cinfo.client_data = const_cast<TReadFlags*>(&flags);
     if (setjmp(error.Jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -119,7 +223,9 @@ bool Decode(TDibImage& image, const TReadFlags& flags, jpeg_decompress_struct& c
     // The library's own buffers (a progressive picture keeps all of its coefficients) stay within
     // the limit; beyond it the library stops with an error instead of taking the memory.
     cinfo.mem->max_memory_to_use = MaxWorkBytes;
-    jpeg_stdio_src(&cinfo, file);
+    progress.progress_monitor = WatchProgress;
+    cinfo.progress = &progress;
+    FileSource(cinfo, file);
     if (!flags.NoMetadata) {
         jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
         if (flags.KeepComments)
@@ -137,6 +243,9 @@ bool Decode(TDibImage& image, const TReadFlags& flags, jpeg_decompress_struct& c
         return true;
     }
     const unsigned w = cinfo.image_width, h = cinfo.image_height;
+    // The decoding costs time by the file's pixels, however small the output.
+    if (!PixelCountFits(w, h))
+        Refuse(reinterpret_cast<j_common_ptr>(&cinfo), TooManyPixels);
     // This library scales by scale_num / scale_denom, so the reduction goes into the denominator.
     cinfo.scale_num = 1;
     cinfo.scale_denom = ScaleDenominator(w, h, maxWidth, maxHeight);
@@ -147,6 +256,10 @@ bool Decode(TDibImage& image, const TReadFlags& flags, jpeg_decompress_struct& c
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+
+    // The library takes its own memory first (for a progressive picture, with the whole file read),
+    // so that a picture refused for it has not had a surface made for nothing.
+    jpeg_start_decompress(&cinfo);
 
     int dpiX, dpiY;
     if (cinfo.density_unit == 2) {   // dots per centimetre
@@ -164,8 +277,6 @@ bool Decode(TDibImage& image, const TReadFlags& flags, jpeg_decompress_struct& c
     }
     image.SourceWidth = static_cast<std::int32_t>(w);
     image.SourceHeight = static_cast<std::int32_t>(h);
-
-    jpeg_start_decompress(&cinfo);
     // The first row decoded is the top of the picture, which is the last row in memory. Rows go
     // straight into the surface, a few at a time.
     JSAMPROW rows[8];
@@ -195,7 +306,8 @@ bool TImgSettings::ReadJpeg(const std::string& path, int maxWidth, int maxHeight
     const TReadFlags flags = TReadFlags::Of(*this);
     jpeg_decompress_struct cinfo{};
     TJpegError error{};
-    return Decode(*Target, flags, cinfo, error, file.get(), maxWidth, maxHeight);
+    jpeg_progress_mgr progress{};
+    return Decode(*Target, flags, cinfo, error, progress, file.get(), maxWidth, maxHeight);
 }
 
 }

@@ -20,13 +20,21 @@ TReadFlags TReadFlags::Of(const TImgSettings& settings)
     flags.KeepXmp = settings.KeepXmp;
     flags.KeepExif = settings.KeepExif;
     flags.KeepComments = settings.KeepComments;
+    flags.Stop = settings.StopReading;
     return flags;
+}
+
+bool PixelCountFits(std::int64_t width, std::int64_t height)
+{
+    // Each side is bounded first, so that the product cannot overflow.
+    return width >= 1 && height >= 1 && width <= MaxPixels && height <= MaxPixels
+        && width * height <= MaxPixels;
 }
 
 TShrink ShrinkToLimits(std::int64_t width, std::int64_t height, int maxWidth, int maxHeight)
 {
     TShrink shrink;
-    if (width < 1 || height < 1)
+    if (!PixelCountFits(width, height))
         return shrink;
     if (maxWidth > 0 && maxHeight > 0 && width > maxWidth && height > maxHeight) {
         // Single precision throughout, as the rule is defined.

@@ -1,13 +1,15 @@
 #pragma once
 // What the picture readers share. A read goes: open the file, take the flags once, read the
-// header, work out the output size (the down-scaling rule) and check it against the surface's
-// limit before anything is allocated, keep the library's own memory within MaxWorkBytes, then
-// make the surface and fill it; metadata blocks are taken with TakeBlock.
+// header, check the picture's pixel count and work out the output size (the down-scaling rule),
+// both against the surface's limit, before anything is allocated; keep the library's own memory
+// within MaxWorkBytes and the number of scans within MaxScans; stop when the caller asks
+// (TReadFlags::Stop); then make the surface and fill it. Metadata blocks are taken with TakeBlock.
 #include "imgutil/DibImage.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -23,17 +25,33 @@ struct TReadFlags {
     bool KeepXmp = false;
     bool KeepExif = false;
     bool KeepComments = false;
+    // Asked to stop by a caller that waits no longer: the read then fails as soon as it looks.
+    std::stop_token Stop;
 
     static TReadFlags Of(const TImgSettings& settings);
 };
 
+// The limits that every reader applies, whatever the file claims. A few hundred bytes must not
+// claim gigabytes or minutes.
 // What a reader's own buffers (a library's working memory, a row or a resource section) may take
-// besides the surface: sizes come from the file, and a few bytes must not claim gigabytes.
-constexpr std::int64_t MaxWorkBytes = TDibImage::MaxSurfaceBytes;
+// besides the surface. The largest need among ordinary pictures is a progressive JPEG, which
+// keeps all of its coefficients: 2 bytes a sample, so 256 MB hold 40 megapixels with full colour
+// or 85 with the usual halved colour.
+constexpr std::int64_t MaxWorkBytes = std::int64_t{256} << 20;
+// The most pixels a picture may have in the file, before any reduction: no more than the largest
+// surface holds, since decoding costs time by the source's pixels however small the output.
+constexpr std::int64_t MaxPixels = TDibImage::MaxSurfaceBytes / 3;
+// The most scans (passes over the whole picture) a file may take; encoders write about ten, and
+// each further one costs a pass over every pixel.
+constexpr int MaxScans = 100;
+
+// Whether a picture of this size in the file may be read: at least 1 x 1 and within MaxPixels.
+bool PixelCountFits(std::int64_t width, std::int64_t height);
 
 // The output of the down-scaling rule that every reader but the JPEG reader applies: a picture
 // shrinks only when both limits are non-zero and both of its sides exceed them, keeping its
-// aspect, with no side below 1. Sizes that no surface can hold do not fit.
+// aspect, with no side below 1. Sizes that no surface can hold, and pictures with more than
+// MaxPixels, do not fit.
 struct TShrink {
     int Width = 0;
     int Height = 0;

@@ -1,8 +1,11 @@
 // The JPEG reader on any bytes: no crash or leak, and a picture it accepts has a surface within
-// the limit, at its source size without limits and no larger than that with them.
+// the limit, at its source size without limits and no larger than that with them, and a source
+// within the readers' pixel limit. Run with the readers' memory limits (scripts/run-fuzz.sh), so
+// that a file that takes more than they allow is reported.
 #include "FuzzSupport.h"
 
 #include "imgutil/ImgSettings.h"
+#include "imgutil/formats/ReaderKit.h"
 #include "platform/Registry.h"
 
 #include <cstddef>
@@ -87,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FuzzCheck(GrlImgUt::TDibImage::Fits(image->Width, image->Height));
         if (!ok || m.InfoOnly)
             continue;
+        FuzzCheck(GrlImgUt::PixelCountFits(image->SourceWidth, image->SourceHeight));
         if (m.MaxWidth == 0) {
             FuzzCheck(image->Width == image->SourceWidth && image->Height == image->SourceHeight);
         } else {

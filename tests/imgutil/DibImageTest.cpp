@@ -64,6 +64,23 @@ TEST(DibImage, PixelMemoryStartsZeroedAndHoldsEveryByteMappedOrNot)
     }
 }
 
+TEST(DibImage, MappedMemoryMadeAgainAfterUseStartsZeroed)
+{
+    // A mapping given back is kept for the next one of its size, which must not see the old bytes.
+    const std::size_t bytes = (std::size_t{3} << 20) + 5;
+    for (int round = 0; round < 3; ++round) {
+        GrlImgUt::TPixelMemory memory(bytes, true);
+        ASSERT_NE(memory.Data(), nullptr);
+        EXPECT_TRUE(memory.Mapped());
+        std::uint8_t* p = memory.Data();
+        std::size_t nonzero = 0;
+        for (std::size_t i = 0; i < bytes; ++i)
+            nonzero += p[i] != 0;
+        EXPECT_EQ(nonzero, 0u) << round;
+        std::memset(p, 0x5A, bytes);
+    }
+}
+
 TEST(DibImage, LargeSurfacesStartBlackEveryTimeTheyAreMade)
 {
     TDibImage image;

@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
+#include <string>
 #include <utility>
 
 using GrlImgUt::TDibImage;
@@ -383,6 +385,66 @@ TEST(Dc, TextIsClippedAtTheSurfaceEdges)
     for (int x = 0; x < 30; ++x)
         red += Get(image, x, 0) == Red;
     EXPECT_GT(red, 5);
+}
+
+TEST(Dc, TextLooksAsQtDrawsItEveryTimeAndTellsWhereItWent)
+{
+    // Each text drawn twice, in two colours and at two places, overlapping: the second time from
+    // what the Dc remembered of the first. Every pixel is as Qt's own painter draws it.
+    struct Case {
+        const char* Face;
+        int Height;
+        bool Bold;
+        std::string Text;
+    } cases[] = {{"Arial", 66, false, "Tovak!"},
+                 {"Arial", 11, true, "West Opponent $30"},
+                 {"sans-serif", 13, false, "jy|"}};
+    for (const Case& c : cases) {
+        TDibImage image;
+        Blank(image, 300, 100);
+        image.DC()->FillRect({0, 0, 300, 100}, CreateSolidBrush(RGB(81, 40, 0)));
+        TFont font;
+        font.Face = c.Face;
+        font.Height = c.Height;
+        font.Bold = c.Bold;
+        QImage expected(300, 100, QImage::Format_RGB32);
+        expected.fill(QColor(81, 40, 0));
+        QPainter painter(&expected);
+        const QFont qfont = ToQFont(font);
+        painter.setFont(qfont);
+        image.DC()->SelectFont(font);
+        image.DC()->SetBkMode(TRANSPARENT);
+        for (const auto& [at, colour] : {std::pair{POINT{4, 2}, Red}, std::pair{POINT{20, 12}, Blue}}) {
+            const auto before = Changed(image, RGB(81, 40, 0));
+            image.DC()->SetTextColor(colour);
+            image.DC()->TextOut(at.x, at.y, c.Text);
+            painter.setPen(ToQColor(colour));
+            painter.drawText(QPoint(at.x, at.y + QFontMetrics(qfont).ascent()),
+                             QString::fromStdString(c.Text));
+            // The area holds every pixel the text changed.
+            const RECT area = image.DC()->LastTextArea();
+            EXPECT_LT(area.left, area.right) << c.Text;
+            for (const auto& [x, y] : Changed(image, RGB(81, 40, 0))) {
+                if (!before.count({x, y})) {
+                    EXPECT_TRUE(x >= area.left && x < area.right && y >= area.top && y < area.bottom)
+                        << x << "," << y;
+                }
+            }
+        }
+        painter.end();
+        // Qt rounds its blends one way or another by the size of the font: a level either way for
+        // each blend, and the two texts overlap.
+        int wrong = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 300; ++x) {
+                const COLORREF ours = Get(image, x, y);
+                const QRgb qt = expected.pixel(x, y);
+                wrong += std::abs(GetRValue(ours) - qRed(qt)) > 2
+                    || std::abs(GetGValue(ours) - qGreen(qt)) > 2
+                    || std::abs(GetBValue(ours) - qBlue(qt)) > 2;
+            }
+        EXPECT_EQ(wrong, 0) << c.Text;
+    }
 }
 
 TEST(Dc, PainterDcDrawsTopDownIntoAWindowImage)

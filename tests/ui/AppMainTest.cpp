@@ -1,5 +1,7 @@
 // The program as a user starts it, and the picture of a game in progress.
+#include "support/JpegFixture.h"
 #include "support/MainWindowFixture.h"
+#include "support/TestSupport.h"
 
 #include "engine/GameEngine.h"
 #include "platform/Prompt.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
@@ -62,6 +65,56 @@ TEST(Program, StartsAndRunsUntilClosed)
         EXPECT_FALSE(program.waitForFinished(1500)) << arguments.join(' ').toStdString() << " ended early";
         program.kill();
         program.waitForFinished(10000);
+    }
+}
+
+using StartUp = MainWindowTest;
+
+// A small progressive picture, as written or with its last scan repeated ten thousand times, as
+// crafted files do: each scan is a pass over the whole picture.
+std::string ThemePicture(bool endlessScans)
+{
+    const std::string path = TestSupport::NewTempDir().toStdString() + "/theme.jpg";
+    JpegFixture::TPicture picture;
+    picture.Width = 96;
+    picture.Height = 72;
+    picture.Progressive = true;
+    EXPECT_TRUE(JpegFixture::Write(path, picture));
+    if (!endlessScans)
+        return path;
+    QFile file(QString::fromStdString(path));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const qsizetype lastScan = bytes.lastIndexOf("\xFF\xDA");
+    const qsizetype end = bytes.lastIndexOf("\xFF\xD9");
+    QByteArray crafted = bytes.left(end);
+    for (int i = 0; i < 10000; ++i)
+        crafted += bytes.mid(lastScan, end - lastScan);
+    crafted += "\xFF\xD9";
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(crafted);
+    return path;
+}
+
+TEST_F(StartUp, AThemePictureThatCannotBeReadGivesTheStandInAndTheWarning)
+{
+    for (const bool endlessScans : {false, true}) {
+        PrivateOptions();
+        const std::string path = ThemePicture(endlessScans);
+        Context->Theme->PicturePath = path;
+        Context->SaveOptions();
+        OpenWindow();
+        const TCardTheme& theme = *Context->Theme;
+        EXPECT_EQ(theme.PicturePath, path);
+        EXPECT_EQ(Window->ThemeOk, !endlessScans);
+        // The picture, or the 600 x 600 stand-in.
+        EXPECT_EQ(theme.Picture->Width, endlessScans ? 600 : 96) << endlessScans;
+        EXPECT_EQ(theme.CellWidth, theme.Picture->Width / 6);
+        OkPrompts.clear();
+        ShowAt(640, 480);
+        QApplication::processEvents();
+        EXPECT_EQ(OkPrompts.size(), endlessScans ? 1u : 0u);
     }
 }
 

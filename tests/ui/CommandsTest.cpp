@@ -262,7 +262,10 @@ TEST(StartSwitch, TheProgramsOwnPathIsNotScanned)
     EXPECT_FALSE(StartSwitchSet(ArgumentLine({"/x-data/tovak"})));
     EXPECT_EQ(ArgumentLine({"/data/tovak", "-x", "/d"}), "-x /d");
     EXPECT_TRUE(StartSwitchSet(ArgumentLine({"/data/tovak", "-d"})));
-    EXPECT_EQ(ArgumentLine({"tovak", QString(1500, 'a')}).size(), 1000u);
+    EXPECT_EQ(ArgumentLine({"tovak", QString(1500, 'a')}).size(), 1001u);
+    // A sign at position 999 has its letter at 1000, which the line keeps.
+    EXPECT_TRUE(StartSwitchSet(ArgumentLine({"tovak", QString(998, 'a'), "-d"})));
+    EXPECT_FALSE(StartSwitchSet(ArgumentLine({"tovak", QString(999, 'a'), "-d"})));
 }
 
 }

@@ -4,13 +4,20 @@
 #include "ui/HighHandsDialog.h"
 #include "engine/GameContext.h"
 #include "look/UiGlobals.h"
+#include "look/UiSizes.h"
 #include "platform/Prompt.h"
 #include "support/ContextSandbox.h"
+#include "support/ModalHelp.h"
+#include "support/UiGlobalsSnapshot.h"
+#include "ui/WindowHelp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QTextBrowser>
 #include <QTimer>
 #include <functional>
 #include <gmock/gmock.h>
@@ -385,6 +392,71 @@ TEST_F(HighHands, TheAnimationRunsThirtyTwoStepsAndRestoresTheColours)
     while (d.AnimationStep == before && clock.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_GT(d.AnimationStep, before);
+}
+
+TEST_F(HighHands, HelpOpensItsPageUsableWhileTheDialogRuns)
+{
+    TModalHelp help(*Context);
+    for (const int amount : {0, 25}) {
+        THighHands d(Context.get(), amount);
+        help.Parent = nullptr;
+        help.Page.clear();
+        const int result = Run(d, [&] {
+            d.HelpButton.click();
+            help.Read();
+            d.CancelButton.click();
+        });
+        EXPECT_EQ(result, 2);
+        EXPECT_TRUE(help.Page.endsWith(QString::fromStdString(HelpPageFor("TovHiH.htm"))))
+            << help.Page.toStdString();
+        // It belongs to the dialog, so the dialog's modal run does not block it.
+        EXPECT_EQ(help.Parent, &d) << amount;
+        EXPECT_EQ(help.Help.Owner.data(), &help.MainWindow);
+    }
+}
+
+TEST_F(HighHands, EveryColumnTitleShowsWhole)
+{
+    // The width of a text's dark pixels within columns [from, to) of an image.
+    const auto inkWidth = [](const QImage& image, int from, int to) {
+        int left = to, right = from - 1;
+        for (int x = from; x < to; ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (qGray(image.pixel(x, y)) < 100) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return right - left + 1;
+    };
+    const TUiGlobalsSnapshot globals;
+    for (const char size : {'n', 'h', 's'}) {
+        const TUiSize& s = UiSizeFor(size);
+        UiSizeLetter = size;
+        UiScaleX = s.ScaleX;
+        UiScaleY = s.ScaleY;
+        UiFontHeight = UiFont.Height = s.FontHeight;
+        THighHands d(Context.get(), 0);
+        d.show();
+        QApplication::processEvents();
+        QHeaderView& header = *d.List.horizontalHeader();
+        const QImage shown = header.grab().toImage();
+        for (int section = 0; section < 4; ++section) {
+            // The title drawn on its own, with room to spare, in the header's font.
+            const QString title = header.model()->headerData(section, Qt::Horizontal).toString();
+            QImage alone(header.sectionSize(section) * 2, shown.height(), QImage::Format_RGB32);
+            alone.fill(Qt::white);
+            QPainter painter(&alone);
+            painter.setFont(header.font());
+            painter.setPen(Qt::black);
+            painter.drawText(alone.rect(), Qt::AlignCenter, title);
+            painter.end();
+            const int from = header.sectionViewportPosition(section);
+            EXPECT_GE(inkWidth(shown, from, from + header.sectionSize(section)),
+                      inkWidth(alone, 0, alone.width()) - 1)
+                << size << ": " << title.toStdString();
+        }
+    }
+    globals.Restore();
 }
 
 TEST_F(HighHands, ViewModeHasNoAnimation)

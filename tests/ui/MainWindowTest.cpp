@@ -5,7 +5,13 @@
 #include <QImage>
 #include <QPainter>
 
+#include "engine/OptionsStore.h"
 #include "look/UiGlobals.h"
+#include "platform/Registry.h"
+#include "support/UiGlobalsSnapshot.h"
+
+#include <QMenuBar>
+#include <optional>
 
 namespace {
 
@@ -131,6 +137,35 @@ TEST_F(Layout, ConstructionStartsTheStartScreenTimerWithSoundAndInputOn)
     EXPECT_EQ(Window->windowTitle(), "Tovak!");
     EXPECT_EQ(MainScreen, Window.get());
     EXPECT_EQ(Window->CursorWidth, 32);
+}
+
+TEST_F(Layout, TheMenuBarKeepsTheStandardFontAtEveryInterfaceSize)
+{
+    const TUiGlobalsSnapshot globals;
+    std::optional<RegValue> stored;
+    if (const auto key = RegKey::Open(HKey::CurrentUser, OptionsKeyPath))
+        stored = key->Query(RegOptionsValue);
+    Context->RegOptions.SizeLetter = 'h';
+    Context->WriteRegOptions();
+    OpenWindow();
+    ASSERT_EQ(UiSizeLetter, 'h');
+    Window->ToggleFullScreen();   // framed, with the menu bar
+    ASSERT_NE(Window->Menu, nullptr);
+    EXPECT_EQ(Window->Menu->font().pixelSize(), 11);
+    EXPECT_GT(UiFont.Height, 11);
+    // A new size from the Options dialog leaves it too.
+    Context->RegOptions.SizeLetter = 'e';
+    Window->ApplyScale(true);
+    EXPECT_EQ(Window->Menu->font().pixelSize(), 11);
+
+    Window.reset();
+    if (const auto key = RegKey::Create(HKey::CurrentUser, OptionsKeyPath)) {
+        if (stored)
+            key->SetValue(RegOptionsValue, stored->Type, stored->Data);
+        else
+            key->DeleteValue(RegOptionsValue);
+    }
+    globals.Restore();
 }
 
 }

@@ -1,6 +1,11 @@
 // The start screen: card size and gaps, the frame of cards, the title colour and the flips.
-#include "support/PixelProbe.h"
 #include "support/MainWindowFixture.h"
+#include "support/PixelProbe.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QRegion>
+#include <vector>
 
 namespace {
 
@@ -128,6 +133,43 @@ TEST_F(StartScreen, TitleShrinksToItsBoxAndOnlyARelayoutGrowsItBack)
     Board(1000, 700, 100, 150);
     Window->PaintStartScreen();
     EXPECT_EQ(Window->TitleHeight, 66);
+}
+
+// Keeps what each paint of a widget was asked to show.
+class TPaintLog : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Areas.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+    std::vector<QRegion> Areas;
+};
+
+TEST_F(StartScreen, ATickRepaintsTheTitleAloneAndAClickTheWholeBoard)
+{
+    ShowAt(800, 600);
+    Clock->Fire();   // the first tick after the board was built
+    TPaintLog log;
+    Window->installEventFilter(&log);
+    const QRect window = Window->rect();
+    for (int tick = 0; tick < 3; ++tick)
+        ASSERT_TRUE(Clock->Fire());
+    ASSERT_EQ(log.Areas.size(), 3u);
+    for (const QRegion& area : log.Areas) {
+        const QRect shown = area.boundingRect();
+        EXPECT_LT(shown.width() * shown.height(), window.width() * window.height() / 4)
+            << "a tick repainted " << shown.width() << " x " << shown.height();
+        // Around the middle of the board, where the title is.
+        EXPECT_TRUE(shown.contains(
+            QPoint(window.width() - Window->Bar.Width, window.height() + Window->ClientTop()) / 2));
+    }
+    log.Areas.clear();
+    Window->LeftUp(QPoint(10, 10));
+    ASSERT_FALSE(log.Areas.empty());
+    EXPECT_TRUE(log.Areas.back().contains(window));
+    Window->removeEventFilter(&log);
 }
 
 }

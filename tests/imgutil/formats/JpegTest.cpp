@@ -3,6 +3,7 @@
 #include "support/PixelProbe.h"
 
 #include "imgutil/ImgSettings.h"
+#include "imgutil/formats/ReaderKit.h"
 #include "platform/Registry.h"
 
 #include "support/TestSupport.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stop_token>
 
 using GrlImgUt::TDibImage;
 using GrlImgUt::TImgSettings;
@@ -37,6 +39,20 @@ protected:
     bool Load(const std::string& path, int maxWidth = 0, int maxHeight = 0, bool infoOnly = false)
     {
         return Settings.ReadImageFile(path, Image, maxWidth, maxHeight, infoOnly);
+    }
+    static QByteArray Bytes(const std::string& path)
+    {
+        QFile file(QString::fromStdString(path));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+    std::string Write(const std::string& name, const QByteArray& bytes)
+    {
+        const std::string path = Folder + "/" + name;
+        QFile file(QString::fromStdString(path));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
     }
 
     std::string Folder;
@@ -178,28 +194,89 @@ TEST_F(Jpeg, DamagedFilesAnswerFalse)
     EXPECT_TRUE(Load(write("short.jpg", bytes.left(bytes.size() - 60))));
 }
 
+namespace {
+
+// The bytes of a small picture, with its frame header claiming another size.
+QByteArray Claiming(const QByteArray& bytes, int width, int height)
+{
+    QByteArray claimed = bytes;
+    qsizetype frame = claimed.indexOf("\xFF\xC0");
+    if (frame < 0)
+        frame = claimed.indexOf("\xFF\xC2");
+    EXPECT_GT(frame, 0);
+    claimed[frame + 5] = static_cast<char>(height >> 8);
+    claimed[frame + 6] = static_cast<char>(height & 255);
+    claimed[frame + 7] = static_cast<char>(width >> 8);
+    claimed[frame + 8] = static_cast<char>(width & 255);
+    return claimed;
+}
+
+}
+
 TEST_F(Jpeg, AFewBytesCannotClaimGigabytes)
 {
-    // A small progressive file whose frame header claims 16000 x 16000: decoding it would keep
-    // 1.5 GB of coefficients, though the surface at 1/8 scale is small.
-    TPicture picture;
-    picture.Progressive = true;
-    QFile file(QString::fromStdString(Make("small.jpg", picture)));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QByteArray bytes = file.readAll();
-    file.close();
-    const qsizetype frame = bytes.indexOf("\xFF\xC2");
-    ASSERT_GT(frame, 0);
-    for (const qsizetype at : {frame + 5, frame + 7}) {
-        bytes[at] = static_cast<char>(16000 >> 8);
-        bytes[at + 1] = static_cast<char>(16000 & 255);
+    // Small files whose frame headers claim large pictures: what is missing decodes as flat grey,
+    // so a claim within the limits is read, and one beyond them is refused before any decoding.
+    // A progressive picture keeps all of its coefficients, 3 bytes a pixel with halved colour.
+    struct Case {
+        bool Progressive;
+        int Width, Height, MaxWidth, MaxHeight;
+        bool Read;
+    } cases[] = {
+        {true, 4000, 3000, 0, 0, true},             // 36 MB of coefficients: an ordinary photograph
+        {true, 12000, 9000, 0, 0, false},           // 324 MB: more than a reader may take
+        {true, 16000, 16000, 2000, 2000, false},    // small at 1/8, but the coefficients are not
+        {false, 20000, 20000, 3000, 3000, false},   // 400 megapixels: more than a surface holds
+        {false, 18000, 18000, 2000, 2000, true},    // 324 megapixels, read at 1/8
+    };
+    for (const Case& c : cases) {
+        TPicture picture;
+        picture.Progressive = c.Progressive;
+        const QByteArray bytes = Bytes(Make("small.jpg", picture));
+        const std::string path = Write("claim.jpg", Claiming(bytes, c.Width, c.Height));
+        EXPECT_EQ(Load(path, c.MaxWidth, c.MaxHeight), c.Read) << c.Width << " x " << c.Height;
+        if (c.Read) {
+            EXPECT_EQ(Image->SourceWidth, c.Width);
+        }
     }
-    const std::string path = Folder + "/huge.jpg";
-    QFile out(QString::fromStdString(path));
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(bytes);
-    out.close();
-    EXPECT_FALSE(Load(path, 2000, 2000));
+}
+
+TEST_F(Jpeg, FilesOfEndlessScansAreRefused)
+{
+    // A progressive file with its last scan repeated: ten scans as written, each repeat one more.
+    TPicture picture;
+    picture.Width = 64;
+    picture.Height = 48;
+    picture.Progressive = true;
+    const QByteArray bytes = Bytes(Make("p.jpg", picture));
+    const qsizetype lastScan = bytes.lastIndexOf("\xFF\xDA");
+    const qsizetype end = bytes.lastIndexOf("\xFF\xD9");
+    ASSERT_GT(lastScan, 0);
+    ASSERT_GT(end, lastScan);
+    const auto withScans = [&](int scans) {
+        QByteArray repeated = bytes.left(end);
+        for (int i = 10; i < scans; ++i)
+            repeated += bytes.mid(lastScan, end - lastScan);
+        return Write("scans.jpg", repeated + "\xFF\xD9");
+    };
+    EXPECT_TRUE(Load(withScans(GrlImgUt::MaxScans)));
+    EXPECT_FALSE(Load(withScans(GrlImgUt::MaxScans + 1)));
+    EXPECT_FALSE(Load(withScans(10000)));
+}
+
+TEST_F(Jpeg, AReadAskedToStopFails)
+{
+    TPicture picture;
+    picture.Width = 64;
+    picture.Height = 64;
+    const std::string path = Make("stop.jpg", picture);
+    std::stop_source stop;
+    Settings.StopReading = stop.get_token();
+    EXPECT_TRUE(Load(path));
+    stop.request_stop();
+    EXPECT_FALSE(Load(path));
+    Settings.StopReading = {};
+    EXPECT_TRUE(Load(path));
 }
 
 TEST_F(Jpeg, IccProfileIsReassembledFromItsChunksInAnyOrder)

@@ -22,7 +22,8 @@ TEST(ReaderKit, PicturesShrinkOnlyWhenBothSidesExceedTheLimits)
         {100000, 2, 1, 1, 1, 1, true, true},   // no side below 1
         {0, 5, 0, 0, 0, 0, false, false},
         {40000, 40000, 0, 0, 40000, 40000, false, false},   // beyond the surface's limit
-        {40000, 40000, 400, 400, 400, 400, true, true},
+        {40000, 40000, 400, 400, 0, 0, false, false},       // more pixels than a surface holds
+        {17000, 21000, 400, 400, 324, 400, true, true},
         {std::int64_t{3} << 30, 10, 0, 0, 0, 0, false, false},
     };
     for (const Case& c : cases) {

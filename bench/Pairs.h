@@ -1,0 +1,58 @@
+#pragma once
+// Budgets that give the same verdict run after run. The programs compared run in rounds, each of
+// them once a round and the order turned at every round, and a verdict is the median over the
+// rounds of their time ratios: a slow spell of the machine falls on a whole round alike, or spoils
+// a few rounds that the median leaves out. Each comparison is one Google Benchmark whose counters
+// carry the medians; the program's reporter keeps them and Judge prints the verdicts.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Pairs {
+
+// One contender: does its work once and answers the seconds that counted, or a negative number
+// when it failed.
+struct TSide {
+    std::string Name;
+    std::function<double()> Run;
+};
+
+// The seconds that `work` takes.
+template <class F> double Seconds(F&& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs `warmups` rounds unmeasured, then `rounds` measured ones, for the benchmark `state` (made
+// with Iterations(1) and UseManualTime). Its counters: "<name>_ms", the median of each side, and
+// "<first>/<name>", the median ratio of the first side to each other one; its time is the first
+// side's median.
+void Rounds(benchmark::State& state, int rounds, int warmups, const std::vector<TSide>& sides);
+
+// Keeps the counters of every benchmark run, by the name it was registered with.
+class TReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+    std::map<std::string, std::map<std::string, double>> Counters;
+    bool Failed = false;
+};
+
+// A budget: the most that the counter `Counter` of the benchmark `Benchmark` may be. One only for
+// information has no limit (0).
+struct TBudget {
+    std::string Benchmark;
+    std::string Counter;
+    double Limit = 0;
+    std::string What;   // printed before the figure
+};
+
+// Prints every budget's figure beside its limit; true when each is within and none is missing.
+bool Judge(const TReporter& reporter, const std::vector<TBudget>& budgets);
+
+}
