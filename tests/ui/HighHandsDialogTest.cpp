@@ -6,6 +6,7 @@
 #include "look/UiGlobals.h"
 #include "look/UiSizes.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/HelpWindow.h"
 #include "support/ContextSandbox.h"
 #include "support/ModalHelp.h"
 #include "support/UiGlobalsSnapshot.h"
