@@ -13,20 +13,33 @@ bool IsRegularFile(const std::string& path)
         && S_ISREG(st.st_mode);
 }
 
-std::unique_ptr<QFile> OpenRegularFile(const std::string& path)
+int OpenRegularFileDescriptor(const std::string& path, std::int64_t* size)
 {
     if (path.empty() || path.find('\0') != std::string::npos)
-        return nullptr;
+        return -1;
     // Opened before it is examined, so that what is examined is what is read; O_NONBLOCK keeps a
     // FIFO from blocking the open.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return nullptr;
+        return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return nullptr;
+        return -1;
     }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (size)
+        *size = st.st_size;
+    return fd;
+}
+
+std::unique_ptr<QFile> OpenRegularFile(const std::string& path)
+{
+    const int fd = OpenRegularFileDescriptor(path);
+    if (fd < 0)
+        return nullptr;
     auto file = std::make_unique<QFile>();
     if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);

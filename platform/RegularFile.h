@@ -3,6 +3,7 @@
 // FIFO or a device would block or never end, and within a size limit where a whole file is read.
 #include <QByteArray>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,10 @@ class QFile;
 
 // Whether a path (UTF-8) names a regular file, links followed.
 bool IsRegularFile(const std::string& path);
+
+// A descriptor open for reading when the path names a regular file, and that file's size in
+// `size` when asked; -1 otherwise. The caller owns the descriptor.
+int OpenRegularFileDescriptor(const std::string& path, std::int64_t* size = nullptr);
 
 // The file open for reading when the path names a regular file; null otherwise.
 std::unique_ptr<QFile> OpenRegularFile(const std::string& path);

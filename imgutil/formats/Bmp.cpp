@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstring>
-#include <sys/stat.h>
 #include <vector>
 
 namespace GrlImgUt {
@@ -66,13 +65,10 @@ bool TImgSettings::ReadBmp(const std::string& path, int maxWidth, int maxHeight)
     if (!Target)
         return false;
     TDibImage& image = *Target;
-    const TPictureFile file = OpenPictureFile(path);
+    std::int64_t fileSize = 0;
+    const TPictureFile file = OpenPictureFile(path, fileSize);
     if (!file)
         return false;
-    struct stat st {};
-    if (::fstat(::fileno(file.get()), &st) != 0)
-        return false;
-    const std::int64_t fileSize = st.st_size;
 
     std::uint8_t fileHeader[18];
     if (std::fread(fileHeader, 1, 14, file.get()) != 14 || fileHeader[0] != 'B' || fileHeader[1] != 'M')

@@ -9,7 +9,6 @@
 #include <new>
 #include <png.h>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace GrlImgUt {
@@ -277,14 +276,13 @@ bool TImgSettings::ReadPng(const std::string& path, int maxWidth, int maxHeight)
     if (!Target)
         return false;
     const TReadFlags flags = TReadFlags::Of(*this);
-    const TPictureFile file = OpenPictureFile(path);
+    std::int64_t fileSize = 0;
+    const TPictureFile file = OpenPictureFile(path, fileSize);
     if (!file)
         return false;
     // No single allocation of the library may be larger than the file or its usual 8 MB for a
     // chunk (a row of the widest picture it accepts fits in twice that): a few bytes must not
     // claim a gigabyte of chunk data.
-    struct stat st {};
-    const std::int64_t fileSize = ::fstat(::fileno(file.get()), &st) == 0 ? st.st_size : 0;
     png_alloc_size_t limit = static_cast<png_alloc_size_t>(std::max<std::int64_t>(fileSize, 16000000));
     TPngRead r;
     r.Png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, &limit, LimitedMalloc,

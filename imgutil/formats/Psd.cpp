@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <sys/stat.h>
 #include <vector>
 
 namespace GrlImgUt {
@@ -283,13 +282,10 @@ bool TImgSettings::ReadPsd(const std::string& path, int maxWidth, int maxHeight)
         return false;
     TDibImage& image = *Target;
     const TReadFlags flags = TReadFlags::Of(*this);
-    const TPictureFile file = OpenPictureFile(path);
+    std::int64_t fileSize = 0;
+    const TPictureFile file = OpenPictureFile(path, fileSize);
     if (!file)
         return false;
-    struct stat st {};
-    if (::fstat(::fileno(file.get()), &st) != 0)
-        return false;
-    const std::int64_t fileSize = st.st_size;
     TByteReader in(file.get());
 
     std::uint8_t head[26];

@@ -1,12 +1,11 @@
 #include "imgutil/formats/ReaderKit.h"
 
 #include "imgutil/ImgSettings.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace GrlImgUt {
@@ -111,24 +110,21 @@ bool TakeBlock(TBlock& block, std::uint32_t& size, const std::uint8_t* data, std
     return true;
 }
 
-TPictureFile OpenPictureFile(const std::string& path)
+TPictureFile OpenPictureFile(const std::string& path, std::int64_t& size)
 {
-    // Opened without blocking, so that a FIFO cannot hang us before it is refused.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = OpenRegularFileDescriptor(path, &size);
     if (fd < 0)
         return nullptr;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     std::FILE* file = ::fdopen(fd, "rb");
     if (!file)
         ::close(fd);
     return TPictureFile(file);
+}
+
+TPictureFile OpenPictureFile(const std::string& path)
+{
+    std::int64_t size = 0;
+    return OpenPictureFile(path, size);
 }
 
 }

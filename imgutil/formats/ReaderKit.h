@@ -93,7 +93,9 @@ struct TFileCloser {
 };
 using TPictureFile = std::unique_ptr<std::FILE, TFileCloser>;
 
-// Opens a picture file for reading, only when it is a regular file (a FIFO would block).
+// Opens a picture file for reading, only when it is a regular file (a FIFO would block), and
+// gives its size.
+TPictureFile OpenPictureFile(const std::string& path, std::int64_t& size);
 TPictureFile OpenPictureFile(const std::string& path);
 
 }

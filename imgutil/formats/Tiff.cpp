@@ -14,7 +14,6 @@
 #include <bit>
 #include <cstring>
 #include <new>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -443,14 +442,12 @@ void TImgSettings::ReadTiffExif(const std::string& path)
 {
     if (!Target)
         return;
-    const TPictureFile file = OpenPictureFile(path);
+    std::int64_t fileSize = 0;
+    const TPictureFile file = OpenPictureFile(path, fileSize);
     if (!file)
         return;
     Target->Exif.reset();
-    struct stat st {};
-    if (::fstat(::fileno(file.get()), &st) != 0)
-        return;
-    TExifBuilder builder(file.get(), st.st_size);
+    TExifBuilder builder(file.get(), fileSize);
     const std::vector<std::uint8_t> block = builder.Build();
     if (!block.empty())
         TakeBlock(Target->Exif, Target->ExifSize, block.data(), block.size());

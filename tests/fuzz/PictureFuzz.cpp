@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "imgutil/ImgSettings.h"
+#include "imgutil/formats/ReaderKit.h"
 #include "platform/Registry.h"
 
 #include <cstdio>
@@ -52,7 +53,7 @@ bool WriteFile(const std::string& path, const std::uint8_t* data, std::size_t si
 
 }
 
-void FuzzPictureFile(const std::uint8_t* data, std::size_t size, const char* extension)
+void FuzzPictureFile(const std::uint8_t* data, std::size_t size, const char* extension, TFuzzShrink shrink)
 {
     static TReader reader;
     const std::string path = reader.Folder.Path + "/input" + extension;
@@ -60,22 +61,23 @@ void FuzzPictureFile(const std::uint8_t* data, std::size_t size, const char* ext
     // At full size, shrunk without metadata, and for information only; every kind of metadata
     // is asked for, so that every block a reader knows is parsed.
     struct TMode {
-        int Limit;
+        int MaxWidth, MaxHeight;
         bool NoMetadata, InfoOnly;
-    } modes[] = {{0, false, false}, {48, true, false}, {0, false, true}};
+    } modes[] = {{0, 0, false, false}, {shrink.MaxWidth, shrink.MaxHeight, true, false}, {0, 0, false, true}};
     GrlImgUt::TImgSettings& settings = *reader.Settings;
     settings.KeepIptc = settings.KeepXmp = settings.KeepExif = settings.KeepComments = true;
     for (const TMode& m : modes) {
         settings.NoMetadata = m.NoMetadata;
         std::unique_ptr<GrlImgUt::TDibImage> image;
-        const bool ok = settings.ReadImageFile(path, image, m.Limit, m.Limit, m.InfoOnly);
+        const bool ok = settings.ReadImageFile(path, image, m.MaxWidth, m.MaxHeight, m.InfoOnly);
         FuzzCheck(image != nullptr);
         FuzzCheck(GrlImgUt::TDibImage::Fits(image->Width, image->Height));
         if (m.NoMetadata)
             FuzzCheck(!image->IccProfile && !image->Iptc && !image->Xmp && !image->Exif && !image->Comment);
         if (!ok || m.InfoOnly)
             continue;
-        if (m.Limit == 0)
+        FuzzCheck(GrlImgUt::PixelCountFits(image->SourceWidth, image->SourceHeight));
+        if (m.MaxWidth == 0)
             FuzzCheck(image->Width == image->SourceWidth && image->Height == image->SourceHeight);
         else
             FuzzCheck(image->Width <= image->SourceWidth && image->Height <= image->SourceHeight);

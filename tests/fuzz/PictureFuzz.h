@@ -5,7 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 
+// The limits of the shrunk read.
+struct TFuzzShrink {
+    int MaxWidth = 48;
+    int MaxHeight = 48;
+};
+
 // Reads the bytes as a file named "input" + `extension`; aborts when a read breaks a promise: an
 // image always comes back, its surface within the limit, at its source size without limits and no
-// larger than that with them, with no metadata block when none is wanted.
-void FuzzPictureFile(const std::uint8_t* data, std::size_t size, const char* extension);
+// larger than that with them, from a source within the readers' pixel limit, with no metadata block
+// when none is wanted.
+void FuzzPictureFile(const std::uint8_t* data, std::size_t size, const char* extension,
+                     TFuzzShrink shrink = {});

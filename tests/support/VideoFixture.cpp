@@ -40,15 +40,30 @@ struct TStream {
     AVStream* Stream = nullptr;
 };
 
-bool AddVideo(AVFormatContext& format, const TClip& clip, TStream& out)
+// A context for the encoder, and a stream for it in the file.
+bool NewStream(AVFormatContext& format, const AVCodec* encoder, TStream& out)
 {
-    const bool lossless = clip.Codec == "ffv1";
-    const AVCodec* encoder = avcodec_find_encoder_by_name(clip.Codec.c_str());
     if (!encoder)
         return false;
     out.Codec.reset(avcodec_alloc_context3(encoder));
     out.Stream = avformat_new_stream(&format, nullptr);
-    if (!out.Codec || !out.Stream)
+    return out.Codec && out.Stream;
+}
+
+// Opens the encoder as it was set up, and gives its stream the same parameters.
+bool OpenStream(const AVCodec* encoder, TStream& out)
+{
+    if (avcodec_open2(out.Codec.get(), encoder, nullptr) < 0)
+        return false;
+    out.Stream->time_base = out.Codec->time_base;
+    return avcodec_parameters_from_context(out.Stream->codecpar, out.Codec.get()) >= 0;
+}
+
+bool AddVideo(AVFormatContext& format, const TClip& clip, TStream& out)
+{
+    const bool lossless = clip.Codec == "ffv1";
+    const AVCodec* encoder = avcodec_find_encoder_by_name(clip.Codec.c_str());
+    if (!NewStream(format, encoder, out))
         return false;
     AVCodecContext& c = *out.Codec;
     c.width = clip.Width;
@@ -59,30 +74,20 @@ bool AddVideo(AVFormatContext& format, const TClip& clip, TStream& out)
     c.gop_size = 12;
     if (format.oformat->flags & AVFMT_GLOBALHEADER)
         c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(&c, encoder, nullptr) < 0)
-        return false;
-    out.Stream->time_base = c.time_base;
-    return avcodec_parameters_from_context(out.Stream->codecpar, &c) >= 0;
+    return OpenStream(encoder, out);
 }
 
 bool AddSound(AVFormatContext& format, TStream& out)
 {
     const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
-    if (!encoder)
-        return false;
-    out.Codec.reset(avcodec_alloc_context3(encoder));
-    out.Stream = avformat_new_stream(&format, nullptr);
-    if (!out.Codec || !out.Stream)
+    if (!NewStream(format, encoder, out))
         return false;
     AVCodecContext& c = *out.Codec;
     c.sample_fmt = AV_SAMPLE_FMT_S16;
     c.sample_rate = SoundRate;
     av_channel_layout_default(&c.ch_layout, 1);
     c.time_base = AVRational{1, SoundRate};
-    if (avcodec_open2(&c, encoder, nullptr) < 0)
-        return false;
-    out.Stream->time_base = c.time_base;
-    return avcodec_parameters_from_context(out.Stream->codecpar, &c) >= 0;
+    return OpenStream(encoder, out);
 }
 
 // Sends a frame (or null to drain) and writes every packet that comes out.

@@ -5,6 +5,7 @@
 #include "engine/GameContext.h"
 #include "imgutil/dialogs/OpenImageDialog.h"
 #include "look/UiGlobals.h"
+#include "support/ScreenShots.h"
 #include "ui/AboutBox.h"
 #include "ui/AppMain.h"
 #include "ui/MainWindow.h"
@@ -12,47 +13,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
-#include <QFileSystemModel>
-#include <QListView>
 #include <QTimer>
-#include <cstdio>
 
 namespace {
 
-void Settle(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-void Save(QWidget& w, const QString& folder, const QString& name)
-{
-    const QString path = QDir(folder).filePath(name);
-    const QImage shot = w.grab().toImage();
-    std::printf("%s %s %dx%d\n", shot.save(path) ? "wrote" : "could not write", qPrintable(path),
-                shot.width(), shot.height());
-}
-
-// Runs `dialog` (which enters a modal loop) and calls `act` with the first visible W inside it.
-template <class W> void WhenShown(const std::function<void(W&)>& act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* t = dynamic_cast<W*>(w); t && t->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(*t);
-                return;
-            }
-    });
-    timer->start();
-}
+using namespace Shots;
 
 void ShootAtSize(TTovScr& window, char size, const QString& folder)
 {
@@ -76,13 +42,7 @@ void ShootAtSize(TTovScr& window, char size, const QString& folder)
     {
         GrlImgUt::TOpImgDlg open(&window, c.ImgSettings.get());
         WhenShown<QFileDialog>([&](QFileDialog& d) {
-            auto* view = d.findChild<QListView*>("listView");
-            auto* model = view ? qobject_cast<QFileSystemModel*>(view->model()) : nullptr;
-            const QString picture = d.directory().absoluteFilePath("Seasons.jpg");
-            for (int i = 0; model && i < 100 && !model->index(picture).isValid(); ++i)
-                Settle(20);
-            if (model)
-                view->setCurrentIndex(model->index(picture));
+            SelectInList(d, "Seasons.jpg");
             Settle(300);
             Save(d, folder, "openimage" + suffix);
             d.reject();

@@ -98,6 +98,21 @@ protected:
         return f.readAll();
     }
 
+    // Saves the source table's game in the folder as `name`; its path.
+    std::string SaveGame(const TTestTable& source, const std::string& name)
+    {
+        const std::string path = Folder + name;
+        Write(path, TSaveImage::Of(*source.Engine, source.Context->Cards).Bytes());
+        return path;
+    }
+    // Loads the file at `path` into the table, as chosen in the load dialog.
+    static void Load(TTestTable& t, std::unique_ptr<TGameEngine>& engine, TWindowRecord& w,
+                     const std::string& path)
+    {
+        w.Answer = path;
+        LoadGameCommand(*t.Context, engine, nullptr, w.Hooks(*t.Context));
+    }
+
     std::string Folder;
     std::vector<std::string> Prompts;
     TPromptHook OldHook;
@@ -213,16 +228,14 @@ TEST_F(GameCommands, ALoadShowsWhoPlaysNextAndGoesOn)
     TTestTable source;
     PlayIntoAHand(source, 10);
     ASSERT_GE(source.Engine->Seat, 0);
-    const std::string path = Folder + "g.tkg";
-    Write(path, TSaveImage::Of(*source.Engine, source.Context->Cards).Bytes());
+    const std::string path = SaveGame(source, "g.tkg");
 
     TTestTable t;
     t.Context->Speed = 3;
     std::unique_ptr<TGameEngine> engine;   // the start screen
     TWindowRecord w;
     w.StartScreen = true;
-    w.Answer = path;
-    LoadGameCommand(*t.Context, engine, nullptr, w.Hooks(*t.Context));
+    Load(t, engine, w, path);
     ASSERT_TRUE(engine);
     EXPECT_THAT(Prompts, IsEmpty());
     EXPECT_FALSE(w.StartScreen);
@@ -246,15 +259,13 @@ TEST_F(GameCommands, AGameSavedBeforeItsFirstStepChoosesTheFirstSeat)
     TTestTable source;
     source.Random = TScriptedRandom(4);
     source.Engine->NewDeal();
-    const std::string path = Folder + "dealt.tkg";
-    Write(path, TSaveImage::Of(*source.Engine, source.Context->Cards).Bytes());
+    const std::string path = SaveGame(source, "dealt.tkg");
     ASSERT_EQ(Read(path).size(), 1750);
 
     TTestTable t;
     std::unique_ptr<TGameEngine> engine;
     TWindowRecord w;
-    w.Answer = path;
-    LoadGameCommand(*t.Context, engine, nullptr, w.Hooks(*t.Context));
+    Load(t, engine, w, path);
     ASSERT_TRUE(engine);
     ASSERT_EQ(t.Prompts.Messages.size(), 1u);   // only the step's own message
     EXPECT_THAT(t.Prompts.Messages[0].Text, ::testing::EndsWith("~gets to play first"));
@@ -269,14 +280,12 @@ TEST_F(GameCommands, AHandOverLoadsAsANewDealWithTheFilesMoney)
     source.Engine->Players[0].Money = 12;
     source.Engine->Players[1].Money = 41;
     source.Engine->Players[2].Money = 37;
-    const std::string path = Folder + "over.tkg";
-    Write(path, TSaveImage::Of(*source.Engine, source.Context->Cards).Bytes());
+    const std::string path = SaveGame(source, "over.tkg");
 
     TTestTable t;
     std::unique_ptr<TGameEngine> engine;
     TWindowRecord w;
-    w.Answer = path;
-    LoadGameCommand(*t.Context, engine, nullptr, w.Hooks(*t.Context));
+    Load(t, engine, w, path);
     ASSERT_TRUE(engine);
     EXPECT_FALSE(engine->HandOver);
     EXPECT_EQ(engine->Seat, -1);
@@ -301,14 +310,12 @@ TEST_F(GameCommands, AGameSavedAfterItsEndShowsWhoIsToMoveAndStepsOnce)
     source.Engine->Players[1].Money = 0;
     source.Engine->Players[2].Money = 0;
     ASSERT_GE(source.Engine->Seat, 0);
-    const std::string path = Folder + "end.tkg";
-    Write(path, TSaveImage::Of(*source.Engine, source.Context->Cards).Bytes());
+    const std::string path = SaveGame(source, "end.tkg");
 
     TTestTable t;
     std::unique_ptr<TGameEngine> engine;
     TWindowRecord w;
-    w.Answer = path;
-    LoadGameCommand(*t.Context, engine, nullptr, w.Hooks(*t.Context));
+    Load(t, engine, w, path);
     ASSERT_TRUE(engine);
     EXPECT_THAT(Prompts, IsEmpty());
     // Not dealt anew: the message and one step, as for a game in progress.
@@ -355,8 +362,7 @@ TEST_F(GameCommands, AFailedLoadKeepsThePreviousGame)
         Write(path, bytes);
         Prompts.clear();
         TWindowRecord w;
-        w.Answer = path;
-        LoadGameCommand(*t.Context, t.Engine, nullptr, w.Hooks(*t.Context));
+        Load(t, t.Engine, w, path);
         EXPECT_THAT(Prompts, ElementsAre("Game Load failure!"));
         EXPECT_EQ(t.Engine.get(), running);
         EXPECT_EQ(TSaveImage::Of(*t.Engine, t.Context->Cards).Bytes(), before.Bytes());

@@ -5,12 +5,12 @@
 #include "engine/GameContext.h"
 #include "kit/KpColorPick.h"
 #include "look/UiGlobals.h"
+#include "support/ScreenShots.h"
 #include "ui/OptionsDialog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QThread>
-#include <cstdio>
 
 namespace {
 
@@ -22,9 +22,7 @@ void Grab(QWidget& w, const QString& path)
         QApplication::processEvents();
         QThread::msleep(10);
     }
-    const QImage shot = w.grab().toImage();
-    std::printf("%s %s %dx%d\n", shot.save(path) ? "wrote" : "could not write", qPrintable(path),
-                shot.width(), shot.height());
+    Shots::Save(w.grab().toImage(), path);
     w.hide();
 }
 

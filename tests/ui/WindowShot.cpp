@@ -4,6 +4,7 @@
 // screen again: FOLDER/start.png and FOLDER/game.png. For a look under a real X server; not a test.
 #include "engine/GamePrompts.h"
 #include "look/UiGlobals.h"
+#include "support/ScreenShots.h"
 #include "ui/AppMain.h"
 #include "ui/MainWindow.h"
 
@@ -12,7 +13,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -35,10 +35,7 @@ public:
 
 void Grab(const QString& folder, const char* name)
 {
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QString path = QDir(folder).filePath(name);
-    std::printf("%s %s %dx%d\n", shot.save(path) ? "wrote" : "could not write", qPrintable(path),
-                shot.width(), shot.height());
+    Shots::Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), QDir(folder).filePath(name));
 }
 
 }

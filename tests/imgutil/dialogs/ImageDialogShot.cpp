@@ -9,71 +9,24 @@
 #include "imgutil/dialogs/SaveImageDialog.h"
 #include "look/UiSizes.h"
 #include "platform/Registry.h"
+#include "support/ScreenShots.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileSystemModel>
-#include <QLineEdit>
-#include <QListView>
 #include <QTimer>
-#include <cstdio>
-#include <functional>
 
 namespace {
 
-void Settle(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-void Save(QWidget& w, const QString& folder, const QString& name)
-{
-    const QString path = QDir(folder).filePath(name);
-    const QImage shot = w.grab().toImage();
-    std::printf("%s %s %dx%d\n", shot.save(path) ? "wrote" : "could not write", qPrintable(path),
-                shot.width(), shot.height());
-}
-
-void WhenShown(const std::function<void(QFileDialog&)>& act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(*d);
-                return;
-            }
-    });
-    timer->start();
-}
-
-void SelectInList(QFileDialog& d, const QString& name)
-{
-    auto* view = d.findChild<QListView*>("listView");
-    auto* model = view ? qobject_cast<QFileSystemModel*>(view->model()) : nullptr;
-    const QString path = d.directory().absoluteFilePath(name);
-    for (int i = 0; model && i < 100 && !model->index(path).isValid(); ++i)
-        Settle(20);
-    if (model)
-        view->setCurrentIndex(model->index(path));
-}
+using namespace Shots;
 
 void ShootSave(GrlImgUt::TImgSettings& settings, const QString& pictures, bool withScript,
                const QString& folder, char size)
 {
     const QString name = QString(withScript ? "saveimage-wide-%1" : "saveimage-%1").arg(size);
     GrlImgUt::TSvImgDlg dlg(nullptr, &settings, withScript);
-    WhenShown([&](QFileDialog& d) {
+    WhenShown<QFileDialog>([&](QFileDialog& d) {
         SelectInList(d, "holiday.jpg");
         Settle(300);
         Save(d, folder, name + ".png");
@@ -89,7 +42,7 @@ void ShootOpen(GrlImgUt::TImgSettings& settings, const QString& pictures, const 
 {
     const QString name = QString("openimage-%1").arg(size);
     GrlImgUt::TOpImgDlg dlg(nullptr, &settings);
-    WhenShown([&](QFileDialog& d) {
+    WhenShown<QFileDialog>([&](QFileDialog& d) {
         SelectInList(d, "garden.png");
         Settle(300);
         Save(d, folder, name + ".png");
@@ -104,7 +57,7 @@ void ShootFolders(const QString& pictures, const QString& folder, char size)
     const QString name = QString("folderchooser-%1").arg(size);
     GrlImgUt::TSelDirDlg dlg(nullptr, nullptr);
     bool subfolders = true;
-    WhenShown([&](QFileDialog& d) {
+    WhenShown<QFileDialog>([&](QFileDialog& d) {
         SelectInList(d, "2024");
         Settle(300);
         Save(d, folder, name + ".png");

@@ -7,6 +7,7 @@
 #include "platform/Prompt.h"
 #include "platform/Registry.h"
 #include "support/DialogDriver.h"
+#include "support/ImageDialogFixture.h"
 #include "support/JpegFixture.h"
 #include "support/TestSupport.h"
 
@@ -30,8 +31,6 @@ using GrlImgUt::TImgSettings;
 using GrlImgUt::TOpImgDlg;
 
 namespace {
-
-constexpr const char* Key = "software\\Gorlunde\\Tovak";
 
 bool IsBlack(QRgb p) { return qRed(p) < 8 && qGreen(p) < 8 && qBlue(p) < 8; }
 
@@ -57,25 +56,8 @@ struct TSeen {
 
 TSeen Seen(const TOpImgDlg& dlg) { return {dlg.PreviewPicture(), dlg.NameText(), dlg.SizeText()}; }
 
-class OpenImageDialog : public ::testing::Test {
+class OpenImageDialog : public TImageDialogTest {
 protected:
-    void SetUp() override
-    {
-        RegKey::SetRootFolder(HKey::CurrentUser, TestSupport::NewTempDir().toStdString());
-        Dir = TestSupport::NewTempDir();
-        Settings = std::make_unique<TImgSettings>("Gorlunde\\Tovak");
-        ASSERT_TRUE(Settings->WriteOptions());
-        OldHook = SetPromptHook([this](const std::string& text) { Prompts.push_back(text); });
-    }
-    void TearDown() override
-    {
-        SetPromptHook(OldHook);
-        Settings.reset();
-        RegKey::SetRootFolder(HKey::CurrentUser, "");
-    }
-
-    std::string Path(const QString& name) const { return (Dir + '/' + name).toStdString(); }
-
     // A flat picture of one colour.
     void Picture(const QString& name, int width, int height, COLORREF colour) const
     {
@@ -90,20 +72,6 @@ protected:
         ASSERT_TRUE(JpegFixture::Write(Path(name), p));
     }
 
-    // The image options as stored.
-    static std::vector<std::uint8_t> StoredOptions()
-    {
-        const auto key = RegKey::Open(HKey::CurrentUser, Key);
-        if (!key)
-            return {};
-        const auto value = key->Query("ImgOpts");
-        return value ? value->Data : std::vector<std::uint8_t>{};
-    }
-
-    QString Dir;
-    std::unique_ptr<TImgSettings> Settings;
-    std::vector<std::string> Prompts;
-    TPromptHook OldHook;
     TWatchdog Watchdog;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/Prompt.h"
 #include "platform/Registry.h"
 #include "support/DialogDriver.h"
+#include "support/ImageDialogFixture.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -29,8 +30,6 @@ using GrlImgUt::TImgSettings;
 using GrlImgUt::TSvImgDlg;
 
 namespace {
-
-constexpr const char* Key = "software\\Gorlunde\\Tovak";
 
 QStringList Items(const QComboBox* list)
 {
@@ -87,35 +86,8 @@ TShown Shown(const TSvImgDlg& dlg, QFileDialog& d)
     return s;
 }
 
-class SaveImageDialog : public ::testing::Test {
+class SaveImageDialog : public TImageDialogTest {
 protected:
-    void SetUp() override
-    {
-        RegKey::SetRootFolder(HKey::CurrentUser, TestSupport::NewTempDir().toStdString());
-        Dir = TestSupport::NewTempDir();
-        Settings = std::make_unique<TImgSettings>("Gorlunde\\Tovak");
-        ASSERT_TRUE(Settings->WriteOptions());
-        OldHook = SetPromptHook([this](const std::string& text) { Prompts.push_back(text); });
-    }
-    void TearDown() override
-    {
-        SetPromptHook(OldHook);
-        Settings.reset();
-        RegKey::SetRootFolder(HKey::CurrentUser, "");
-    }
-
-    std::string Path(const QString& name) const { return (Dir + '/' + name).toStdString(); }
-
-    // The image options as stored.
-    static std::vector<std::uint8_t> StoredOptions()
-    {
-        const auto key = RegKey::Open(HKey::CurrentUser, Key);
-        if (!key)
-            return {};
-        const auto value = key->Query("ImgOpts");
-        return value ? value->Data : std::vector<std::uint8_t>{};
-    }
-
     // Stores options, with a spare byte that the settings in memory do not have, so that any
     // needless write shows; the settings are read afresh from them.
     void Store(const TImgOpts& options)
@@ -142,11 +114,7 @@ protected:
         return dlg.Execute(path, "Save Image", Dir.toStdString(), filterMode, "jpg", formatExtension);
     }
 
-    QString Dir;
-    std::unique_ptr<TImgSettings> Settings;
     std::vector<std::uint8_t> Stored;
-    std::vector<std::string> Prompts;
-    TPromptHook OldHook;
     TWatchdog Watchdog;
 };
 
