@@ -9,12 +9,15 @@
 #include "platform/Registry.h"
 #include "support/DialogDriver.h"
 #include "support/ImageDialogFixture.h"
+#include "support/PixelProbe.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -316,6 +319,56 @@ TEST_F(SaveImageDialog, ChoicesAreStoredEvenWhenCancelledTheDefaultFormatOnlyWit
     check(fresh.ImgOpts, "tif");
     EXPECT_EQ(fresh.SaveExtension, "tif");
     EXPECT_TRUE(Prompts.empty());
+}
+
+// The TIFF compression code in the first directory of a little-endian TIFF file; -1 without one.
+static int TiffCompressionOf(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray b = file.readAll();
+    const auto u16 = [&](qsizetype at) {
+        return at + 2 <= b.size() ? int(std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8) : -1;
+    };
+    const auto u32 = [&](qsizetype at) { return qsizetype(u16(at)) | qsizetype(u16(at + 2)) << 16; };
+    if (!b.startsWith("II"))
+        return -1;
+    const qsizetype ifd = u32(4);
+    for (int i = 0, n = u16(ifd); i < n; ++i)
+        if (u16(ifd + 2 + 12 * i) == 259)
+            return u16(ifd + 2 + 12 * i + 8);
+    return -1;
+}
+
+TEST_F(SaveImageDialog, TheStoredChoicesReachTheWriters)
+{
+    GrlImgUt::TDibImage picture;
+    ASSERT_TRUE(picture.Create(96, 64, 96, 96));
+    PixelProbe::FillCoded(picture);
+    const auto write = [&](const QString& name) {
+        EXPECT_TRUE(Settings->WriteImageFile(Path(name), &picture, nullptr, 0, 0, 0, 0, false, 0));
+        return QFileInfo(QString::fromStdString(Path(name))).size();
+    };
+    const qint64 before = write("before.jpg");
+    write("before.tif");
+    ASSERT_NE(TiffCompressionOf(Path("before.tif")), 5);
+    {
+        TSvImgDlg dlg(nullptr, Settings.get(), true);
+        std::string path;
+        Run(
+            dlg,
+            [&](QFileDialog&) {
+                auto* quality = qobject_cast<QLineEdit*>(dlg.Control(TSvImgDlg::IdQuality));
+                ASSERT_NE(quality, nullptr);
+                Type(*quality, "10");
+                ASSERT_TRUE(Pick(dlg, TSvImgDlg::IdCompression, "LZW"));
+            },
+            path);
+    }
+    EXPECT_LT(write("after.jpg"), before);
+    write("after.tif");
+    EXPECT_EQ(TiffCompressionOf(Path("after.tif")), 5);
 }
 
 TEST_F(SaveImageDialog, QualityTakesOnlyANumberFromOneToAHundredOfTheFirstThreeCharacters)
