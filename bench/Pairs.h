@@ -29,6 +29,14 @@ template <class F> double Seconds(F&& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The seconds that `work` takes, or -1 when it answers false: what a side's Run answers.
+template <class F> double SecondsIfDone(F&& work)
+{
+    bool done = false;
+    const double seconds = Seconds([&] { done = work(); });
+    return done ? seconds : -1;
+}
+
 // Runs `warmups` rounds unmeasured, then `rounds` measured ones, for the benchmark `state` (made
 // with Iterations(1) and UseManualTime). Its counters: "<name>_ms", the median of each side, and
 // "<first>/<name>", the median ratio of the first side to each other one; its time is the first

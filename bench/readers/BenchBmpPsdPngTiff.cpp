@@ -162,21 +162,14 @@ struct TCase {
 };
 std::vector<TCase> Cases;
 
-// The seconds that `decode` takes on `path`, or -1 when it fails.
-double Timed(const std::function<bool(const std::string&)>& decode, const std::string& path)
-{
-    bool ok = false;
-    const double seconds = Pairs::Seconds([&] { ok = decode(path); });
-    return ok ? seconds : -1;
-}
-
 // Ours and the reference on the same file, taking turns at going first, so that neither always
 // finds the caches and the allocator as the other left them.
 void Pair(benchmark::State& state, const TCase* c)
 {
-    Pairs::Rounds(state, Rounds, 0,
-                  {{"ours", [c] { return Timed(Ours, c->Path); }},
-                   {"reference", [c] { return Timed(c->Reference, c->Path); }}});
+    Pairs::Rounds(
+        state, Rounds, 0,
+        {{"ours", [c] { return Pairs::SecondsIfDone([c] { return Ours(c->Path); }); }},
+         {"reference", [c] { return Pairs::SecondsIfDone([c] { return c->Reference(c->Path); }); }}});
 }
 
 }

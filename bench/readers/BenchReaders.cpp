@@ -137,12 +137,11 @@ using TDecode = std::function<bool(GrlImgUt::TDibImage&)>;
 double Timed(const TDecode& decode)
 {
     GrlImgUt::TDibImage image;
-    bool ok = false;
-    const double seconds = Pairs::Seconds([&] {
-        ok = decode(image);
+    return Pairs::SecondsIfDone([&] {
+        const bool done = decode(image);
         benchmark::DoNotOptimize(image.Bits);
+        return done;
     });
-    return ok ? seconds : -1;
 }
 
 // Ours and the reference in alternating rounds, after one round unmeasured that brings the file

@@ -63,23 +63,15 @@ bool Ours(const TCase& c)
     return Settings->WriteImageFile(c.Path, c.Picture, nullptr, 0, 0, 0, 0, false, 0);
 }
 
-// The seconds that `write` takes, or -1 when it fails.
-double Timed(const std::function<bool()>& write)
-{
-    bool ok = false;
-    const double seconds = Pairs::Seconds([&] { ok = write(); });
-    return ok ? seconds : -1;
-}
-
 // Ours and the reference on the same picture, taking turns at going first, so that neither always
 // finds the caches, the allocator and the disk as the other left them.
 void Pair(benchmark::State& state, const TCase* c)
 {
     const std::string referencePath = c->Path + ".ref" + c->Path.substr(c->Path.rfind('.'));
     Pairs::Rounds(state, Rounds, 0,
-                  {{"ours", [c] { return Timed([c] { return Ours(*c); }); }},
+                  {{"ours", [c] { return Pairs::SecondsIfDone([c] { return Ours(*c); }); }},
                    {"reference", [c, &referencePath] {
-                        return Timed([&] { return c->Reference(referencePath, *c->Picture); });
+                        return Pairs::SecondsIfDone([&] { return c->Reference(referencePath, *c->Picture); });
                     }}});
 }
 
