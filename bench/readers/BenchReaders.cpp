@@ -148,15 +148,11 @@ double Timed(const TDecode& decode)
 // into the cache and loads the modules.
 void Register(const std::string& name, TDecode ours, TDecode reference, std::vector<Pairs::TBudget>& budgets)
 {
-    benchmark::RegisterBenchmark(name.c_str(),
-                                 [=](benchmark::State& state) {
-                                     Pairs::Rounds(state, Rounds, 1,
-                                                   {{"ours", [&] { return Timed(ours); }},
-                                                    {"reference", [&] { return Timed(reference); }}});
-                                 })
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    Pairs::RegisterRounds(name, [=](benchmark::State& state) {
+        const auto ourSide = [&] { return Timed(ours); };
+        const auto referenceSide = [&] { return Timed(reference); };
+        Pairs::Rounds(state, Rounds, 1, {{"ours", ourSide}, {"reference", referenceSide}});
+    });
     budgets.push_back({name, "ours/reference", Limit, name + ": median ratio"});
 }
 
@@ -217,9 +213,5 @@ int main(int argc, char** argv)
     Register("VideoFrame", Loader(path("clip.mp4")),
              std::bind(ReferenceDecoders::VideoFrame, path("clip.mp4"), 1.5, _1), budgets);
 
-    benchmark::Initialize(&argc, argv);
-    Pairs::TReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return Pairs::Judge(reporter, budgets) ? 0 : 1;
+    return Pairs::RunAndJudge(argc, argv, budgets);
 }

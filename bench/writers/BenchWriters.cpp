@@ -132,16 +132,9 @@ int main(int argc, char** argv)
     };
     std::vector<Pairs::TBudget> budgets;
     for (const TCase& c : Cases) {
-        benchmark::RegisterBenchmark(c.Name.c_str(), Pair, &c)
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        Pairs::RegisterRounds(c.Name, Pair, &c);
         budgets.push_back({c.Name, "ours/reference", Limit,
                            c.Name + ": median ratio of " + std::to_string(Rounds) + " pairs"});
     }
-    benchmark::Initialize(&argc, argv);
-    Pairs::TReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return Pairs::Judge(reporter, budgets) ? 0 : 1;
+    return Pairs::RunAndJudge(argc, argv, budgets);
 }
