@@ -100,4 +100,13 @@ bool Judge(const TReporter& reporter, const std::vector<TBudget>& budgets)
     return within;
 }
 
+int RunAndJudge(int& argc, char** argv, const std::vector<TBudget>& budgets)
+{
+    benchmark::Initialize(&argc, argv);
+    TReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return Judge(reporter, budgets) ? 0 : 1;
+}
+
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Pairs {
@@ -29,11 +30,28 @@ template <class F> double Seconds(F&& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The seconds that `work` takes, or -1 when it answers false: what a side's Run answers.
+template <class F> double SecondsIfDone(F&& work)
+{
+    bool done = false;
+    const double seconds = Seconds([&] { done = work(); });
+    return done ? seconds : -1;
+}
+
 // Runs `warmups` rounds unmeasured, then `rounds` measured ones, for the benchmark `state` (made
 // with Iterations(1) and UseManualTime). Its counters: "<name>_ms", the median of each side, and
 // "<first>/<name>", the median ratio of the first side to each other one; its time is the first
 // side's median.
 void Rounds(benchmark::State& state, int rounds, int warmups, const std::vector<TSide>& sides);
+
+// Registers the comparison `name` as Rounds wants it: one iteration, its time set by hand.
+template <class... Args> void RegisterRounds(const std::string& name, Args&&... args)
+{
+    benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
 
 // Keeps the counters of every benchmark run, by the name it was registered with.
 class TReporter : public benchmark::ConsoleReporter {
@@ -54,5 +72,8 @@ struct TBudget {
 
 // Prints every budget's figure beside its limit; true when each is within and none is missing.
 bool Judge(const TReporter& reporter, const std::vector<TBudget>& budgets);
+
+// Runs the benchmarks the command line asks for and judges them: 0 when each budget is kept, else 1.
+int RunAndJudge(int& argc, char** argv, const std::vector<TBudget>& budgets);
 
 }

@@ -2,7 +2,7 @@
 // run: Qt's own reader for BMP, a plain loop over the file's bytes for PSD, libpng's own read loop
 // for PNG and libtiff's RGBA reader for TIFF. Each pair runs ours and the reference one after the
 // other, in turns; the verdict is the median of the pairs' ratios, which must stay within 1.3.
-#include "bench/RatioReporter.h"
+#include "bench/Pairs.h"
 #include "imgutil/ImgSettings.h"
 #include "platform/Registry.h"
 #include "support/PictureFixture.h"
@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -26,6 +25,7 @@
 namespace {
 
 constexpr double Limit = 1.3;
+constexpr int Rounds = 21;
 constexpr int Width = 2400, Height = 1800;
 
 GrlImgUt::TImgSettings* Settings = nullptr;
@@ -159,41 +159,17 @@ struct TCase {
     std::string Name;
     std::string Path;
     std::function<bool(const std::string&)> Reference;
-    std::vector<double> Ratios;
 };
 std::vector<TCase> Cases;
 
-double Seconds(const std::function<bool(const std::string&)>& decode, const std::string& path, bool& ok)
+// Ours and the reference on the same file, taking turns at going first, so that neither always
+// finds the caches and the allocator as the other left them.
+void Pair(benchmark::State& state, const TCase* c)
 {
-    const auto start = std::chrono::steady_clock::now();
-    ok = decode(path) && ok;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// One iteration is one pair on the same file: ours and the reference, taking turns at going
-// first, so that neither always finds the caches and the allocator as the other left them.
-void Pair(benchmark::State& state, TCase* c)
-{
-    bool oursFirst = true;
-    for (auto _ : state) {
-        bool ok = true;
-        double ours = 0, reference = 0;
-        if (oursFirst) {
-            ours = Seconds(Ours, c->Path, ok);
-            reference = Seconds(c->Reference, c->Path, ok);
-        } else {
-            reference = Seconds(c->Reference, c->Path, ok);
-            ours = Seconds(Ours, c->Path, ok);
-        }
-        oursFirst = !oursFirst;
-        if (!ok) {
-            state.SkipWithError("a decode failed");
-            break;
-        }
-        c->Ratios.push_back(ours / reference);
-        state.SetIterationTime(ours);
-        state.counters["reference_ms"] = reference * 1000;
-    }
+    Pairs::Rounds(
+        state, Rounds, 0,
+        {{"ours", [c] { return Pairs::SecondsIfDone([c] { return Ours(c->Path); }); }},
+         {"reference", [c] { return Pairs::SecondsIfDone([c] { return c->Reference(c->Path); }); }}});
 }
 
 }
@@ -240,32 +216,16 @@ int main(int argc, char** argv)
         || !PictureFixture::WritePng(dir + "p.png", png) || !PictureFixture::WriteTiff(dir + "p.tif", tiff)
         || !PictureFixture::WriteTiff(dir + "d.tif", deflate))
         return 2;
-    Cases = {{"Bmp", dir + "p.bmp", QtBmp, {}},
-             {"Psd", dir + "p.psd", PlainPsd, {}},
-             {"Png", dir + "p.png", LibpngLoop, {}},
-             {"Tiff", dir + "p.tif", LibtiffRgba, {}},
-             {"TiffDeflate", dir + "d.tif", LibtiffRgba, {}}};
-    for (TCase& c : Cases)
-        benchmark::RegisterBenchmark(c.Name.c_str(), Pair, &c)
-            ->Iterations(21)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    bool within = !reporter.Failed;
-    for (TCase& c : Cases) {
-        if (c.Ratios.empty()) {
-            within = false;
-            continue;
-        }
-        std::sort(c.Ratios.begin(), c.Ratios.end());
-        const double median = c.Ratios[c.Ratios.size() / 2];
-        std::printf("%s: median ratio of %zu pairs %.3f (limit %.2f)%s\n", c.Name.c_str(), c.Ratios.size(),
-                    median, Limit, median <= Limit ? "" : "  OVER");
-        within = within && median <= Limit;
+    Cases = {{"Bmp", dir + "p.bmp", QtBmp},
+             {"Psd", dir + "p.psd", PlainPsd},
+             {"Png", dir + "p.png", LibpngLoop},
+             {"Tiff", dir + "p.tif", LibtiffRgba},
+             {"TiffDeflate", dir + "d.tif", LibtiffRgba}};
+    std::vector<Pairs::TBudget> budgets;
+    for (const TCase& c : Cases) {
+        Pairs::RegisterRounds(c.Name, Pair, &c);
+        budgets.push_back({c.Name, "ours/reference", Limit,
+                           c.Name + ": median ratio of " + std::to_string(Rounds) + " pairs"});
     }
-    return within ? 0 : 1;
+    return Pairs::RunAndJudge(argc, argv, budgets);
 }

@@ -3,6 +3,7 @@
 // within 1.3.
 #include "ReferenceDecoders.h"
 
+#include "bench/Pairs.h"
 #include "imgutil/ImgSettings.h"
 #include "platform/Registry.h"
 #include "support/Jpeg2000Fixture.h"
@@ -15,21 +16,17 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr double Limit = 1.3;
-constexpr int Pairs = 15;
+constexpr int Rounds = 15;
 
 GrlImgUt::TImgSettings* Settings = nullptr;
-std::map<std::string, double> Medians;
-bool Failed = false;
 
 // A picture with smooth and busy parts, as photographs have.
 std::uint8_t Sample(int c, int x, int y)
@@ -136,48 +133,27 @@ bool Video(const std::string& path)
 
 using TDecode = std::function<bool(GrlImgUt::TDibImage&)>;
 
-double Seconds(const TDecode& decode, bool& ok)
+// The seconds that `decode` takes into a new picture, or -1 when it fails.
+double Timed(const TDecode& decode)
 {
     GrlImgUt::TDibImage image;
-    const auto start = std::chrono::steady_clock::now();
-    ok = decode(image) && ok;
-    benchmark::DoNotOptimize(image.Bits);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return Pairs::SecondsIfDone([&] {
+        const bool done = decode(image);
+        benchmark::DoNotOptimize(image.Bits);
+        return done;
+    });
 }
 
-// One iteration is one pair, the two in turns first; the manual time is ours.
-void Pair(benchmark::State& state, const std::string& name, const TDecode& ours, const TDecode& reference)
+// Ours and the reference in alternating rounds, after one round unmeasured that brings the file
+// into the cache and loads the modules.
+void Register(const std::string& name, TDecode ours, TDecode reference, std::vector<Pairs::TBudget>& budgets)
 {
-    std::vector<double> ratios;
-    bool ok = true;
-    Seconds(ours, ok);   // the file in the cache, the module loaded
-    Seconds(reference, ok);
-    for (auto _ : state) {
-        const bool oursFirst = ratios.size() % 2 == 0;
-        const double a = Seconds(oursFirst ? ours : reference, ok);
-        const double b = Seconds(oursFirst ? reference : ours, ok);
-        const double mine = oursFirst ? a : b, theirs = oursFirst ? b : a;
-        ratios.push_back(mine / theirs);
-        state.SetIterationTime(mine);
-    }
-    if (!ok) {
-        Failed = true;
-        state.SkipWithError("a decode failed");
-        return;
-    }
-    std::sort(ratios.begin(), ratios.end());
-    const double median = ratios[ratios.size() / 2];
-    state.counters["ratio"] = median;
-    Medians[name] = median;
-}
-
-void Register(const std::string& name, TDecode ours, TDecode reference)
-{
-    benchmark::RegisterBenchmark(name.c_str(),
-                                 [=](benchmark::State& state) { Pair(state, name, ours, reference); })
-        ->Iterations(Pairs)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    Pairs::RegisterRounds(name, [=](benchmark::State& state) {
+        const auto ourSide = [&] { return Timed(ours); };
+        const auto referenceSide = [&] { return Timed(reference); };
+        Pairs::Rounds(state, Rounds, 1, {{"ours", ourSide}, {"reference", referenceSide}});
+    });
+    budgets.push_back({name, "ours/reference", Limit, name + ": median ratio"});
 }
 
 // Our reader through the loader, into the image it is handed.
@@ -220,29 +196,22 @@ int main(int argc, char** argv)
         return 2;
     }
     using namespace std::placeholders;
+    std::vector<Pairs::TBudget> budgets;
     const auto path = [&](const char* name) { return at(name); };
-    Register("PnmRaw", Loader(path("raw.ppm")), std::bind(ReferenceDecoders::RawPnm, path("raw.ppm"), _1));
+    Register("PnmRaw", Loader(path("raw.ppm")), std::bind(ReferenceDecoders::RawPnm, path("raw.ppm"), _1),
+             budgets);
     Register("PnmPlain", Loader(path("plain.ppm")),
-             std::bind(ReferenceDecoders::PlainPnm, path("plain.ppm"), _1));
+             std::bind(ReferenceDecoders::PlainPnm, path("plain.ppm"), _1), budgets);
     Register("SunRaster", Loader(path("picture.ras")),
-             std::bind(ReferenceDecoders::SunRaster, path("picture.ras"), _1));
-    Register("TgaRaw", Loader(path("raw.tga")), std::bind(ReferenceDecoders::Tga, path("raw.tga"), _1));
+             std::bind(ReferenceDecoders::SunRaster, path("picture.ras"), _1), budgets);
+    Register("TgaRaw", Loader(path("raw.tga")), std::bind(ReferenceDecoders::Tga, path("raw.tga"), _1),
+             budgets);
     Register("TgaPackets", Loader(path("packets.tga")),
-             std::bind(ReferenceDecoders::Tga, path("packets.tga"), _1));
+             std::bind(ReferenceDecoders::Tga, path("packets.tga"), _1), budgets);
     Register("Jpeg2000", Loader(path("picture.jp2")),
-             std::bind(ReferenceDecoders::Jpeg2000, path("picture.jp2"), _1));
+             std::bind(ReferenceDecoders::Jpeg2000, path("picture.jp2"), _1), budgets);
     Register("VideoFrame", Loader(path("clip.mp4")),
-             std::bind(ReferenceDecoders::VideoFrame, path("clip.mp4"), 1.5, _1));
+             std::bind(ReferenceDecoders::VideoFrame, path("clip.mp4"), 1.5, _1), budgets);
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    bool within = !Failed && !Medians.empty();
-    for (const auto& [name, median] : Medians) {
-        std::printf("%-12s median ratio %.3f (limit %.2f)%s\n", name.c_str(), median, Limit,
-                    median <= Limit ? "" : "  OVER");
-        within = within && median <= Limit;
-    }
-    return within ? 0 : 1;
+    return Pairs::RunAndJudge(argc, argv, budgets);
 }

@@ -3,13 +3,10 @@
 // then reports its first painted frame and quits. The picture is decoded by libjpeg straight into
 // Qt's own pixel format, with the strongest DCT reduction that still leaves each card's cell at
 // least as large as the start screen draws it.
-#include <QApplication>
+#include "ReferenceWindow.h"
+
 #include <QFont>
 #include <QImage>
-#include <QPainter>
-#include <QScreen>
-#include <QTimer>
-#include <QWidget>
 
 #include <cstdio>
 #include <string>
@@ -68,34 +65,19 @@ QImage DecodeTheme(const std::string& path, int boardWidth, int boardHeight)
     return image;
 }
 
-class Window : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::black);
-        painter.setPen(QColor(0, 104, 255));
-        QFont title("Arial");
-        title.setPixelSize(66);
-        painter.setFont(title);
-        painter.drawText(rect().adjusted(0, 0, 0, -60), Qt::AlignCenter, "Tovak!");
-        QFont subtitle("Arial");
-        subtitle.setPixelSize(18);
-        painter.setFont(subtitle);
-        painter.drawText(rect().adjusted(0, 60, 0, 0), Qt::AlignCenter, "Press New to begin a game");
-        if (reported)
-            return;
-        reported = true;
-        QTimer::singleShot(0, [] {
-            std::puts("first frame");
-            std::fflush(stdout);
-            QCoreApplication::quit();
-        });
-    }
-
-private:
-    bool reported = false;
-};
+// The title and subtitle, as the start screen draws them.
+void PaintTitles(QPainter& painter, const QRect& rect)
+{
+    painter.setPen(QColor(0, 104, 255));
+    QFont title("Arial");
+    title.setPixelSize(66);
+    painter.setFont(title);
+    painter.drawText(rect.adjusted(0, 0, 0, -60), Qt::AlignCenter, "Tovak!");
+    QFont subtitle("Arial");
+    subtitle.setPixelSize(18);
+    painter.setFont(subtitle);
+    painter.drawText(rect.adjusted(0, 60, 0, 0), Qt::AlignCenter, "Press New to begin a game");
+}
 
 }
 
@@ -107,11 +89,7 @@ int main(int argc, char** argv)
     const QImage theme = DecodeTheme(THEME_PICTURE, screen.width(), screen.height());
     if (theme.isNull())
         return 1;
-    Window window;
-    window.setWindowTitle("Reference");
-    // The screen's size given as well, as the game does: without a window manager the full-screen
-    // state alone leaves the window at its default size.
-    window.setGeometry(screen);
-    window.showFullScreen();
+    TReferenceWindow window(PaintTitles);
+    window.Show(screen);
     return QApplication::exec();
 }

@@ -3,7 +3,7 @@
 // writes) in the same run; both flush the file to disk and rename it into place. Each pair runs
 // ours and the reference one after the other, in turns; the verdict is the median of the pairs'
 // ratios, which must stay within 1.3.
-#include "bench/RatioReporter.h"
+#include "bench/Pairs.h"
 #include "bench/writers/ReferenceEncoders.h"
 #include "imgutil/ImgSettings.h"
 #include "platform/Registry.h"
@@ -13,8 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +20,7 @@
 namespace {
 
 constexpr double Limit = 1.3;
+constexpr int Rounds = 21;
 
 GrlImgUt::TImgSettings* Settings = nullptr;
 
@@ -55,7 +54,6 @@ struct TCase {
     const GrlImgUt::TDibImage* Picture = nullptr;
     std::function<void()> Options;   // sets the options ours reads
     std::function<bool(const std::string&, const GrlImgUt::TDibImage&)> Reference;
-    std::vector<double> Ratios;
 };
 std::vector<TCase> Cases;
 
@@ -65,40 +63,16 @@ bool Ours(const TCase& c)
     return Settings->WriteImageFile(c.Path, c.Picture, nullptr, 0, 0, 0, 0, false, 0);
 }
 
-double Seconds(const std::function<bool()>& write, bool& ok)
+// Ours and the reference on the same picture, taking turns at going first, so that neither always
+// finds the caches, the allocator and the disk as the other left them.
+void Pair(benchmark::State& state, const TCase* c)
 {
-    const auto start = std::chrono::steady_clock::now();
-    ok = write() && ok;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// One iteration is one pair on the same picture: ours and the reference, taking turns at going
-// first, so that neither always finds the caches, the allocator and the disk as the other left them.
-void Pair(benchmark::State& state, TCase* c)
-{
-    bool oursFirst = true;
     const std::string referencePath = c->Path + ".ref" + c->Path.substr(c->Path.rfind('.'));
-    const auto ours = [c] { return Ours(*c); };
-    const auto reference = [c, &referencePath] { return c->Reference(referencePath, *c->Picture); };
-    for (auto _ : state) {
-        bool ok = true;
-        double oursTime = 0, referenceTime = 0;
-        if (oursFirst) {
-            oursTime = Seconds(ours, ok);
-            referenceTime = Seconds(reference, ok);
-        } else {
-            referenceTime = Seconds(reference, ok);
-            oursTime = Seconds(ours, ok);
-        }
-        oursFirst = !oursFirst;
-        if (!ok) {
-            state.SkipWithError("a write failed");
-            break;
-        }
-        c->Ratios.push_back(oursTime / referenceTime);
-        state.SetIterationTime(oursTime);
-        state.counters["reference_ms"] = referenceTime * 1000;
-    }
+    Pairs::Rounds(state, Rounds, 0,
+                  {{"ours", [c] { return Pairs::SecondsIfDone([c] { return Ours(*c); }); }},
+                   {"reference", [c, &referencePath] {
+                        return Pairs::SecondsIfDone([&] { return c->Reference(referencePath, *c->Picture); });
+                    }}});
 }
 
 }
@@ -137,68 +111,30 @@ int main(int argc, char** argv)
     const auto nothing = [] {};
     using namespace ReferenceEncoders;
     Cases = {
-        {"Bmp", dir + "p.bmp", large.get(), nothing, Bmp, {}},
-        {"Tga", dir + "p.tga", large.get(), nothing, Tga, {}},
-        {"Psd", dir + "p.psd", large.get(), nothing, Psd, {}},
-        {"Ppm", dir + "p.ppm", large.get(), nothing, Ppm, {}},
-        {"SunRaster", dir + "p.ras", large.get(), nothing, SunRaster, {}},
-        {"Png", dir + "p.png", large.get(), nothing, Png, {}},
-        {"Jpeg",
-         dir + "p.jpg",
-         large.get(),
-         jpeg,
-         [](const std::string& p, const auto& i) { return Jpeg(p, i, 92); },
-         {}},
-        {"Tiff",
-         dir + "p.tif",
-         large.get(),
-         tiff(1),
-         [](const std::string& p, const auto& i) { return Tiff(p, i, 1, 92); },
-         {}},
-        {"TiffDeflate",
-         dir + "d.tif",
-         large.get(),
-         tiff(32946),
-         [](const std::string& p, const auto& i) { return Tiff(p, i, 32946, 92); },
-         {}},
-        {"Dng",
-         dir + "p.dng",
-         large.get(),
-         tiff(1),
-         [](const std::string& p, const auto& i) { return Tiff(p, i, 7, 92); },
-         {}},
-        {"Jpeg2000",
-         dir + "p.jp2",
-         small.get(),
-         jpeg2000(true),
-         [](const std::string& p, const auto& i) { return Jpeg2000(p, i, 0); },
-         {}},
-        {"Jpeg2000Lossy",
-         dir + "l.jp2",
-         small.get(),
-         jpeg2000(false),
-         [](const std::string& p, const auto& i) { return Jpeg2000(p, i, 0.5); },
-         {}},
+        {"Bmp", dir + "p.bmp", large.get(), nothing, Bmp},
+        {"Tga", dir + "p.tga", large.get(), nothing, Tga},
+        {"Psd", dir + "p.psd", large.get(), nothing, Psd},
+        {"Ppm", dir + "p.ppm", large.get(), nothing, Ppm},
+        {"SunRaster", dir + "p.ras", large.get(), nothing, SunRaster},
+        {"Png", dir + "p.png", large.get(), nothing, Png},
+        {"Jpeg", dir + "p.jpg", large.get(), jpeg,
+         [](const std::string& p, const auto& i) { return Jpeg(p, i, 92); }},
+        {"Tiff", dir + "p.tif", large.get(), tiff(1),
+         [](const std::string& p, const auto& i) { return Tiff(p, i, 1, 92); }},
+        {"TiffDeflate", dir + "d.tif", large.get(), tiff(32946),
+         [](const std::string& p, const auto& i) { return Tiff(p, i, 32946, 92); }},
+        {"Dng", dir + "p.dng", large.get(), tiff(1),
+         [](const std::string& p, const auto& i) { return Tiff(p, i, 7, 92); }},
+        {"Jpeg2000", dir + "p.jp2", small.get(), jpeg2000(true),
+         [](const std::string& p, const auto& i) { return Jpeg2000(p, i, 0); }},
+        {"Jpeg2000Lossy", dir + "l.jp2", small.get(), jpeg2000(false),
+         [](const std::string& p, const auto& i) { return Jpeg2000(p, i, 0.5); }},
     };
-    for (TCase& c : Cases)
-        benchmark::RegisterBenchmark(c.Name.c_str(), Pair, &c)
-            ->Iterations(21)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    bool within = !reporter.Failed;
-    for (TCase& c : Cases) {
-        if (c.Ratios.empty())
-            continue;   // not selected by a filter
-        std::sort(c.Ratios.begin(), c.Ratios.end());
-        const double median = c.Ratios[c.Ratios.size() / 2];
-        std::printf("%s: median ratio of %zu pairs %.3f (limit %.2f)%s\n", c.Name.c_str(), c.Ratios.size(),
-                    median, Limit, median <= Limit ? "" : "  OVER");
-        within = within && median <= Limit;
+    std::vector<Pairs::TBudget> budgets;
+    for (const TCase& c : Cases) {
+        Pairs::RegisterRounds(c.Name, Pair, &c);
+        budgets.push_back({c.Name, "ours/reference", Limit,
+                           c.Name + ": median ratio of " + std::to_string(Rounds) + " pairs"});
     }
-    return within ? 0 : 1;
+    return Pairs::RunAndJudge(argc, argv, budgets);
 }

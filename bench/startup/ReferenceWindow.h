@@ -1,0 +1,51 @@
+#pragma once
+// The reference windows' shared frame: a full-screen window that paints what it is given over a
+// black background, reports its first painted frame on standard output and quits, as the game's
+// start-up wrapper does.
+#include <QApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <functional>
+#include <utility>
+
+class TReferenceWindow : public QWidget {
+public:
+    explicit TReferenceWindow(std::function<void(QPainter&, const QRect&)> paint = {})
+        : Paint(std::move(paint))
+    {
+    }
+
+    // Shows the window full screen on `screen`. Its size is given as well, as the game does:
+    // without a window manager the full-screen state alone leaves the window at its default size.
+    void Show(const QRect& screen)
+    {
+        setWindowTitle("Reference");
+        setGeometry(screen);
+        showFullScreen();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::black);
+        if (Paint)
+            Paint(painter, rect());
+        if (Reported)
+            return;
+        Reported = true;
+        QTimer::singleShot(0, [] {
+            std::puts("first frame");
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+    }
+
+private:
+    std::function<void(QPainter&, const QRect&)> Paint;
+    bool Reported = false;
+};
