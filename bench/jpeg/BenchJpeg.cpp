@@ -2,13 +2,12 @@
 // against libjpeg-turbo's fastest documented path, its TurboJPEG interface, decoding the same file
 // into a new buffer of the surface's layout (bottom-up rows of blue, green, red, each padded to
 // four bytes), in alternating rounds. Our reader may take at most 1.1 times as long.
+#include "bench/BenchSettings.h"
 #include "bench/Pairs.h"
 #include "imgutil/ImgSettings.h"
-#include "platform/Registry.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -125,13 +124,10 @@ void Decode(benchmark::State& state, int scale)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir work;
-    if (!work.isValid())
+    TBenchSettings bench;
+    if (!bench.Valid())
         return 2;
-    // The settings object keeps its options in a throw-away place.
-    RegKey::SetRootFolder(HKey::CurrentUser, work.path().toStdString());
-    GrlImgUt::TImgSettings settings("Gorlunde\\Bench");
-    Settings = &settings;
+    Settings = &bench.Settings();
     Decompressor = tjInitDecompress();
     if (!Decompressor)
         return 2;
@@ -144,13 +140,13 @@ int main(int argc, char** argv)
         }
     }
     if (Picture.empty()) {
-        Picture = work.path().toStdString() + "/Seasons.jpg";
+        Picture = bench.Folder() + "Seasons.jpg";
         if (!MakePicture(Picture, 2400, 1800))
             return 2;
     }
     {
         std::unique_ptr<GrlImgUt::TDibImage> probe;
-        if (!settings.ReadImageFile(Picture, probe, 0, 0, false))
+        if (!Settings->ReadImageFile(Picture, probe, 0, 0, false))
             return 2;
         PictureWidth = probe->Width;
         PictureHeight = probe->Height;

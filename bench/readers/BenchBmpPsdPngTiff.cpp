@@ -2,15 +2,14 @@
 // run: Qt's own reader for BMP, a plain loop over the file's bytes for PSD, libpng's own read loop
 // for PNG and libtiff's RGBA reader for TIFF. Each pair runs ours and the reference one after the
 // other, in turns; the verdict is the median of the pairs' ratios, which must stay within 1.3.
+#include "bench/BenchSettings.h"
 #include "bench/Pairs.h"
 #include "imgutil/ImgSettings.h"
-#include "platform/Registry.h"
 #include "support/PictureFixture.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -177,13 +176,11 @@ void Pair(benchmark::State& state, const TCase* c)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    QTemporaryDir work;
-    if (!work.isValid())
+    TBenchSettings bench;
+    if (!bench.Valid())
         return 2;
-    RegKey::SetRootFolder(HKey::CurrentUser, work.path().toStdString());
-    GrlImgUt::TImgSettings settings("Gorlunde\\Bench");
-    Settings = &settings;
-    const std::string dir = work.path().toStdString() + "/";
+    Settings = &bench.Settings();
+    const std::string dir = bench.Folder();
 
     PictureFixture::TBmp bmp;
     bmp.Width = Width;

@@ -3,16 +3,15 @@
 // within 1.3.
 #include "ReferenceDecoders.h"
 
+#include "bench/BenchSettings.h"
 #include "bench/Pairs.h"
 #include "imgutil/ImgSettings.h"
-#include "platform/Registry.h"
 #include "support/Jpeg2000Fixture.h"
 #include "support/SunRasterFixture.h"
 #include "support/TgaFixture.h"
 #include "support/VideoFixture.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -178,15 +177,12 @@ TDecode Loader(const std::string& path)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir work;
-    if (!work.isValid())
+    TBenchSettings bench;
+    if (!bench.Valid())
         return 2;
-    RegKey::SetRootFolder(HKey::CurrentUser, work.path().toStdString());
-    GrlImgUt::TImgSettings settings("Gorlunde\\Bench");
-    settings.OptionsDirty = settings.ColorOptionsDirty = false;
-    Settings = &settings;
-    const std::string dir = work.path().toStdString();
-    const auto at = [&](const char* name) { return dir + "/" + name; };
+    Settings = &bench.Settings();
+    const std::string dir = bench.Folder();
+    const auto at = [&](const char* name) { return dir + name; };
 
     if (!RawPnm(at("raw.ppm"), 3000, 2000) || !PlainPnm(at("plain.ppm"), 800, 600)
         || !SunRaster(at("picture.ras"), 3000, 2000) || !Tga(at("raw.tga"), 3000, 2000, false)

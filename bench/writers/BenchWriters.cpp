@@ -3,13 +3,12 @@
 // writes) in the same run; both flush the file to disk and rename it into place. Each pair runs
 // ours and the reference one after the other, in turns; the verdict is the median of the pairs'
 // ratios, which must stay within 1.3.
+#include "bench/BenchSettings.h"
 #include "bench/Pairs.h"
 #include "bench/writers/ReferenceEncoders.h"
 #include "imgutil/ImgSettings.h"
-#include "platform/Registry.h"
 
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -80,21 +79,18 @@ void Pair(benchmark::State& state, const TCase* c)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    QTemporaryDir work;
-    if (!work.isValid())
+    TBenchSettings bench;
+    if (!bench.Valid())
         return 2;
-    RegKey::SetRootFolder(HKey::CurrentUser, work.path().toStdString());
-    GrlImgUt::TImgSettings settings("Gorlunde\\Bench");
-    settings.OptionsDirty = false;
-    Settings = &settings;
-    const std::string dir = work.path().toStdString() + "/";
+    Settings = &bench.Settings();
+    const std::string dir = bench.Folder();
 
     const auto large = MakePicture(2400, 1800);
     // JPEG 2000 coding takes a hundred times as long a pixel.
     const auto small = MakePicture(640, 480);
     if (!large || !small)
         return 2;
-    GrlImgUt::TImgOpts& options = settings.ImgOpts;
+    GrlImgUt::TImgOpts& options = Settings->ImgOpts;
     const auto jpeg = [&options] { options.SetJpegQuality(92); };
     const auto tiff = [&options](int compression) {
         return [&options, compression] {
