@@ -2,6 +2,7 @@
 // reader. It is the only part of the program that links FFmpeg's libraries, and it is loaded the
 // first time a video is read (imgutil/formats/CodecModule.h).
 #include "imgutil/formats/VideoCodec.h"
+#include "imgutil/modules/FfmpegHandles.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -32,15 +33,7 @@ constexpr char MaxFramePixels[] = "357913941";   // a gigabyte of 3-byte pixels
 struct TFormatClose {
     void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
 };
-struct TCodecFree {
-    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
-};
-struct TFrameFree {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct TPacketFree {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
+using namespace FfmpegHandles;
 struct TScalerFree {
     void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
 };

@@ -3,6 +3,7 @@
 // OpenJPEG, and it is loaded the first time such a picture is read or written
 // (imgutil/formats/CodecModule.h).
 #include "imgutil/formats/Jpeg2000Codec.h"
+#include "imgutil/modules/OpenJpegHandles.h"
 
 #include <openjpeg.h>
 
@@ -17,15 +18,7 @@ namespace GrlImgUt {
 
 namespace {
 
-struct TCodecFree {
-    void operator()(opj_codec_t* codec) const { opj_destroy_codec(codec); }
-};
-struct TStreamFree {
-    void operator()(opj_stream_t* stream) const { opj_stream_destroy(stream); }
-};
-struct TImageFree {
-    void operator()(opj_image_t* image) const { opj_image_destroy(image); }
-};
+using namespace OpenJpegHandles;
 
 // A tile-part's length field, as the library is to see it.
 struct TPatch {

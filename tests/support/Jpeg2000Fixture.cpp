@@ -1,5 +1,7 @@
 #include "support/Jpeg2000Fixture.h"
 
+#include "imgutil/modules/OpenJpegHandles.h"
+
 #include <openjpeg.h>
 
 #include <algorithm>
@@ -9,15 +11,7 @@ namespace Jpeg2000Fixture {
 
 namespace {
 
-struct TCodecFree {
-    void operator()(opj_codec_t* codec) const { opj_destroy_codec(codec); }
-};
-struct TStreamFree {
-    void operator()(opj_stream_t* stream) const { opj_stream_destroy(stream); }
-};
-struct TImageFree {
-    void operator()(opj_image_t* image) const { opj_image_destroy(image); }
-};
+using namespace GrlImgUt::OpenJpegHandles;
 
 void Quiet(const char*, void*) {}
 

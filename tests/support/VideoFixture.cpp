@@ -1,5 +1,7 @@
 #include "support/VideoFixture.h"
 
+#include "imgutil/modules/FfmpegHandles.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -13,15 +15,7 @@ namespace VideoFixture {
 
 namespace {
 
-struct TCodecFree {
-    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
-};
-struct TFrameFree {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct TPacketFree {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
+using namespace GrlImgUt::FfmpegHandles;
 struct TOutputFree {
     void operator()(AVFormatContext* format) const
     {
