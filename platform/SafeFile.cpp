@@ -1,5 +1,7 @@
 #include "platform/SafeFile.h"
 
+#include "platform/FileLock.h"
+
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,8 +155,9 @@ void RemoveStaleTemporaries(const std::string& path)
         // A save in progress, in this process or another, holds its file locked.
         struct stat opened {
         }, named{};
-        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-            && ::lstat(candidate.c_str(), &named) == 0 && SameFile(opened, named))
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)
+            && TryLockDescriptor(fd) == TLockState::Locked && ::lstat(candidate.c_str(), &named) == 0
+            && SameFile(opened, named))
             ::unlink(candidate.c_str());
         CloseFd(fd);
     }
@@ -223,11 +225,17 @@ bool TSafeFile::Open()
             return false;
         }
         // Locked for as long as it is being written, so that no clean-up takes it for a leftover;
-        // a clean-up that came between the creation and the lock has removed it: try again.
+        // where the file system keeps no locks, no clean-up can lock it either, and it is written
+        // unlocked. A clean-up that came between the creation and the lock has it: try again,
+        // with this one gone.
+        const TLockState lock = TryLockDescriptor(fd);
         struct stat opened {
         }, named{};
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0
-            || ::lstat(temp.c_str(), &named) != 0 || !SameFile(opened, named)) {
+        const bool stillNamed =
+            ::fstat(fd, &opened) == 0 && ::lstat(temp.c_str(), &named) == 0 && SameFile(opened, named);
+        if (lock == TLockState::Busy || !stillNamed) {
+            if (stillNamed)
+                ::unlink(temp.c_str());
             CloseFd(fd);
             continue;
         }
