@@ -3,6 +3,7 @@
 #include "OptionsFixture.h"
 
 #include "engine/OptionsStore.h"
+#include "platform/FileLock.h"
 #include "platform/Registry.h"
 #include "platform/SafeFile.h"
 #include "support/SpecialFiles.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLockFile>
 #include <gmock/gmock.h>
 #include <thread>
 
@@ -292,11 +292,11 @@ TEST_F(OptionsTest, ASaveWaitsForTheSaveOfAnotherCopy)
     c->SaveOptions();
     const std::string path = c->UserOptionsPath;
     // Another copy is saving: it holds the lock beside the file for a while.
-    QLockFile other(QString::fromStdString(path + ".lock"));
-    ASSERT_TRUE(other.tryLock(0));
+    TFileLock other(path + ".lock");
+    ASSERT_TRUE(other.Acquire(std::chrono::milliseconds(0)));
     std::thread release([&other] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        other.unlock();
+        other.Release();
     });
     QElapsedTimer waited;
     waited.start();
@@ -338,4 +338,66 @@ TEST_F(OptionsTest, AnOversizedOptionsFileIsRefusedUnread)
         EXPECT_EQ(c->UserOptionsUnreadable, refused);
         EXPECT_EQ(c->PlayerNames[0], refused ? "West Opponent" : "Big");
     }
+}
+
+TEST_F(OptionsTest, ALockFileThatIsNoPlainFileFailsTheSaveAtOnce)
+{
+    // A FIFO or a link to a device in the lock's place would hold every save for ever.
+    auto c = Load();
+    c->SaveOptions();
+    const std::string path = c->UserOptionsPath;
+    const QByteArray before = ReadFile(path);
+    int n = 0;
+    for (const auto& kind : TestSupport::SpecialKinds()) {
+        for (const bool linked : {false, true}) {
+            SCOPED_TRACE(std::string(kind.Name) + (linked ? " behind a link" : ""));
+            const std::string lock = path + ".lock";
+            const std::string node = Root + "node" + std::to_string(++n);
+            if (!TestSupport::MakeSpecial(kind.Kind, linked ? node : lock))
+                continue;
+            if (linked) {
+                ASSERT_EQ(::symlink(node.c_str(), lock.c_str()), 0);
+            }
+            const char kindBefore = KindAt(linked ? node : lock);
+            Prompts.clear();
+            c->PlayerNames[0] = "Not saved";
+            c->SaveOptions();
+            EXPECT_THAT(Prompts, ElementsAre("Save Options failure! - " + path));
+            EXPECT_EQ(ReadFile(path), before);
+            EXPECT_EQ(KindAt(linked ? node : lock), kindBefore);
+            EXPECT_EQ(KindAt(lock), linked ? 'l' : kindBefore);
+            ::unlink(lock.c_str());
+            ::rmdir(lock.c_str());
+        }
+    }
+}
+
+TEST_F(OptionsTest, ALockLeftByACrashCostsNoSave)
+{
+    // Left empty by a copy that crashed while saving: the computer's entry at the next hand's
+    // end is written at once, and the lock goes with the save.
+    auto c = Load();
+    c->SaveOptions();
+    const std::string lock = c->UserOptionsPath + ".lock";
+    WriteFile(lock, "");
+    Enter(*c, 500, "East Opponent", HeroMachine);
+    c->SaveOptions(TOptionsSave::Automatic);
+    EXPECT_THAT(Prompts, IsEmpty());
+    EXPECT_THAT(Hall(*Load()), ElementsAre("500 East Opponent"));
+    EXPECT_EQ(KindAt(lock), 0);
+}
+
+TEST_F(OptionsTest, WhereTheFileSystemKeepsNoLocksSavesStillWorkAndLeaveNothing)
+{
+    FailFileLocks(true);
+    auto c = Load();
+    for (const char* name : {"First", "Second"}) {
+        c->PlayerNames[0] = name;
+        c->SaveOptions();
+    }
+    EXPECT_THAT(Prompts, IsEmpty());
+    EXPECT_EQ(Load()->PlayerNames[0], "Second");
+    EXPECT_EQ(
+        QDir(QString::fromStdString(User)).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+        QStringList{"TovOpts.tov"});
 }
