@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -131,10 +132,25 @@ TSaveOutcome SaveOptionsTo(TGameContext& c, const std::string& path, TOptionsSav
         return TSaveOutcome::NotCreated;
     if (!c.WriteOptionFields(file))
         return TSaveOutcome::Failed;
-    if (keepAside && !CopyFileSafely(*target, *target + BadOptionsSuffix))
+    // The file kept aside is renamed, not copied: whatever its size, it costs no time and no
+    // room. Should the new file not take its place, it goes back.
+    std::string aside;
+    if (keepAside) {
+        const std::optional<std::string> bad = SaveTargetOf(*target + BadOptionsSuffix);
+        if (!bad)
+            return TSaveOutcome::Failed;
+        std::error_code error;
+        std::filesystem::rename(*target, *bad, error);
+        if (error)
+            return TSaveOutcome::Failed;
+        aside = *bad;
+    }
+    if (!file.Commit()) {
+        std::error_code error;
+        if (!aside.empty())
+            std::filesystem::rename(aside, *target, error);
         return TSaveOutcome::Failed;
-    if (!file.Commit())
-        return TSaveOutcome::Failed;
+    }
     c.KnownOptionsFile = *target;
     c.UnreadableOptionsFile.clear();
     c.StoredHeroes = HallOfFameEntries(c);

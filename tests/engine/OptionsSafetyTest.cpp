@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using ::testing::ElementsAre;
@@ -400,4 +401,50 @@ TEST_F(OptionsTest, WhereTheFileSystemKeepsNoLocksSavesStillWorkAndLeaveNothing)
     EXPECT_EQ(
         QDir(QString::fromStdString(User)).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
         QStringList{"TovOpts.tov"});
+}
+
+TEST_F(OptionsTest, AnOversizedFileIsKeptAsideByItsNewNameNotCopied)
+{
+    // Sparse: far beyond the limit in size, next to nothing on disk, and so it must stay.
+    const std::string path = User + UserOptionsName;
+    WriteFile(path, OptionsFile(Named("Huge")).Data);
+    constexpr qint64 size = 256LL * 1024 * 1024;
+    ASSERT_TRUE(QFile::resize(QString::fromStdString(path), size));
+    struct stat original {};
+    ASSERT_EQ(::stat(path.c_str(), &original), 0);
+    WriteFile(path + BadOptionsSuffix, "an earlier one");
+
+    auto c = Load();
+    ASSERT_TRUE(c->UserOptionsUnreadable);
+    c->SaveOptions();
+    EXPECT_THAT(Prompts, IsEmpty());
+    struct stat aside {};
+    ASSERT_EQ(::stat((path + BadOptionsSuffix).c_str(), &aside), 0);
+    EXPECT_EQ(aside.st_ino, original.st_ino);
+    EXPECT_EQ(aside.st_size, size);
+    EXPECT_EQ(aside.st_blocks, original.st_blocks);
+    EXPECT_EQ(Load()->PlayerNames[0], "West Opponent");
+    EXPECT_FALSE(Load()->UserOptionsUnreadable);
+}
+
+TEST_F(OptionsTest, AFileKeptAsideGoesBackWhenTheNewOneCannotTakeItsPlace)
+{
+    const std::string path = User + UserOptionsName;
+    const QByteArray damaged = OptionsFile(Named("Half")).Data.left(40);
+    WriteFile(path, damaged);
+    auto c = Load();
+    TSafeFile::FailSyncs(true);
+    c->SaveOptions();
+    TSafeFile::FailSyncs(false);
+    EXPECT_THAT(Prompts, ElementsAre("Save Options failure! - " + path));
+    EXPECT_EQ(ReadFile(path), damaged);
+    EXPECT_EQ(KindAt(path + BadOptionsSuffix), 0);
+
+    // A ".bad" that is no file of ours is not written over: the save fails, and nothing moves.
+    ASSERT_TRUE(TestSupport::MakeSpecial(TestSupport::TSpecial::Fifo, path + BadOptionsSuffix));
+    Prompts.clear();
+    c->SaveOptions();
+    EXPECT_THAT(Prompts, ElementsAre("Save Options failure! - " + path));
+    EXPECT_EQ(ReadFile(path), damaged);
+    EXPECT_EQ(KindAt(path + BadOptionsSuffix), 'p');
 }
