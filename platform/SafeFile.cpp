@@ -24,7 +24,6 @@ bool SyncsFail = false;
 constexpr std::string_view TempMark = ".tmp-";
 constexpr std::size_t TempRandomLength = 6;
 constexpr int TempAttempts = 100;
-constexpr std::size_t CopyPiece = 64 * 1024;
 
 int Sync(int fd)
 {
@@ -161,30 +160,6 @@ void RemoveStaleTemporaries(const std::string& path)
             ::unlink(candidate.c_str());
         CloseFd(fd);
     }
-}
-
-bool CopyFileSafely(const std::string& from, const std::string& to)
-{
-    int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (in < 0)
-        return false;
-    struct stat st {};
-    bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode);
-    TSafeFile out(to);
-    ok = ok && out.Open();
-    std::unique_ptr<char[]> buffer(new char[CopyPiece]);
-    while (ok) {
-        const ssize_t n = ::read(in, buffer.get(), CopyPiece);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        ok = out.write(buffer.get(), n) == n;
-    }
-    CloseFd(in);
-    return ok && out.Commit();
 }
 
 TSafeFile::TSafeFile(std::string path, TReplace replace)

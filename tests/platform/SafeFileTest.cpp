@@ -237,15 +237,3 @@ TEST_F(SafeFile, WhereTheFileSystemKeepsNoLocksSavesLeaveNothingBehind)
     EXPECT_EQ(Get(path), "third");
     EXPECT_THAT(Entries(), ElementsAre("TovOpts.tov"));
 }
-
-TEST_F(SafeFile, ACopyOfAnyLength)
-{
-    QByteArray big(200 * 1024 + 7, '\0');
-    for (qsizetype i = 0; i < big.size(); ++i)
-        big[i] = static_cast<char>(i * 31);
-    Put(Dir + "from", big);
-    ASSERT_TRUE(CopyFileSafely(Dir + "from", Dir + "to"));
-    EXPECT_EQ(Get(Dir + "to"), big);
-    EXPECT_FALSE(CopyFileSafely(Dir + "missing", Dir + "to"));
-    EXPECT_EQ(Get(Dir + "to"), big);
-}
