@@ -15,10 +15,21 @@ namespace {
 std::string UserRootOverride;
 std::string MachineRootOverride;
 
-// A key file larger than this is not a key file.
-constexpr qint64 MaxKeyFileSize = 16 * 1024 * 1024;
+// The most the program writes into a key file: five texts of at most a path's length (4096
+// bytes: SaveDir, SavePrfx, ScrptDir, SelProf, TovOpts), the 36-, 60-, 28- and 1-byte blocks,
+// every byte escaped as "%XX" at worst, their names and the first line: about 62 KB. A larger
+// file is no key file of ours; none larger is written either, so what is written reads back.
+constexpr qint64 MaxKeyFileSize = 64 * 1024;
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Value names compare without regard to case: this is the form they are looked up by.
+std::string LowerName(std::string_view name)
+{
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
+    return lower;
+}
 
 bool SameName(std::string_view a, std::string_view b)
 {
@@ -159,6 +170,7 @@ bool RegKey::Load()
         return false;
     const QByteArray& all = *bytes;
     Entries.clear();
+    Index.clear();
     std::string_view rest(all.constData(), static_cast<std::size_t>(all.size()));
     std::string valueName, data;
     // A line that cannot be read is passed over; the others still count.
@@ -188,11 +200,8 @@ bool RegKey::Load()
         if (!digits || type > 0xFFFFFFFFu || !Unescape(line.substr(0, eq), valueName)
             || !Unescape(rhs.substr(colon + 1), data))
             continue;
-        RegValue value{static_cast<std::uint32_t>(type), std::vector<std::uint8_t>(data.begin(), data.end())};
-        if (Entry* e = Find(valueName))
-            e->Value = std::move(value);
-        else
-            Entries.push_back({valueName, std::move(value)});
+        Add(valueName,
+            RegValue{static_cast<std::uint32_t>(type), std::vector<std::uint8_t>(data.begin(), data.end())});
     }
     return true;
 }
@@ -214,6 +223,8 @@ bool RegKey::Save() const
                std::string_view(reinterpret_cast<const char*>(e.Value.Data.data()), e.Value.Data.size()));
         text += '\n';
     }
+    if (static_cast<qint64>(text.size()) > MaxKeyFileSize)
+        return false;
     TSafeFile file(File, Loaded ? TReplace::Allowed : TReplace::Never);
     return file.Open()
         && file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size())
@@ -222,10 +233,8 @@ bool RegKey::Save() const
 
 RegKey::Entry* RegKey::Find(std::string_view name)
 {
-    for (Entry& e : Entries)
-        if (SameName(e.Name, name))
-            return &e;
-    return nullptr;
+    const auto found = Index.find(LowerName(name));
+    return found == Index.end() ? nullptr : &Entries[found->second];
 }
 
 const RegKey::Entry* RegKey::Find(std::string_view name) const
@@ -253,19 +262,34 @@ bool RegKey::Read(std::string_view name, void* buffer, std::uint32_t& size, std:
     return true;
 }
 
+// A name met again replaces the value it had and keeps its place.
+void RegKey::Add(std::string name, RegValue value)
+{
+    if (Entry* e = Find(name)) {
+        e->Value = std::move(value);
+        return;
+    }
+    Index.emplace(LowerName(name), Entries.size());
+    Entries.push_back({std::move(name), std::move(value)});
+}
+
+void RegKey::Reindex()
+{
+    Index.clear();
+    for (std::size_t i = 0; i < Entries.size(); ++i)
+        Index.emplace(LowerName(Entries[i].Name), i);
+}
+
 bool RegKey::SetValue(std::string_view name, std::uint32_t type, std::span<const std::uint8_t> data)
 {
     if (!Writable)
         return false;
     std::vector<Entry> before = Entries;
-    RegValue value{type, std::vector<std::uint8_t>(data.begin(), data.end())};
-    if (Entry* e = Find(name))
-        e->Value = std::move(value);
-    else
-        Entries.push_back({std::string(name), std::move(value)});
+    Add(std::string(name), RegValue{type, std::vector<std::uint8_t>(data.begin(), data.end())});
     if (Save())
         return true;
     Entries = std::move(before);   // what is held stays what the file holds
+    Reindex();
     return false;
 }
 
@@ -285,14 +309,15 @@ bool RegKey::DeleteValue(std::string_view name)
 {
     if (!Writable)
         return false;
-    const auto it =
-        std::find_if(Entries.begin(), Entries.end(), [&](const Entry& e) { return SameName(e.Name, name); });
-    if (it == Entries.end())
+    const Entry* e = Find(name);
+    if (!e)
         return false;
     std::vector<Entry> before = Entries;
-    Entries.erase(it);
+    Entries.erase(Entries.begin() + (e - Entries.data()));
+    Reindex();
     if (Save())
         return true;
     Entries = std::move(before);
+    Reindex();
     return false;
 }

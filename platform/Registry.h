@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 enum class HKey { CurrentUser, LocalMachine };
@@ -62,9 +63,13 @@ private:
     bool Save() const;
     Entry* Find(std::string_view name);
     const Entry* Find(std::string_view name) const;
+    void Add(std::string name, RegValue value);
+    void Reindex();
 
     std::string File;
     bool Writable = false;
-    bool Loaded = false;   // the file was read, or made, by this key: a save may replace it
-    std::vector<Entry> Entries;
+    bool Loaded = false;          // the file was read, or made, by this key: a save may replace it
+    std::vector<Entry> Entries;   // in the order of the file
+    // Where each name stands in Entries, by its lower-case form.
+    std::unordered_map<std::string, std::size_t> Index;
 };

@@ -448,3 +448,26 @@ TEST_F(OptionsTest, AFileKeptAsideGoesBackWhenTheNewOneCannotTakeItsPlace)
     EXPECT_EQ(ReadFile(path), damaged);
     EXPECT_EQ(KindAt(path + BadOptionsSuffix), 'p');
 }
+
+TEST_F(OptionsTest, ASettingsFileTooLargeToBeOursIsNeitherReadNorWritten)
+{
+    // The interface block asks for size letter 'g'; comment lines make up the size.
+    const std::string file = RegKey::KeyFile(HKey::CurrentUser, OptionsKeyPath);
+    QByteArray block = "TovOps=3:%A0%00%00%00Wg";
+    block += QByteArray("%00").repeated(22) + "\n";
+    for (const qint64 size : {64 * 1024, 64 * 1024 + 1}) {
+        SCOPED_TRACE(size);
+        const QByteArray bytes = block + QByteArray(size - block.size() - 1, '#') + "\n";
+        WriteFile(file, bytes);
+        auto c = Load();
+        const bool ours = size <= 64 * 1024;
+        EXPECT_EQ(c->RegOptions.SizeLetter == 'g', ours);
+        c->SaveOptions();
+        c->WriteRegOptions();
+        c.reset();   // the picture settings write theirs on the way out
+        EXPECT_THAT(Prompts, IsEmpty());
+        if (!ours) {
+            EXPECT_EQ(ReadFile(file), bytes);
+        }
+    }
+}
