@@ -15,12 +15,6 @@ namespace {
 std::string UserRootOverride;
 std::string MachineRootOverride;
 
-// The most the program writes into a key file: five texts of at most a path's length (4096
-// bytes: SaveDir, SavePrfx, ScrptDir, SelProf, TovOpts), the 36-, 60-, 28- and 1-byte blocks,
-// every byte escaped as "%XX" at worst, their names and the first line: about 62 KB. A larger
-// file is no key file of ours; none larger is written either, so what is written reads back.
-constexpr qint64 MaxKeyFileSize = 64 * 1024;
-
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Value names compare without regard to case: this is the form they are looked up by.
@@ -165,7 +159,7 @@ std::unique_ptr<RegKey> RegKey::Create(HKey root, std::string_view path)
 
 bool RegKey::Load()
 {
-    const std::optional<QByteArray> bytes = ReadRegularFile(File, MaxKeyFileSize);
+    const std::optional<QByteArray> bytes = ReadRegularFile(File, MaxFileSize);
     if (!bytes)
         return false;
     const QByteArray& all = *bytes;
@@ -223,7 +217,7 @@ bool RegKey::Save() const
                std::string_view(reinterpret_cast<const char*>(e.Value.Data.data()), e.Value.Data.size()));
         text += '\n';
     }
-    if (static_cast<qint64>(text.size()) > MaxKeyFileSize)
+    if (static_cast<std::int64_t>(text.size()) > MaxFileSize)
         return false;
     TSafeFile file(File, Loaded ? TReplace::Allowed : TReplace::Never);
     return file.Open()

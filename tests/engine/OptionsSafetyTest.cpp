@@ -329,7 +329,7 @@ TEST_F(OptionsTest, AMergedHallOfFameKeepsTheTenBest)
 TEST_F(OptionsTest, AnOversizedOptionsFileIsRefusedUnread)
 {
     const QByteArray whole = OptionsFile(Named("Big")).Data;
-    for (const qint64 size : {MaxOptionsFileSize, MaxOptionsFileSize + 1}) {
+    for (const std::int64_t size : {MaxOptionsFileSize, MaxOptionsFileSize + 1}) {
         SCOPED_TRACE(size);
         QByteArray padded = whole;
         padded.append(QByteArray(size - whole.size(), 'x'));
@@ -455,12 +455,12 @@ TEST_F(OptionsTest, ASettingsFileTooLargeToBeOursIsNeitherReadNorWritten)
     const std::string file = RegKey::KeyFile(HKey::CurrentUser, OptionsKeyPath);
     QByteArray block = "TovOps=3:%A0%00%00%00Wg";
     block += QByteArray("%00").repeated(22) + "\n";
-    for (const qint64 size : {64 * 1024, 64 * 1024 + 1}) {
+    for (const std::int64_t size : {RegKey::MaxFileSize, RegKey::MaxFileSize + 1}) {
         SCOPED_TRACE(size);
         const QByteArray bytes = block + QByteArray(size - block.size() - 1, '#') + "\n";
         WriteFile(file, bytes);
         auto c = Load();
-        const bool ours = size <= 64 * 1024;
+        const bool ours = size <= RegKey::MaxFileSize;
         EXPECT_EQ(c->RegOptions.SizeLetter == 'g', ours);
         c->SaveOptions();
         c->WriteRegOptions();

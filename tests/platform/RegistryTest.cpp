@@ -305,12 +305,12 @@ TEST_F(Registry, TheMostTheProgramWritesReadsBackAndNoMoreIsWritten)
 TEST_F(Registry, AFileLargerThanTheProgramWritesIsNeitherReadNorWritten)
 {
     const std::string file = User + "/Gorlunde/Tovak.reg";
-    for (const qint64 size : {64 * 1024, 64 * 1024 + 1}) {
+    for (const std::int64_t size : {RegKey::MaxFileSize, RegKey::MaxFileSize + 1}) {
         SCOPED_TRACE(size);
         QByteArray bytes = "Kept=3:%01\n";
         bytes.append(QByteArray(size - bytes.size() - 1, '#')).append('\n');
         WriteAll(file, bytes);
-        const bool readable = size <= 64 * 1024;
+        const bool readable = size <= RegKey::MaxFileSize;
         EXPECT_EQ(RegKey::Open(HKey::CurrentUser, "software\\Gorlunde\\Tovak") != nullptr, readable);
         EXPECT_EQ(RegKey::Create(HKey::CurrentUser, "software\\Gorlunde\\Tovak") != nullptr, readable);
         EXPECT_EQ(ReadAll(file), bytes);
