@@ -5,6 +5,7 @@
 #include "engine/HallOfFame.h"
 #include "imgutil/ImgSettings.h"
 #include "look/UiSizes.h"
+#include "platform/FileLock.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
@@ -16,9 +17,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -27,7 +28,7 @@ using GrlImgUt::TImgSettings;
 constexpr int StringPiece = 259;
 
 // How long a save waits for another running copy's save to finish.
-constexpr int OptionsLockWait = 5000;
+constexpr std::chrono::milliseconds OptionsLockWait{5000};
 constexpr const char* LockSuffix = ".lock";
 
 // A path value: a text value loses its terminating zero; a value of another type is taken as
@@ -95,9 +96,9 @@ TSaveOutcome SaveOptionsTo(TGameContext& c, const std::string& path, TOptionsSav
     const std::optional<std::string> target = SaveTargetOf(path);
     if (!target)
         return TSaveOutcome::NotCreated;
-    QLockFile lock(QString::fromStdString(*target + LockSuffix));
-    if (!lock.tryLock(OptionsLockWait))
-        return lock.error() == QLockFile::LockFailedError ? TSaveOutcome::Failed : TSaveOutcome::NotCreated;
+    TFileLock lock(*target + LockSuffix);
+    if (!lock.Acquire(OptionsLockWait))
+        return TSaveOutcome::Failed;
 
     // A file that stands there already is replaced only when it is the one this run read whole
     // or wrote, or one that another running copy made where this run found none at start (their
@@ -131,10 +132,25 @@ TSaveOutcome SaveOptionsTo(TGameContext& c, const std::string& path, TOptionsSav
         return TSaveOutcome::NotCreated;
     if (!c.WriteOptionFields(file))
         return TSaveOutcome::Failed;
-    if (keepAside && !CopyFileSafely(*target, *target + BadOptionsSuffix))
+    // The file kept aside is renamed, not copied: whatever its size, it costs no time and no
+    // room. Should the new file not take its place, it goes back.
+    std::string aside;
+    if (keepAside) {
+        const std::optional<std::string> bad = SaveTargetOf(*target + BadOptionsSuffix);
+        if (!bad)
+            return TSaveOutcome::Failed;
+        std::error_code error;
+        std::filesystem::rename(*target, *bad, error);
+        if (error)
+            return TSaveOutcome::Failed;
+        aside = *bad;
+    }
+    if (!file.Commit()) {
+        std::error_code error;
+        if (!aside.empty())
+            std::filesystem::rename(aside, *target, error);
         return TSaveOutcome::Failed;
-    if (!file.Commit())
-        return TSaveOutcome::Failed;
+    }
     c.KnownOptionsFile = *target;
     c.UnreadableOptionsFile.clear();
     c.StoredHeroes = HallOfFameEntries(c);

@@ -15,10 +15,15 @@ namespace {
 std::string UserRootOverride;
 std::string MachineRootOverride;
 
-// A key file larger than this is not a key file.
-constexpr qint64 MaxKeyFileSize = 16 * 1024 * 1024;
-
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Value names compare without regard to case: this is the form they are looked up by.
+std::string LowerName(std::string_view name)
+{
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
+    return lower;
+}
 
 bool SameName(std::string_view a, std::string_view b)
 {
@@ -154,11 +159,12 @@ std::unique_ptr<RegKey> RegKey::Create(HKey root, std::string_view path)
 
 bool RegKey::Load()
 {
-    const std::optional<QByteArray> bytes = ReadRegularFile(File, MaxKeyFileSize);
+    const std::optional<QByteArray> bytes = ReadRegularFile(File, MaxFileSize);
     if (!bytes)
         return false;
     const QByteArray& all = *bytes;
     Entries.clear();
+    Index.clear();
     std::string_view rest(all.constData(), static_cast<std::size_t>(all.size()));
     std::string valueName, data;
     // A line that cannot be read is passed over; the others still count.
@@ -188,11 +194,8 @@ bool RegKey::Load()
         if (!digits || type > 0xFFFFFFFFu || !Unescape(line.substr(0, eq), valueName)
             || !Unescape(rhs.substr(colon + 1), data))
             continue;
-        RegValue value{static_cast<std::uint32_t>(type), std::vector<std::uint8_t>(data.begin(), data.end())};
-        if (Entry* e = Find(valueName))
-            e->Value = std::move(value);
-        else
-            Entries.push_back({valueName, std::move(value)});
+        Add(valueName,
+            RegValue{static_cast<std::uint32_t>(type), std::vector<std::uint8_t>(data.begin(), data.end())});
     }
     return true;
 }
@@ -214,6 +217,8 @@ bool RegKey::Save() const
                std::string_view(reinterpret_cast<const char*>(e.Value.Data.data()), e.Value.Data.size()));
         text += '\n';
     }
+    if (static_cast<std::int64_t>(text.size()) > MaxFileSize)
+        return false;
     TSafeFile file(File, Loaded ? TReplace::Allowed : TReplace::Never);
     return file.Open()
         && file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size())
@@ -222,10 +227,8 @@ bool RegKey::Save() const
 
 RegKey::Entry* RegKey::Find(std::string_view name)
 {
-    for (Entry& e : Entries)
-        if (SameName(e.Name, name))
-            return &e;
-    return nullptr;
+    const auto found = Index.find(LowerName(name));
+    return found == Index.end() ? nullptr : &Entries[found->second];
 }
 
 const RegKey::Entry* RegKey::Find(std::string_view name) const
@@ -253,19 +256,34 @@ bool RegKey::Read(std::string_view name, void* buffer, std::uint32_t& size, std:
     return true;
 }
 
+// A name met again replaces the value it had and keeps its place.
+void RegKey::Add(std::string name, RegValue value)
+{
+    if (Entry* e = Find(name)) {
+        e->Value = std::move(value);
+        return;
+    }
+    Index.emplace(LowerName(name), Entries.size());
+    Entries.push_back({std::move(name), std::move(value)});
+}
+
+void RegKey::Reindex()
+{
+    Index.clear();
+    for (std::size_t i = 0; i < Entries.size(); ++i)
+        Index.emplace(LowerName(Entries[i].Name), i);
+}
+
 bool RegKey::SetValue(std::string_view name, std::uint32_t type, std::span<const std::uint8_t> data)
 {
     if (!Writable)
         return false;
     std::vector<Entry> before = Entries;
-    RegValue value{type, std::vector<std::uint8_t>(data.begin(), data.end())};
-    if (Entry* e = Find(name))
-        e->Value = std::move(value);
-    else
-        Entries.push_back({std::string(name), std::move(value)});
+    Add(std::string(name), RegValue{type, std::vector<std::uint8_t>(data.begin(), data.end())});
     if (Save())
         return true;
     Entries = std::move(before);   // what is held stays what the file holds
+    Reindex();
     return false;
 }
 
@@ -285,14 +303,15 @@ bool RegKey::DeleteValue(std::string_view name)
 {
     if (!Writable)
         return false;
-    const auto it =
-        std::find_if(Entries.begin(), Entries.end(), [&](const Entry& e) { return SameName(e.Name, name); });
-    if (it == Entries.end())
+    const Entry* e = Find(name);
+    if (!e)
         return false;
     std::vector<Entry> before = Entries;
-    Entries.erase(it);
+    Entries.erase(Entries.begin() + (e - Entries.data()));
+    Reindex();
     if (Save())
         return true;
     Entries = std::move(before);
+    Reindex();
     return false;
 }

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 enum class HKey { CurrentUser, LocalMachine };
@@ -24,6 +25,13 @@ struct RegValue {
 
 class RegKey {
 public:
+    // The most the program writes into a key file: five texts of at most a path's length (4096
+    // bytes: SaveDir, SavePrfx, ScrptDir, SelProf, TovOpts), the 36-, 60-, 28- and 1-byte
+    // blocks, every byte escaped as "%XX" at worst, their names and the first line: about 62 KB.
+    // A larger file is no key file of ours; none larger is written either, so that what is
+    // written reads back.
+    static constexpr std::int64_t MaxFileSize = 64 * 1024;
+
     // Opens an existing key for reading; null when it does not exist or is not a readable file.
     static std::unique_ptr<RegKey> Open(HKey root, std::string_view path);
     // Opens a key for writing, creating it when needed; null for the machine's keys and for a
@@ -62,9 +70,13 @@ private:
     bool Save() const;
     Entry* Find(std::string_view name);
     const Entry* Find(std::string_view name) const;
+    void Add(std::string name, RegValue value);
+    void Reindex();
 
     std::string File;
     bool Writable = false;
-    bool Loaded = false;   // the file was read, or made, by this key: a save may replace it
-    std::vector<Entry> Entries;
+    bool Loaded = false;          // the file was read, or made, by this key: a save may replace it
+    std::vector<Entry> Entries;   // in the order of the file
+    // Where each name stands in Entries, by its lower-case form.
+    std::unordered_map<std::string, std::size_t> Index;
 };

@@ -1,5 +1,7 @@
 #include "platform/SafeFile.h"
 
+#include "platform/FileLock.h"
+
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,7 +24,6 @@ bool SyncsFail = false;
 constexpr std::string_view TempMark = ".tmp-";
 constexpr std::size_t TempRandomLength = 6;
 constexpr int TempAttempts = 100;
-constexpr std::size_t CopyPiece = 64 * 1024;
 
 int Sync(int fd)
 {
@@ -154,35 +154,12 @@ void RemoveStaleTemporaries(const std::string& path)
         // A save in progress, in this process or another, holds its file locked.
         struct stat opened {
         }, named{};
-        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-            && ::lstat(candidate.c_str(), &named) == 0 && SameFile(opened, named))
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)
+            && TryLockDescriptor(fd) == TLockState::Locked && ::lstat(candidate.c_str(), &named) == 0
+            && SameFile(opened, named))
             ::unlink(candidate.c_str());
         CloseFd(fd);
     }
-}
-
-bool CopyFileSafely(const std::string& from, const std::string& to)
-{
-    int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (in < 0)
-        return false;
-    struct stat st {};
-    bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode);
-    TSafeFile out(to);
-    ok = ok && out.Open();
-    std::unique_ptr<char[]> buffer(new char[CopyPiece]);
-    while (ok) {
-        const ssize_t n = ::read(in, buffer.get(), CopyPiece);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        ok = out.write(buffer.get(), n) == n;
-    }
-    CloseFd(in);
-    return ok && out.Commit();
 }
 
 TSafeFile::TSafeFile(std::string path, TReplace replace)
@@ -223,11 +200,17 @@ bool TSafeFile::Open()
             return false;
         }
         // Locked for as long as it is being written, so that no clean-up takes it for a leftover;
-        // a clean-up that came between the creation and the lock has removed it: try again.
+        // where the file system keeps no locks, no clean-up can lock it either, and it is written
+        // unlocked. A clean-up that came between the creation and the lock has it: try again,
+        // with this one gone.
+        const TLockState lock = TryLockDescriptor(fd);
         struct stat opened {
         }, named{};
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0
-            || ::lstat(temp.c_str(), &named) != 0 || !SameFile(opened, named)) {
+        const bool stillNamed =
+            ::fstat(fd, &opened) == 0 && ::lstat(temp.c_str(), &named) == 0 && SameFile(opened, named);
+        if (lock == TLockState::Busy || !stillNamed) {
+            if (stillNamed)
+                ::unlink(temp.c_str());
             CloseFd(fd);
             continue;
         }

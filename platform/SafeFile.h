@@ -66,8 +66,6 @@ private:
 std::optional<std::string> SaveTargetOf(const std::string& path);
 
 // Removes the temporary files that interrupted saves of `path` left beside it: only names of
-// the writer's own pattern for this very file, and only those no running save holds open.
+// the writer's own pattern for this very file, and only those no running save holds locked;
+// where the file system keeps no locks, that cannot be told, and none is removed.
 void RemoveStaleTemporaries(const std::string& path);
-
-// Copies a regular file through the safe writer, in pieces, whatever its size.
-bool CopyFileSafely(const std::string& from, const std::string& to);

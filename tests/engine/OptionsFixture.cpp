@@ -1,5 +1,6 @@
 #include "OptionsFixture.h"
 
+#include "platform/FileLock.h"
 #include "platform/Registry.h"
 #include "platform/SafeFile.h"
 #include "support/TestSupport.h"
@@ -87,6 +88,7 @@ void OptionsTest::TearDown()
 {
     TSafeFile::FailWritesAfter(-1);
     TSafeFile::FailSyncs(false);
+    FailFileLocks(false);
     SetPromptHook(OldHook);
     RegKey::SetRootFolder(HKey::LocalMachine, "");
     RegKey::SetRootFolder(HKey::CurrentUser, "");

@@ -3,6 +3,7 @@
 #include "OptionsFixture.h"
 
 #include "engine/OptionsStore.h"
+#include "platform/FileLock.h"
 #include "platform/Registry.h"
 #include "platform/SafeFile.h"
 #include "support/SpecialFiles.h"
@@ -10,10 +11,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLockFile>
 #include <gmock/gmock.h>
 #include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using ::testing::ElementsAre;
@@ -292,11 +293,11 @@ TEST_F(OptionsTest, ASaveWaitsForTheSaveOfAnotherCopy)
     c->SaveOptions();
     const std::string path = c->UserOptionsPath;
     // Another copy is saving: it holds the lock beside the file for a while.
-    QLockFile other(QString::fromStdString(path + ".lock"));
-    ASSERT_TRUE(other.tryLock(0));
+    TFileLock other(path + ".lock");
+    ASSERT_TRUE(other.Acquire(std::chrono::milliseconds(0)));
     std::thread release([&other] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        other.unlock();
+        other.Release();
     });
     QElapsedTimer waited;
     waited.start();
@@ -328,7 +329,7 @@ TEST_F(OptionsTest, AMergedHallOfFameKeepsTheTenBest)
 TEST_F(OptionsTest, AnOversizedOptionsFileIsRefusedUnread)
 {
     const QByteArray whole = OptionsFile(Named("Big")).Data;
-    for (const qint64 size : {MaxOptionsFileSize, MaxOptionsFileSize + 1}) {
+    for (const std::int64_t size : {MaxOptionsFileSize, MaxOptionsFileSize + 1}) {
         SCOPED_TRACE(size);
         QByteArray padded = whole;
         padded.append(QByteArray(size - whole.size(), 'x'));
@@ -337,5 +338,136 @@ TEST_F(OptionsTest, AnOversizedOptionsFileIsRefusedUnread)
         const bool refused = size > MaxOptionsFileSize;
         EXPECT_EQ(c->UserOptionsUnreadable, refused);
         EXPECT_EQ(c->PlayerNames[0], refused ? "West Opponent" : "Big");
+    }
+}
+
+TEST_F(OptionsTest, ALockFileThatIsNoPlainFileFailsTheSaveAtOnce)
+{
+    // A FIFO or a link to a device in the lock's place would hold every save for ever.
+    auto c = Load();
+    c->SaveOptions();
+    const std::string path = c->UserOptionsPath;
+    const QByteArray before = ReadFile(path);
+    int n = 0;
+    for (const auto& kind : TestSupport::SpecialKinds()) {
+        for (const bool linked : {false, true}) {
+            SCOPED_TRACE(std::string(kind.Name) + (linked ? " behind a link" : ""));
+            const std::string lock = path + ".lock";
+            const std::string node = Root + "node" + std::to_string(++n);
+            if (!TestSupport::MakeSpecial(kind.Kind, linked ? node : lock))
+                continue;
+            if (linked) {
+                ASSERT_EQ(::symlink(node.c_str(), lock.c_str()), 0);
+            }
+            const char kindBefore = KindAt(linked ? node : lock);
+            Prompts.clear();
+            c->PlayerNames[0] = "Not saved";
+            c->SaveOptions();
+            EXPECT_THAT(Prompts, ElementsAre("Save Options failure! - " + path));
+            EXPECT_EQ(ReadFile(path), before);
+            EXPECT_EQ(KindAt(linked ? node : lock), kindBefore);
+            EXPECT_EQ(KindAt(lock), linked ? 'l' : kindBefore);
+            ::unlink(lock.c_str());
+            ::rmdir(lock.c_str());
+        }
+    }
+}
+
+TEST_F(OptionsTest, ALockLeftByACrashCostsNoSave)
+{
+    // Left empty by a copy that crashed while saving: the computer's entry at the next hand's
+    // end is written at once, and the lock goes with the save.
+    auto c = Load();
+    c->SaveOptions();
+    const std::string lock = c->UserOptionsPath + ".lock";
+    WriteFile(lock, "");
+    Enter(*c, 500, "East Opponent", HeroMachine);
+    c->SaveOptions(TOptionsSave::Automatic);
+    EXPECT_THAT(Prompts, IsEmpty());
+    EXPECT_THAT(Hall(*Load()), ElementsAre("500 East Opponent"));
+    EXPECT_EQ(KindAt(lock), 0);
+}
+
+TEST_F(OptionsTest, WhereTheFileSystemKeepsNoLocksSavesStillWorkAndLeaveNothing)
+{
+    FailFileLocks(true);
+    auto c = Load();
+    for (const char* name : {"First", "Second"}) {
+        c->PlayerNames[0] = name;
+        c->SaveOptions();
+    }
+    EXPECT_THAT(Prompts, IsEmpty());
+    EXPECT_EQ(Load()->PlayerNames[0], "Second");
+    EXPECT_EQ(
+        QDir(QString::fromStdString(User)).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+        QStringList{"TovOpts.tov"});
+}
+
+TEST_F(OptionsTest, AnOversizedFileIsKeptAsideByItsNewNameNotCopied)
+{
+    // Sparse: far beyond the limit in size, next to nothing on disk, and so it must stay.
+    const std::string path = User + UserOptionsName;
+    WriteFile(path, OptionsFile(Named("Huge")).Data);
+    constexpr qint64 size = 256LL * 1024 * 1024;
+    ASSERT_TRUE(QFile::resize(QString::fromStdString(path), size));
+    struct stat original {};
+    ASSERT_EQ(::stat(path.c_str(), &original), 0);
+    WriteFile(path + BadOptionsSuffix, "an earlier one");
+
+    auto c = Load();
+    ASSERT_TRUE(c->UserOptionsUnreadable);
+    c->SaveOptions();
+    EXPECT_THAT(Prompts, IsEmpty());
+    struct stat aside {};
+    ASSERT_EQ(::stat((path + BadOptionsSuffix).c_str(), &aside), 0);
+    EXPECT_EQ(aside.st_ino, original.st_ino);
+    EXPECT_EQ(aside.st_size, size);
+    EXPECT_EQ(aside.st_blocks, original.st_blocks);
+    EXPECT_EQ(Load()->PlayerNames[0], "West Opponent");
+    EXPECT_FALSE(Load()->UserOptionsUnreadable);
+}
+
+TEST_F(OptionsTest, AFileKeptAsideGoesBackWhenTheNewOneCannotTakeItsPlace)
+{
+    const std::string path = User + UserOptionsName;
+    const QByteArray damaged = OptionsFile(Named("Half")).Data.left(40);
+    WriteFile(path, damaged);
+    auto c = Load();
+    TSafeFile::FailSyncs(true);
+    c->SaveOptions();
+    TSafeFile::FailSyncs(false);
+    EXPECT_THAT(Prompts, ElementsAre("Save Options failure! - " + path));
+    EXPECT_EQ(ReadFile(path), damaged);
+    EXPECT_EQ(KindAt(path + BadOptionsSuffix), 0);
+
+    // A ".bad" that is no file of ours is not written over: the save fails, and nothing moves.
+    ASSERT_TRUE(TestSupport::MakeSpecial(TestSupport::TSpecial::Fifo, path + BadOptionsSuffix));
+    Prompts.clear();
+    c->SaveOptions();
+    EXPECT_THAT(Prompts, ElementsAre("Save Options failure! - " + path));
+    EXPECT_EQ(ReadFile(path), damaged);
+    EXPECT_EQ(KindAt(path + BadOptionsSuffix), 'p');
+}
+
+TEST_F(OptionsTest, ASettingsFileTooLargeToBeOursIsNeitherReadNorWritten)
+{
+    // The interface block asks for size letter 'g'; comment lines make up the size.
+    const std::string file = RegKey::KeyFile(HKey::CurrentUser, OptionsKeyPath);
+    QByteArray block = "TovOps=3:%A0%00%00%00Wg";
+    block += QByteArray("%00").repeated(22) + "\n";
+    for (const std::int64_t size : {RegKey::MaxFileSize, RegKey::MaxFileSize + 1}) {
+        SCOPED_TRACE(size);
+        const QByteArray bytes = block + QByteArray(size - block.size() - 1, '#') + "\n";
+        WriteFile(file, bytes);
+        auto c = Load();
+        const bool ours = size <= RegKey::MaxFileSize;
+        EXPECT_EQ(c->RegOptions.SizeLetter == 'g', ours);
+        c->SaveOptions();
+        c->WriteRegOptions();
+        c.reset();   // the picture settings write theirs on the way out
+        EXPECT_THAT(Prompts, IsEmpty());
+        if (!ours) {
+            EXPECT_EQ(ReadFile(file), bytes);
+        }
     }
 }

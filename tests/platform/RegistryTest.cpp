@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -20,6 +21,20 @@ std::vector<std::uint8_t> Bytes(std::initializer_list<int> list)
     for (int b : list)
         out.push_back(static_cast<std::uint8_t>(b));
     return out;
+}
+
+QByteArray ReadAll(const std::string& path)
+{
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const std::string& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 class Registry : public ::testing::Test {
@@ -250,4 +265,87 @@ TEST_F(Registry, AKeyFileBehindALinkIsWrittenThroughIt)
         EXPECT_EQ(RegKey::Create(HKey::CurrentUser, "software\\Gorlunde\\Tovak"), nullptr);
         EXPECT_EQ(TestSupport::KindAt(node), 'c');
     }
+}
+
+TEST_F(Registry, TheMostTheProgramWritesReadsBackAndNoMoreIsWritten)
+{
+    // Five paths of the longest a path can be, each byte one that is escaped, and the blocks.
+    std::vector<std::uint8_t> path(4095);
+    for (std::size_t i = 0; i < path.size(); ++i)
+        path[i] = static_cast<std::uint8_t>(0x80 + i % 0x80);
+    const std::string text(path.begin(), path.end());
+    const char* texts[] = {"SaveDir", "SavePrfx", "ScrptDir", "SelProf", "TovOpts"};
+    const std::pair<const char*, std::size_t> blocks[] = {
+        {"ImgOpts", 36}, {"ColOpts", 60}, {"TovOps", 28}, {"TovSet", 1}};
+    {
+        auto key = RegKey::Create(HKey::CurrentUser, "software\\Gorlunde\\Tovak");
+        for (const char* name : texts)
+            ASSERT_TRUE(key->SetString(name, text)) << name;
+        for (const auto& [name, size] : blocks)
+            ASSERT_TRUE(key->SetBinary(name, std::vector<std::uint8_t>(size, 0xFF))) << name;
+    }
+    const std::string file = User + "/Gorlunde/Tovak.reg";
+    const QByteArray written = ReadAll(file);
+    {
+        auto key = RegKey::Open(HKey::CurrentUser, "software\\Gorlunde\\Tovak");
+        ASSERT_NE(key, nullptr);
+        for (const char* name : texts)
+            EXPECT_EQ(key->Query(name)->Data.size(), text.size() + 1) << name;
+        EXPECT_EQ(key->Query("TovOps")->Data, std::vector<std::uint8_t>(28, 0xFF));
+    }
+
+    // A value that would take the file past what it can read is not written: nothing changes.
+    auto key = RegKey::Create(HKey::CurrentUser, "software\\Gorlunde\\Tovak");
+    ASSERT_NE(key, nullptr);
+    EXPECT_FALSE(key->SetBinary("More", std::vector<std::uint8_t>(2000, 0xFF)));
+    EXPECT_FALSE(key->Query("More"));
+    EXPECT_EQ(ReadAll(file), written);
+}
+
+TEST_F(Registry, AFileLargerThanTheProgramWritesIsNeitherReadNorWritten)
+{
+    const std::string file = User + "/Gorlunde/Tovak.reg";
+    for (const std::int64_t size : {RegKey::MaxFileSize, RegKey::MaxFileSize + 1}) {
+        SCOPED_TRACE(size);
+        QByteArray bytes = "Kept=3:%01\n";
+        bytes.append(QByteArray(size - bytes.size() - 1, '#')).append('\n');
+        WriteAll(file, bytes);
+        const bool readable = size <= RegKey::MaxFileSize;
+        EXPECT_EQ(RegKey::Open(HKey::CurrentUser, "software\\Gorlunde\\Tovak") != nullptr, readable);
+        EXPECT_EQ(RegKey::Create(HKey::CurrentUser, "software\\Gorlunde\\Tovak") != nullptr, readable);
+        EXPECT_EQ(ReadAll(file), bytes);
+    }
+}
+
+TEST_F(Registry, ManyNamesEachFoundWhateverTheCase)
+{
+    // A name met twice keeps its first place and its last value; a removed one leaves the others
+    // where they are found.
+    const std::string file = User + "/Gorlunde/Tovak.reg";
+    constexpr int count = 4000;
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes +=
+            "Name" + QByteArray::number(i) + "=3:%" + QByteArray::number(0x100 + i % 256, 16).mid(1) + "\n";
+    bytes += "NAME7=1:again\n";
+    WriteAll(file, bytes);
+
+    auto key = RegKey::Create(HKey::CurrentUser, "software\\Gorlunde\\Tovak");
+    ASSERT_NE(key, nullptr);
+    for (int i = 0; i < count; i += 97)
+        EXPECT_EQ(key->Query("nAmE" + std::to_string(i))->Data, Bytes({i % 256})) << i;
+    EXPECT_EQ(key->Query("name7")->Data, Bytes({'a', 'g', 'a', 'i', 'n'}));
+    ASSERT_TRUE(key->DeleteValue("name0"));
+    EXPECT_FALSE(key->Query("Name0"));
+    EXPECT_EQ(key->Query("name3999")->Data, Bytes({3999 % 256}));
+    ASSERT_TRUE(key->SetBinary("name3999", Bytes({1})));
+
+    auto read = RegKey::Open(HKey::CurrentUser, "software\\Gorlunde\\Tovak");
+    EXPECT_EQ(read->Query("NAME3999")->Data, Bytes({1}));
+    EXPECT_EQ(read->Query("Name7")->Type, REG_SZ);
+    EXPECT_EQ(read->Query("Name1")->Data, Bytes({1}));
+    EXPECT_FALSE(read->Query("Name0"));
+    const QByteArray saved = ReadAll(file);
+    EXPECT_LT(saved.indexOf("Name7="), saved.indexOf("Name8="));
+    EXPECT_EQ(saved.count("Name7="), 1);
 }

@@ -2,6 +2,7 @@
 // and the leftovers of saves that were killed.
 #include "platform/SafeFile.h"
 
+#include "platform/FileLock.h"
 #include "support/SpecialFiles.h"
 #include "support/TestSupport.h"
 
@@ -26,6 +27,7 @@ protected:
     {
         TSafeFile::FailWritesAfter(-1);
         TSafeFile::FailSyncs(false);
+        FailFileLocks(false);
     }
 
     static void Put(const std::string& path, const QByteArray& bytes)
@@ -214,14 +216,24 @@ TEST_F(SafeFile, LeftoversOfAKilledSaveGoAndNothingElse)
     EXPECT_EQ(Entries().size(), others.size() + 1);
 }
 
-TEST_F(SafeFile, ACopyOfAnyLength)
+TEST_F(SafeFile, WhereTheFileSystemKeepsNoLocksSavesLeaveNothingBehind)
 {
-    QByteArray big(200 * 1024 + 7, '\0');
-    for (qsizetype i = 0; i < big.size(); ++i)
-        big[i] = static_cast<char>(i * 31);
-    Put(Dir + "from", big);
-    ASSERT_TRUE(CopyFileSafely(Dir + "from", Dir + "to"));
-    EXPECT_EQ(Get(Dir + "to"), big);
-    EXPECT_FALSE(CopyFileSafely(Dir + "missing", Dir + "to"));
-    EXPECT_EQ(Get(Dir + "to"), big);
+    const std::string path = Dir + "TovOpts.tov";
+    FailFileLocks(true);
+    ASSERT_TRUE(Save(path, "first"));
+    ASSERT_TRUE(Save(path, "second"));
+    TSafeFile::FailSyncs(true);
+    EXPECT_FALSE(Save(path, "lost"));
+    TSafeFile::FailSyncs(false);
+    EXPECT_EQ(Get(path), "second");
+    EXPECT_THAT(Entries(), ElementsAre("TovOpts.tov"));
+
+    // Without locks a running save cannot be told from a leftover: none is taken away.
+    TSafeFile running(path);
+    ASSERT_TRUE(running.Open());
+    RemoveStaleTemporaries(path);
+    running.write("third");
+    EXPECT_TRUE(running.Commit());
+    EXPECT_EQ(Get(path), "third");
+    EXPECT_THAT(Entries(), ElementsAre("TovOpts.tov"));
 }
