@@ -2,6 +2,7 @@
 
 #include "kit/KpClose.h"
 #include "kit/KpGeometry.h"
+#include "kit/KpScreenFit.h"
 #include "look/SysColors.h"
 #include "look/UiGlobals.h"
 #include "platform/Prompt.h"
@@ -38,6 +39,14 @@ void ShowNumber(KpEditNo& edit, int value)
 
 }
 
+QSize KpColorPick::SizeAt(float scaleX)
+{
+    // Two columns of 18 x 14 cells with margins.
+    const int d = KpScale(12, scaleX);
+    const int e = KpScale(8, scaleX);
+    return {3 * e + 36 * d, 3 * e + 28 * d};
+}
+
 KpColorPick::KpColorPick(COLORREF start, QWidget* owner)
     : QDialog(owner)
 {
@@ -49,7 +58,8 @@ KpColorPick::KpColorPick(COLORREF start, QWidget* owner)
     // The window: two columns of 18 x 14 cells with margins, all from the horizontal scale.
     const int d = S(12);
     const int e = S(8);
-    setFixedSize(3 * e + 36 * d, 3 * e + 28 * d);
+    setFixedSize(SizeAt(UiScaleX));
+    KpKeepOnScreen(*this);
     BackgroundColor = RGB(36, 36, 36);
 
     Ramp.setParent(this);

@@ -18,6 +18,9 @@ public:
     explicit KpColorPick(COLORREF start, QWidget* owner = nullptr);
     ~KpColorPick() override = default;
 
+    // The window's size at a horizontal interface scale.
+    static QSize SizeAt(float scaleX);
+
     // Shows CurrentColor in every part of the window; runs none of their actions.
     void SyncColor();
     void OnRampChange();

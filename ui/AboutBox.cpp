@@ -3,6 +3,7 @@
 #include "engine/GameContext.h"
 #include "imgutil/ImgSettings.h"
 #include "kit/KpGeometry.h"
+#include "kit/KpScreenFit.h"
 #include "look/GrlPix.h"
 #include "look/UiGlobals.h"
 
@@ -179,6 +180,8 @@ void WAImgBox::AnimateStep()
 
 // ---------------------------------------------------------------------------------------------
 
+QSize TTovAbout::SizeAt(float scaleX, float scaleY) { return {KpScale(293, scaleX), KpScale(210, scaleY)}; }
+
 TTovAbout::TTovAbout(TGameContext* context, QWidget* owner)
     : QDialog(owner)
     , InfoPanel(this)
@@ -198,7 +201,8 @@ TTovAbout::TTovAbout(TGameContext* context, QWidget* owner)
     Context = context;
     setWindowTitle("About Tovak");
     BackColor = RGB(36, 36, 36);
-    setFixedSize(293, 210);
+    setFixedSize(SizeAt(1, 1));
+    KpKeepOnScreen(*this);
 
     // The upper panel: the picture, the title with its mark, the version, the credits, the link.
     InfoPanel.SetBaseRect(8, 8, 277, 136, true);
@@ -245,7 +249,7 @@ TTovAbout::TTovAbout(TGameContext* context, QWidget* owner)
     // Any size but Normal scales the box; the title and its mark are then centred together over
     // the first credit line.
     if (UiSizeLetter != 'n') {
-        setFixedSize(KpScaleX(293), KpScaleY(210));
+        setFixedSize(SizeAt(UiScaleX, UiScaleY));
         InfoPanel.Rescale(true);
         Picture.Rescale(true);
         RegPanel.Rescale(true);

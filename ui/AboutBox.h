@@ -62,6 +62,9 @@ public:
     explicit TTovAbout(TGameContext* context, QWidget* owner = nullptr);
     ~TTovAbout() override;
 
+    // The box's size at the scale factors of an interface size.
+    static QSize SizeAt(float scaleX, float scaleY);
+
     // Enter (key code 13) closes the box; true when handled.
     bool Key(int key);
     // The link's action.

@@ -4,6 +4,7 @@
 #include "engine/GamePlayer.h"
 #include "kit/KpClose.h"
 #include "kit/KpGeometry.h"
+#include "kit/KpScreenFit.h"
 #include "look/UiGlobals.h"
 #include "ui/WindowHelp.h"
 
@@ -38,6 +39,8 @@ void SetUpButton(KpButton& button, KpPanel& panel, KpRect rect, const char* text
 
 }
 
+QSize TGoStop::SizeAt(float scaleX, float scaleY) { return {KpScale(376, scaleX), KpScale(115, scaleY)}; }
+
 TGoStop::TGoStop(TGameContext& context, TGamePlayer& player, bool goAllowed, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -45,7 +48,8 @@ TGoStop::TGoStop(TGameContext& context, TGamePlayer& player, bool goAllowed, QWi
     Player = &player;
     GoAllowed = goAllowed;
 
-    resize(376, 115);
+    resize(SizeAt(1, 1));
+    KpKeepOnScreen(*this);
 
     Panel.setParent(this);
     Panel.SetFrame(KpFrameKind::Outset);
@@ -74,7 +78,7 @@ TGoStop::TGoStop(TGameContext& context, TGamePlayer& player, bool goAllowed, QWi
     }
 
     if (UiSizeLetter != 'n') {
-        resize(KpScaleX(width()), KpScaleY(height()));
+        resize(SizeAt(UiScaleX, UiScaleY));
         Panel.setGeometry(rect());
         PointsLabel.Rescale();
         PromptLabel.Rescale();

@@ -16,6 +16,9 @@ public:
     // `owner` is the window the prompt belongs to (the main window); it may be null.
     TGoStop(TGameContext& context, TGamePlayer& player, bool goAllowed, QWidget* owner = nullptr);
     ~TGoStop() override = default;
+
+    // The prompt's size at the scale factors of an interface size.
+    static QSize SizeAt(float scaleX, float scaleY);
     TGoStop(const TGoStop&) = delete;
     TGoStop& operator=(const TGoStop&) = delete;
 

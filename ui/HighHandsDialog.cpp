@@ -3,6 +3,7 @@
 #include "engine/GameContext.h"
 #include "kit/KpClose.h"
 #include "kit/KpGeometry.h"
+#include "kit/KpScreenFit.h"
 #include "look/SysColors.h"
 #include "look/UiGlobals.h"
 #include "platform/Prompt.h"
@@ -116,6 +117,11 @@ void THeroCellDisplay::Paint(QPainter& w, const QRect& r, const QVariant& v, COL
 
 THighHands* CurrentHighHands = nullptr;
 
+QSize THighHands::SizeAt(float scaleX, float scaleY, bool entryMode)
+{
+    return {KpScale(348, scaleX), KpScale(entryMode ? 348 : 242, scaleY)};
+}
+
 THighHands::THighHands(TGameContext* context, std::int32_t amount, QWidget* owner)
     : QDialog(owner)
     , HeaderStyle(std::make_unique<TTightHeaderStyle>())
@@ -149,8 +155,8 @@ THighHands::THighHands(TGameContext* context, std::int32_t amount, QWidget* owne
     // Title and size: taller in entry mode, which adds the new-entry box.
     setWindowTitle("Tovak High Hands Hall of Heroes");
     Background = Paper;
-    const int height = EntryMode ? 348 : 242;
-    setFixedSize(348, height);
+    setFixedSize(SizeAt(1, 1, EntryMode));
+    KpKeepOnScreen(*this);
 
     // The hall-of-fame box and its four-column list.
     HeroBox.SetBaseRect(8, 8, 332, 196, true);
@@ -209,7 +215,7 @@ THighHands::THighHands(TGameContext* context, std::int32_t amount, QWidget* owne
 
     // Any interface size but Normal scales the dialog and its boxes.
     if (UiSizeLetter != 'n') {
-        setFixedSize(KpScaleX(348), KpScaleY(height));
+        setFixedSize(SizeAt(UiScaleX, UiScaleY, EntryMode));
         HeroBox.Rescale(true);
         if (EntryMode)
             EntryBox.Rescale(true);

@@ -35,6 +35,9 @@ public:
     THighHands(TGameContext* context, std::int32_t amount, QWidget* owner = nullptr);
     ~THighHands() override;
 
+    // The dialog's size at the scale factors of an interface size; taller in entry mode.
+    static QSize SizeAt(float scaleX, float scaleY, bool entryMode);
+
     void FillList();
     void AddHand();
     void ClearHands();

@@ -2,6 +2,7 @@
 
 #include "engine/GameContext.h"
 #include "kit/KpGeometry.h"
+#include "kit/KpScreenFit.h"
 #include "look/UiGlobals.h"
 
 #include <QKeyEvent>
@@ -31,6 +32,28 @@ std::vector<std::string> SplitMessageLines(const std::string& text)
     return lines;
 }
 
+namespace {
+
+// The message's measures, laid out by the font height rather than by the kit's scale factors.
+struct TMessageMeasures {
+    int LineWidth, LineHeight, Top, Bottom;
+};
+
+TMessageMeasures MeasuresAt(int fontHeight)
+{
+    const float f = static_cast<float>(fontHeight + 1) / 12.0f;
+    return {KpScale(296, f), KpScale(20, f), KpScale(6, f), KpScale(14, f)};
+}
+
+}
+
+QSize TGameMsg::SizeAt(int fontHeight, int lines)
+{
+    const TMessageMeasures m = MeasuresAt(fontHeight);
+    // The panel's two frames take the extra 8 pixels of width.
+    return {m.LineWidth + 8, m.Top + lines * m.LineHeight + m.Bottom};
+}
+
 TGameMsg::TGameMsg(TGameContext& context, const std::string& text, int seconds, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
 {
@@ -39,12 +62,10 @@ TGameMsg::TGameMsg(TGameContext& context, const std::string& text, int seconds, 
     TimerId = 0;
     CurrentGameMsg = this;
 
-    // The lines are laid out by the font height, not by the kit's scale factors.
-    const float f = static_cast<float>(UiFontHeight + 1) / 12.0f;
-    const int lineWidth = KpScale(296, f);
-    const int lineHeight = KpScale(20, f);
-    const int top = KpScale(6, f);
-    const int bottom = KpScale(14, f);
+    const TMessageMeasures m = MeasuresAt(UiFontHeight);
+    const int lineWidth = m.LineWidth;
+    const int lineHeight = m.LineHeight;
+    const int top = m.Top;
 
     const QFont font = ToQFont(UiFont.WithBold().WithHeight(UiFontHeight + 1));
 
@@ -67,9 +88,9 @@ TGameMsg::TGameMsg(TGameContext& context, const std::string& text, int seconds, 
         line.SetInk(MessageInk);
     }
 
-    // The panel's two frames take the extra 8 pixels of width.
-    resize(lineWidth + 8, top + LineCount * lineHeight + bottom);
+    resize(SizeAt(UiFontHeight, LineCount));
     Panel.setGeometry(rect());
+    KpKeepOnScreen(*this);
 }
 
 TGameMsg::~TGameMsg()

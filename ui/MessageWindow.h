@@ -25,6 +25,9 @@ public:
     TGameMsg(const TGameMsg&) = delete;
     TGameMsg& operator=(const TGameMsg&) = delete;
 
+    // The window's size for a number of lines at an interface font height.
+    static QSize SizeAt(int fontHeight, int lines);
+
     // Starts the close timer once the window shows; the panel and the lines draw the rest.
     void Paint();
     bool Key(int key);

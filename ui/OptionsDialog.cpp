@@ -7,9 +7,11 @@
 #include "kit/KpClose.h"
 #include "kit/KpColorPick.h"
 #include "kit/KpGeometry.h"
+#include "kit/KpScreenFit.h"
 #include "look/UiGlobals.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
+#include "ui/DialogFit.h"
 #include "ui/MainWindow.h"
 #include "ui/WindowHelp.h"
 
@@ -159,6 +161,11 @@ QRect TTovOpts::PlaceOverBoard(int boardWidth, int boardHeight, int width, int h
     return QRect(x, y, width, height);
 }
 
+QSize TTovOpts::SizeAt(float scaleX, float scaleY)
+{
+    return {KpScale(NormalWidth, scaleX), KpScale(NormalHeight, scaleY)};
+}
+
 TTovOpts::TTovOpts(TGameContext* context, QWidget* owner)
     : TEditDialog(owner)
 {
@@ -183,11 +190,13 @@ TTovOpts::TTovOpts(TGameContext* context, QWidget* owner)
 
     setWindowTitle("Tovak Options");
     BackgroundColor = RGB(36, 36, 36);
-    BaseWidth = Width = 588;
-    BaseHeight = Height = 386;
+    BaseWidth = Width = NormalWidth;
+    BaseHeight = Height = NormalHeight;
     setFixedSize(Width, Height);
 
+    KpKeepOnScreen(*this);
     BuildControls();
+    OfferFittingSizes();
     ShowSettings();
     ChangeScale(true);
     BindActions();
@@ -209,12 +218,6 @@ void TTovOpts::BuildControls()
     // with: the name labels, the lists, the money field and the check boxes are wider, and the
     // pattern Select buttons stand at their boxes' edges, clear of "Use Pattern".
     GrlImgUt::TImgSettings* settings = Context->ImgSettings.get();
-
-    PlacePanel(ScaleBar, *this, {48, 8, 178, 28});
-    ScaleBar.SetFrame(KpFrameKind::ThinOutset);
-    PlaceLabel(ScaleLabel, ScaleBar, {0, 5, 86, 15}, "Interface Scale", Qt::AlignRight);
-    PlaceDrop(ScaleDrop, ScaleBar, {90, 2, 84, 21},
-              {"Normal", "Large", "Jumbo", "Huge", "Enormous", "Gigantic", "Colossal", "Super"});
 
     PlaceBox(NamesBox, *this, {8, 45, 258, 106}, " Player Names ", RGB(212, 161, 99));
     const char* const nameTexts[] = {
@@ -291,6 +294,27 @@ void TTovOpts::BuildControls()
     PlaceButton(SaveButton, ButtonBar, {0, 0, 60, 22}, "Save", RGB(101, 141, 221));
     PlaceButton(HelpButton, ButtonBar, {140, 0, 60, 22}, "Help", RGB(101, 222, 141));
     PlaceButton(CancelButton, ButtonBar, {70, 0, 60, 22}, "Cancel", RGB(222, 101, 101));
+
+    // The size list comes last, so that Tab reaches it after the edits: the keyboard alone can then
+    // pick a size the player can read. A click gives it no focus, as with the other lists.
+    PlacePanel(ScaleBar, *this, {48, 8, 178, 28});
+    ScaleBar.SetFrame(KpFrameKind::ThinOutset);
+    PlaceLabel(ScaleLabel, ScaleBar, {0, 5, 86, 15}, "Interface Scale", Qt::AlignRight);
+    PlaceDrop(ScaleDrop, ScaleBar, {90, 2, 84, 21},
+              {"Normal", "Large", "Jumbo", "Huge", "Enormous", "Gigantic", "Colossal", "Super"});
+    ScaleDrop.setFocusPolicy(Qt::TabFocus);
+}
+
+void TTovOpts::OfferFittingSizes()
+{
+    // A size whose dialogs leave the screen would shut the player out of them: it is not offered.
+    // The size in force stays (it may come from a larger screen), so that the list shows it and the
+    // player can step down from it. Each item keeps its size's place in the eight as its key.
+    const int fitting = FittingSizeCount(*Context, KpWorkArea(*this));
+    const int inForce = PositionOfSizeLetter(UiSizeLetter);
+    for (int i = ScaleDrop.count() - 1; i >= 0; --i)
+        if (const int key = ScaleDrop.GetKey(i); key >= fitting && key != inForce)
+            ScaleDrop.removeItem(i);
 }
 
 void TTovOpts::ShowSettings()
@@ -306,7 +330,7 @@ void TTovOpts::ShowSettings()
     TableUseOpt.setChecked(UseTablePicture);
     PlayerUseOpt.setChecked(UsePlayerPicture);
     CardBackUseOpt.setChecked(UseBackPicture);
-    ScaleDrop.setCurrentIndex(PositionOfSizeLetter(UiSizeLetter));
+    ScaleDrop.setCurrentIndex(ScaleDrop.findData(PositionOfSizeLetter(UiSizeLetter)));
 }
 
 void TTovOpts::BindActions()
@@ -346,7 +370,7 @@ void TTovOpts::ResizePreview(KpImgBox& box, GrlImgUt::TDibImage& preview)
 
 void TTovOpts::ChangeScale(bool first)
 {
-    const char letter = SizeLetterAt(ScaleDrop.currentIndex());
+    const char letter = SizeLetterAt(ScaleDrop.GetKey(ScaleDrop.currentIndex()));
     if (!first && letter == UiSizeLetter)
         return;
     Context->SetUiScale(UiStyleLetter, letter, UiAltButtonLook);
@@ -358,7 +382,7 @@ void TTovOpts::ChangeScale(bool first)
     if (const TTovScr* board = Context->Owner)
         placed.translate(board->mapToGlobal(QPoint(0, board->ClientTop())));
     setFixedSize(Width, Height);
-    setGeometry(placed);
+    KpPlaceOnScreen(*this, placed);
 
     const QFont bold = ToQFont(UiFont.WithBold());
     NamesBox.Rescale(true);

@@ -53,6 +53,10 @@ public:
     // The dialog's rectangle on a board of boardWidth x boardHeight: centred, but its right edge
     // on the board's when it is wider than the board, and its top edge 28 or lower.
     static QRect PlaceOverBoard(int boardWidth, int boardHeight, int width, int height);
+    // The dialog's size at the scale factors of an interface size.
+    static QSize SizeAt(float scaleX, float scaleY);
+    static constexpr int NormalWidth = 588;
+    static constexpr int NormalHeight = 386;
 
     // Chooses a picture file: the path on entry, the chosen one on true. Empty: the open dialog.
     std::function<bool(std::string& path, const std::string& folder)> ChoosePicture;
@@ -69,10 +73,10 @@ public:
     bool UsePlayerPicture = false;
     bool UseBackPicture = false;
     char StartSizeLetter = 'n';
-    int BaseWidth = 588;
-    int Width = 588;
-    int BaseHeight = 386;
-    int Height = 386;
+    int BaseWidth = NormalWidth;
+    int Width = NormalWidth;
+    int BaseHeight = NormalHeight;
+    int Height = NormalHeight;
     std::string TablePicturePath;
     std::string PlayerPicturePath;
     std::string CardBackPath;
@@ -104,6 +108,9 @@ protected:
 
 private:
     void BuildControls();
+    // Leaves in the size list only the sizes at which every dialog fits the screen, and the size
+    // in force.
+    void OfferFittingSizes();
     void ShowSettings();
     void BindActions();
     // Makes a sample surface of the box's size with its brush and the border pen.

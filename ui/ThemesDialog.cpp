@@ -4,7 +4,9 @@
 #include "imgutil/dialogs/OpenImageDialog.h"
 #include "kit/KpClose.h"
 #include "kit/KpGeometry.h"
+#include "kit/KpScreenFit.h"
 #include "look/UiGlobals.h"
+#include "look/UiSizes.h"
 #include "platform/Paths.h"
 #include "ui/WindowHelp.h"
 
@@ -111,6 +113,20 @@ int TThemeUnits::Scaled(int v) const { return static_cast<int>(static_cast<float
 
 int TThemeUnits::DialogWidth() const { return 12 * CardWidth + 13 * Gap + 2 + 2 * Margin; }
 
+int TThemeUnits::DialogHeight() const { return BottomTop() + FileBoxHeight() + Margin; }
+
+int TThemeUnits::CardTypesHeight() const { return 2 * CardHeight + Gap + 2 + TitleRoom; }
+
+int TThemeUnits::MiddleTop() const { return 2 * Margin + CardTypesHeight(); }
+
+int TThemeUnits::MiddleHeight() const { return 8 * Gap + 3 * CardHeight + 3 * TextHeight + TitleRoom; }
+
+int TThemeUnits::BottomTop() const { return MiddleTop() + MiddleHeight() + Margin; }
+
+int TThemeUnits::FileBoxWidth() const { return Margin + PathWidth + 2 * Gap + SelectWidth + 2; }
+
+int TThemeUnits::FileBoxHeight() const { return TitleRoom + 2 * Gap + ButtonHeight; }
+
 TThemeUnits TTovTheme::UnitsFor(TGameContext& context, char sizeLetter, int textHeight)
 {
     TThemeUnits u;
@@ -129,6 +145,13 @@ TThemeUnits TTovTheme::UnitsFor(TGameContext& context, char sizeLetter, int text
     u.ButtonWidth = u.Scaled(72);
     u.ButtonSpace = u.Scaled(30);
     return u;
+}
+
+QSize TTovTheme::SizeAt(TGameContext& context, char sizeLetter)
+{
+    const TFont font = UiFont.WithHeight(UiSizeFor(sizeLetter).FontHeight);
+    const TThemeUnits u = UnitsFor(context, sizeLetter, QFontMetrics(ToQFont(font)).height());
+    return {u.DialogWidth(), u.DialogHeight()};
 }
 
 TTovTheme::TTovTheme(TGameContext* context, QWidget* owner)
@@ -166,6 +189,7 @@ TTovTheme::TTovTheme(TGameContext* context, QWidget* owner)
     const int T = QFontMetrics(ToQFont(UiFont)).height();
     if (Context)
         Units = UnitsFor(*Context, UiSizeLetter, T);
+    Units.TextHeight = T;
     const TThemeUnits& u = Units;
     const int W = u.CardWidth, H = u.CardHeight, g = u.Gap, m = u.Margin, t = u.TitleRoom;
     CardWidth = W;
@@ -177,17 +201,17 @@ TTovTheme::TTovTheme(TGameContext* context, QWidget* owner)
     setWindowTitle("Tovak Themes");
 
     const int WW = u.DialogWidth();
-    const int A = 2 * H + g + 2 + t;
-    const int Y2 = 2 * m + A;
-    const int LH = 8 * g + 3 * H + 3 * T + t;
+    const int A = u.CardTypesHeight();
+    const int Y2 = u.MiddleTop();
+    const int LH = u.MiddleHeight();
     const int PW = 5 * W + 6 * g + 2;
     const int KW = 3 * W + 4 * g + 2;
     const int q = (WW - 11 * W - 14 * g - 6) / 4;
     const int SH = t + 9 * g + 2 * T + 2 * H;
-    const int Y3 = Y2 + LH + m;
+    const int Y3 = u.BottomTop();
     const int P = u.PathWidth, S = u.SelectWidth, B = u.ButtonHeight, K = u.ButtonWidth, G = u.ButtonSpace;
-    const int FW = m + P + 2 * g + S + 2;
-    const int FH = t + 2 * g + B;
+    const int FW = u.FileBoxWidth();
+    const int FH = u.FileBoxHeight();
     const int BW = 3 * K + 2 * G;
     const int q3 = (WW - FW - BW) / 3;
 
@@ -238,7 +262,8 @@ TTovTheme::TTovTheme(TGameContext* context, QWidget* owner)
     SetUpButton(HelpButton, "Help", RGB(101, 222, 141), 2 * K + 2 * G, 0, K, B);
     // Enter cancels until a picture is chosen.
     CancelButton.setFont(ToQFont(UiFont.WithBold().WithUnderline()));
-    setFixedSize(WW, Y3 + FH + m);
+    setFixedSize(WW, u.DialogHeight());
+    KpKeepOnScreen(*this);
 
     // The private theme, the dialog's own cards, the path and the buttons' actions.
     CopyContextTheme();

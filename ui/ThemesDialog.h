@@ -32,6 +32,15 @@ struct TThemeUnits {
     int PathWidth = 0, SelectWidth = 0, ButtonHeight = 0, ButtonWidth = 0, ButtonSpace = 0;
 
     int DialogWidth() const;
+    int DialogHeight() const;
+    // The rows: the " Card Types " box's height, the middle row's top and height, the bottom row's
+    // top; and the " Theme File " box's size.
+    int CardTypesHeight() const;
+    int MiddleTop() const;
+    int MiddleHeight() const;
+    int BottomTop() const;
+    int FileBoxWidth() const;
+    int FileBoxHeight() const;
     // r(v): v at this size, rounded.
     int Scaled(int v) const;
 };
@@ -44,6 +53,8 @@ public:
     // The units for a size letter and a line height. `context` fits the card width to the board
     // that a window of that size would have.
     static TThemeUnits UnitsFor(TGameContext& context, char sizeLetter, int textHeight);
+    // The dialog's size at an interface size, its text measured in the interface font of that size.
+    static QSize SizeAt(TGameContext& context, char sizeLetter);
 
     // Draws the five previews again from Theme and Cards.
     void DrawPreview();

@@ -1,7 +1,10 @@
 #include "support/MainWindowFixture.h"
 
 #include "engine/OptionsStore.h"
+#include "look/SysColors.h"
+#include "look/UiSizes.h"
 #include "platform/Prompt.h"
+#include "platform/Registry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -91,3 +94,20 @@ void MainWindowTest::MakeBoard(int width, int height)
 }
 
 QPoint MainWindowTest::WidgetPoint(QPoint board) const { return board + QPoint(0, Window->ClientTop()); }
+
+void MainWindowSizeTest::TearDown()
+{
+    MainWindowTest::TearDown();
+    // A saved size must not reach the next test's window.
+    if (auto key = RegKey::Create(HKey::CurrentUser, OptionsKeyPath))
+        key->DeleteValue(RegOptionsValue);
+    saved.Restore();
+    SetUiApplicationFont();
+    ChReset();
+}
+
+void MainWindowSizeTest::UseSize(char letter)
+{
+    Context->RegOptions.SizeLetter = letter;
+    Window->ApplyScale(true);
+}

@@ -7,6 +7,7 @@
 #include "support/CardChecks.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SoundRecorder.h"
+#include "support/UiGlobalsSnapshot.h"
 #include "ui/GameClock.h"
 #include "ui/MainWindow.h"
 
@@ -58,4 +59,16 @@ protected:
     std::string PrivateOptionsPath;   // plain text, lines joined by "\n"
     std::unique_ptr<TTovScr> Window;
     TGameContext* Context = nullptr;
+};
+
+// A main window whose tests change the interface size: each leaves the interface globals, the
+// application font, the standard colours and the stored size as it found them.
+class MainWindowSizeTest : public MainWindowTest {
+protected:
+    void TearDown() override;
+    // Applies a size as the window applies the stored one.
+    void UseSize(char letter);
+
+private:
+    TUiGlobalsSnapshot saved;
 };

@@ -2,9 +2,7 @@
 // whole; one pixel narrower or lower, it is not; and the window refuses to be made smaller.
 #include "support/MainWindowFixture.h"
 
-#include "look/SysColors.h"
 #include "look/UiSizes.h"
-#include "support/UiGlobalsSnapshot.h"
 #include "ui/BoardMinimum.h"
 
 #include <QGuiApplication>
@@ -14,22 +12,8 @@
 
 namespace {
 
-class BoardMinimum : public MainWindowTest {
+class BoardMinimum : public MainWindowSizeTest {
 protected:
-    void TearDown() override
-    {
-        MainWindowTest::TearDown();
-        saved.Restore();
-        SetUiApplicationFont();
-        ChReset();
-    }
-
-    void UseSize(char letter)
-    {
-        Context->RegOptions.SizeLetter = letter;
-        Window->ApplyScale(true);
-    }
-
     // A game that fills every part of the board: four cards of one month stacked on the table
     // beside a card of the first month, five cards in each hand (two rows) and captured cards of
     // all four categories in every seat; every seat shows the widest amount.
@@ -129,8 +113,6 @@ protected:
                 faults.push_back("bar group " + std::to_string(g));
         return faults;
     }
-
-    TUiGlobalsSnapshot saved;
 };
 
 TEST_F(BoardMinimum, AtEverySizeTheBoardIsWholeFromTheMinimumOnAndBrokenBelowIt)

@@ -2,11 +2,8 @@
 // paused; what is saved reaches the board, the game timer and the interface size.
 #include "support/MainWindowFixture.h"
 
-#include "engine/OptionsStore.h"
-#include "look/SysColors.h"
 #include "look/UiSizes.h"
-#include "platform/Registry.h"
-#include "support/UiGlobalsSnapshot.h"
+#include "support/TestScreens.h"
 #include "ui/OptionsDialog.h"
 
 #include <QApplication>
@@ -16,22 +13,12 @@
 
 namespace {
 
-class OptionsCommand : public MainWindowTest {
+class OptionsCommand : public MainWindowSizeTest {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
+        MainWindowSizeTest::SetUp();
         PrivateOptions();
-    }
-    void TearDown() override
-    {
-        MainWindowTest::TearDown();
-        // A saved size must not reach the next test's window.
-        if (auto key = RegKey::Create(HKey::CurrentUser, OptionsKeyPath))
-            key->DeleteValue(RegOptionsValue);
-        saved.Restore();
-        SetUiApplicationFont();
-        ChReset();
     }
 
     static TTovOpts* OpenDialog()
@@ -69,9 +56,6 @@ protected:
         Window->NewGame();
         ASSERT_TRUE(Clock->Running());
     }
-
-private:
-    TUiGlobalsSnapshot saved;
 };
 
 TEST_F(OptionsCommand, ButtonMenuAndKeyOpenTheDialogWithTheGamePaused)
@@ -136,7 +120,11 @@ TEST_F(OptionsCommand, ASavedSpeedSetsTheGameTimerAndTheBoardIsDrawnAgain)
 TEST_F(OptionsCommand, ASavedSizeRescalesTheMainWindowACancelledOneDoesNot)
 {
     ShowAt(1024, 768);
-    // The window starts at the size the screen suggests, which is smaller than Huge here.
+    // The window starts at the size the first screen suggests, which is smaller than Huge; on a
+    // desktop's screen the Options dialog offers Huge.
+    const QScreen* desktop = TestScreens::Find({1920, 1080});
+    ASSERT_NE(desktop, nullptr);
+    Window->move(desktop->geometry().topLeft());
     const char start = UiSizeLetter;
     ASSERT_NE(start, 'h');
     ASSERT_EQ(Window->CursorWidth, 32);

@@ -7,6 +7,7 @@
 #include "engine/GameContext.h"
 #include "engine/OptionsStore.h"
 #include "kit/KpColorPick.h"
+#include "kit/KpScreenFit.h"
 #include "platform/Prompt.h"
 #include "platform/Registry.h"
 #include "support/ContextSandbox.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -149,8 +151,14 @@ TEST_F(OptionsDialog, TheLayoutAtEverySize)
         EXPECT_EQ(d.size(), s.Dialog);
         EXPECT_EQ(d.ScaleDrop.currentText().toStdString(), UiSizeFor(s.Letter).Name);
         // Centred on the board; a dialog wider than the board ends at its right edge, and the top
-        // stays at 28 or below.
-        EXPECT_EQ(d.geometry(), TTovOpts::PlaceOverBoard(1280, 1000, s.Dialog.width(), s.Dialog.height()));
+        // stays at 28 or below; then moved onto the screen, with room for a window frame.
+        const QRect placed = TTovOpts::PlaceOverBoard(1280, 1000, s.Dialog.width(), s.Dialog.height());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_EQ(d.geometry(), KpMovedInside(placed, KpFrameReserve, screen));
+        if (placed.x() >= KpFrameReserve.left())
+            EXPECT_EQ(d.geometry(), placed);
+        else
+            EXPECT_EQ(d.x(), KpFrameReserve.left());
         EXPECT_EQ(d.NamesBox.geometry(), Scaled({8, 45, 258, 106}));
         EXPECT_EQ(d.CardBacksBox.geometry(), Scaled({275, 8, 91, 370}));
         EXPECT_EQ(d.PlayerBox.geometry(), Scaled({375, 181, 207, 164}));
