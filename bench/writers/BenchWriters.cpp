@@ -6,8 +6,9 @@
 //
 // The TIFF and JPEG 2000 saves are measured as a player meets them: every save is the first one of
 // a fresh process (FirstSave.h), whose codec library is loaded by that save on both sides, at the
-// size of a theme picture and of a large photograph. Their memory counts too: the peak of ours may
-// exceed the library's own by no more than the picture and a strip of it.
+// size of a theme picture and of a large photograph; ours and the reference run side by side, and
+// the verdict is on their processor times. Their memory counts too: the peak of ours may exceed the
+// library's own by no more than the picture and a strip of it.
 #include "bench/BenchSettings.h"
 #include "bench/Pairs.h"
 #include "bench/writers/FirstSave.h"
