@@ -5,8 +5,6 @@
 
 namespace Pairs {
 
-namespace {
-
 double Median(std::vector<double> values)
 {
     if (values.empty())
@@ -18,8 +16,6 @@ double Median(std::vector<double> values)
         return upper;
     return (upper + *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle)))
         / 2;
-}
-
 }
 
 void Rounds(benchmark::State& state, int rounds, int warmups, const std::vector<TSide>& sides)

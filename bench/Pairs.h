@@ -38,6 +38,9 @@ template <class F> double SecondsIfDone(F&& work)
     return done ? seconds : -1;
 }
 
+// The median of `values`; 0 when there are none.
+double Median(std::vector<double> values);
+
 // Runs `warmups` rounds unmeasured, then `rounds` measured ones, for the benchmark `state` (made
 // with Iterations(1) and UseManualTime). Its counters: "<name>_ms", the median of each side, and
 // "<first>/<name>", the median ratio of the first side to each other one; its time is the first

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string_view>
 
@@ -193,7 +194,7 @@ bool TSafeFile::Open()
 
     for (int attempt = 0; attempt < TempAttempts && Fd < 0; ++attempt) {
         const std::string temp = TargetPath + std::string(TempMark) + RandomSuffix();
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -269,16 +270,37 @@ void TSafeFile::Discard()
 
 qint64 TSafeFile::readData(char*, qint64) { return -1; }
 
-qint64 TSafeFile::writeData(const char* data, qint64 size)
+qint64 TSafeFile::writeData(const char* data, qint64 size) { return WriteOut(-1, data, size) ? size : -1; }
+
+bool TSafeFile::WriteAt(qint64 offset, const char* data, qint64 size)
+{
+    return offset >= 0 && size >= 0 && size <= std::numeric_limits<qint64>::max() - offset
+        && WriteOut(offset, data, size);
+}
+
+qint64 TSafeFile::ReadAt(qint64 offset, char* data, qint64 size) const
+{
+    if (Fd < 0 || offset < 0 || size < 0)
+        return -1;
+    ssize_t n;
+    do
+        n = ::pread(Fd, data, static_cast<std::size_t>(size), offset);
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
+bool TSafeFile::WriteOut(qint64 offset, const char* data, qint64 size)
 {
     if (Fd < 0 || WriteFailed)
-        return -1;
+        return false;
     qint64 allowed = size;
     if (WriteLimit >= 0 && Written + size > WriteLimit)
         allowed = std::max<qint64>(0, WriteLimit - Written);   // like a full disk
     qint64 done = 0;
     while (done < allowed) {
-        const ssize_t n = ::write(Fd, data + done, static_cast<std::size_t>(allowed - done));
+        const std::size_t count = static_cast<std::size_t>(allowed - done);
+        const ssize_t n =
+            offset < 0 ? ::write(Fd, data + done, count) : ::pwrite(Fd, data + done, count, offset + done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -289,7 +311,7 @@ qint64 TSafeFile::writeData(const char* data, qint64 size)
     if (done < size) {
         WriteFailed = true;
         setErrorString(QStringLiteral("The file could not be written whole"));
-        return -1;
+        return false;
     }
-    return done;
+    return true;
 }

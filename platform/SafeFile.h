@@ -36,6 +36,13 @@ public:
     void close() override;
     bool isSequential() const override { return true; }
 
+    // Writes and reads at an offset of the new file, for writers whose library seeks back to finish
+    // what it wrote (not to be mixed with write(), which goes on at its own position). A write
+    // past the end leaves zeros in the gap; a failed or short write fails the commit as any does.
+    // ReadAt answers the bytes read, 0 at the end, -1 on failure.
+    bool WriteAt(qint64 offset, const char* data, qint64 size);
+    qint64 ReadAt(qint64 offset, char* data, qint64 size) const;
+
     // The file that a commit replaces: the path, or the end of its chain of links.
     const std::string& Target() const { return TargetPath; }
 
@@ -50,6 +57,8 @@ protected:
 
 private:
     void Discard();
+    // Writes at `offset`, or at the file's own position when it is negative.
+    bool WriteOut(qint64 offset, const char* data, qint64 size);
 
     std::string Path;
     std::string TargetPath;

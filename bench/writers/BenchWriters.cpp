@@ -3,8 +3,15 @@
 // writes) in the same run; both flush the file to disk and rename it into place. Each pair runs
 // ours and the reference one after the other, in turns; the verdict is the median of the pairs'
 // ratios, which must stay within 1.3.
+//
+// The TIFF and JPEG 2000 saves are measured as a player meets them: every save is the first one of
+// a fresh process (FirstSave.h), whose codec library is loaded by that save on both sides, at the
+// size of a theme picture and of a large photograph; ours and the reference run side by side, and
+// the verdict is on their processor times. Their memory counts too: the peak of ours may exceed the
+// library's own by no more than the picture and a strip of it.
 #include "bench/BenchSettings.h"
 #include "bench/Pairs.h"
+#include "bench/writers/FirstSave.h"
 #include "bench/writers/ReferenceEncoders.h"
 #include "imgutil/ImgSettings.h"
 
@@ -12,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +28,9 @@ namespace {
 
 constexpr double Limit = 1.3;
 constexpr int Rounds = 21;
+constexpr double Megabyte = 1024.0 * 1024.0;
+// The argument that makes this program the child of one first save: case, side, folder.
+constexpr char FirstSaveArgument[] = "--first-save";
 
 GrlImgUt::TImgSettings* Settings = nullptr;
 
@@ -56,17 +67,34 @@ struct TCase {
 };
 std::vector<TCase> Cases;
 
+// A save measured in fresh processes: the picture is made in each one.
+struct TFirstSaveCase {
+    std::string Name;
+    int Width = 0;
+    int Height = 0;
+    std::string File;   // in the benchmark's folder
+    int Rounds = 0;
+    int Warmups = 0;   // rounds first, unmeasured: the libraries' files come into the disk cache
+    std::function<void()> Options;
+    std::function<bool(const std::string&, const GrlImgUt::TDibImage&)> Reference;
+};
+std::vector<TFirstSaveCase> FirstSaveCases;
+std::string Folder;
+
 bool Ours(const TCase& c)
 {
     c.Options();
     return Settings->WriteImageFile(c.Path, c.Picture, nullptr, 0, 0, 0, 0, false, 0);
 }
 
+// The reference's file beside ours, with the same extension.
+std::string ReferencePath(const std::string& path) { return path + ".ref" + path.substr(path.rfind('.')); }
+
 // Ours and the reference on the same picture, taking turns at going first, so that neither always
 // finds the caches, the allocator and the disk as the other left them.
 void Pair(benchmark::State& state, const TCase* c)
 {
-    const std::string referencePath = c->Path + ".ref" + c->Path.substr(c->Path.rfind('.'));
+    const std::string referencePath = ReferencePath(c->Path);
     Pairs::Rounds(state, Rounds, 0,
                   {{"ours", [c] { return Pairs::SecondsIfDone([c] { return Ours(*c); }); }},
                    {"reference", [c, &referencePath] {
@@ -74,22 +102,89 @@ void Pair(benchmark::State& state, const TCase* c)
                     }}});
 }
 
+// The child: one save of the case by the side, measured.
+int FirstSaveChild(const std::string& name, const std::string& side, const std::string& folder)
+{
+    const auto c = std::find_if(FirstSaveCases.begin(), FirstSaveCases.end(),
+                                [&](const TFirstSaveCase& k) { return k.Name == name; });
+    const auto picture = c == FirstSaveCases.end() ? nullptr : MakePicture(c->Width, c->Height);
+    if (!picture)
+        return 2;
+    const std::string path = folder + c->File;
+    if (side == "reference")
+        return FirstSave::Report([&] { return c->Reference(ReferencePath(path), *picture); });
+    c->Options();
+    return FirstSave::Report(
+        [&] { return Settings->WriteImageFile(path, picture.get(), nullptr, 0, 0, 0, 0, false, 0); });
+}
+
+// Ours and the reference, each the first save of a fresh process, both at the same time; the one
+// started first changes every round. The verdict is the median over the rounds of the ratio of
+// processor times, which the other work of the machine changes far less than the wall time; the
+// wall time and each side's memory are in the counters too, with the median of the rounds'
+// differences in memory.
+void FirstSavePair(benchmark::State& state, const TFirstSaveCase* c)
+{
+    const int warmups = c->Warmups;
+    std::vector<double> oursCpu, referenceCpu, cpuRatios, oursWall, referenceWall, wallRatios, oursMemory,
+        referenceMemory, over;
+    for (auto _ : state) {
+        for (int round = -warmups; round < c->Rounds; ++round) {
+            std::vector<std::vector<std::string>> children = {
+                {FirstSaveArgument, c->Name, "ours", Folder},
+                {FirstSaveArgument, c->Name, "reference", Folder}};
+            const bool turned = (round + warmups) % 2 == 1;
+            if (turned)
+                std::swap(children[0], children[1]);
+            std::vector<FirstSave::TMeasure> measures = FirstSave::RunTogether(children);
+            if (turned)
+                std::swap(measures[0], measures[1]);
+            const FirstSave::TMeasure& ours = measures[0];
+            const FirstSave::TMeasure& reference = measures[1];
+            if (ours.Seconds < 0 || reference.Seconds < 0) {
+                state.SkipWithError(ours.Seconds < 0 ? "ours failed" : "reference failed");
+                return;
+            }
+            if (round < 0)
+                continue;
+            oursCpu.push_back(ours.CpuSeconds * 1000);
+            referenceCpu.push_back(reference.CpuSeconds * 1000);
+            cpuRatios.push_back(ours.CpuSeconds / std::max(reference.CpuSeconds, 1e-9));
+            oursWall.push_back(ours.Seconds * 1000);
+            referenceWall.push_back(reference.Seconds * 1000);
+            wallRatios.push_back(ours.Seconds / std::max(reference.Seconds, 1e-9));
+            oursMemory.push_back(ours.PeakBytes / Megabyte);
+            referenceMemory.push_back(reference.PeakBytes / Megabyte);
+            over.push_back((ours.PeakBytes - reference.PeakBytes) / Megabyte);
+        }
+        state.SetIterationTime(Pairs::Median(oursCpu) / 1000);
+    }
+    state.counters["ours_ms"] = Pairs::Median(oursCpu);
+    state.counters["reference_ms"] = Pairs::Median(referenceCpu);
+    state.counters["ours/reference"] = Pairs::Median(cpuRatios);
+    state.counters["ours_wall_ms"] = Pairs::Median(oursWall);
+    state.counters["reference_wall_ms"] = Pairs::Median(referenceWall);
+    state.counters["wall_ours/reference"] = Pairs::Median(wallRatios);
+    state.counters["ours_MB"] = Pairs::Median(oursMemory);
+    state.counters["reference_MB"] = Pairs::Median(referenceMemory);
+    state.counters["MB_over_reference"] = Pairs::Median(over);
+}
+
 }
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
+    const bool child = argc == 5 && std::strcmp(argv[1], FirstSaveArgument) == 0;
+    std::unique_ptr<QGuiApplication> app;
+    if (!child)
+        app = std::make_unique<QGuiApplication>(argc, argv);
     TBenchSettings bench;
     if (!bench.Valid())
         return 2;
     Settings = &bench.Settings();
     const std::string dir = bench.Folder();
+    Folder = dir;
 
-    const auto large = MakePicture(2400, 1800);
-    // JPEG 2000 coding takes a hundred times as long a pixel.
-    const auto small = MakePicture(640, 480);
-    if (!large || !small)
-        return 2;
     GrlImgUt::TImgOpts& options = Settings->ImgOpts;
     const auto jpeg = [&options] { options.SetJpegQuality(92); };
     const auto tiff = [&options](int compression) {
@@ -106,6 +201,29 @@ int main(int argc, char** argv)
     };
     const auto nothing = [] {};
     using namespace ReferenceEncoders;
+    // A theme picture and a large photograph; JPEG 2000 coding takes a hundred times as long a pixel.
+    FirstSaveCases = {
+        {"Tiff1023x600", 1023, 600, "t.tif", 15, 1, tiff(1),
+         [](const std::string& p, const auto& i) { return Tiff(p, i, 1, 92); }},
+        {"Tiff8000x6000", 8000, 6000, "T.tif", 9, 1, tiff(1),
+         [](const std::string& p, const auto& i) { return Tiff(p, i, 1, 92); }},
+        {"TiffDeflate1023x600", 1023, 600, "d.tif", 15, 1, tiff(32946),
+         [](const std::string& p, const auto& i) { return Tiff(p, i, 32946, 92); }},
+        {"Dng1023x600", 1023, 600, "p.dng", 15, 1, tiff(1),
+         [](const std::string& p, const auto& i) { return Tiff(p, i, 7, 92); }},
+        {"Jpeg2000_1023x600", 1023, 600, "j.jp2", 15, 1, jpeg2000(true),
+         [](const std::string& p, const auto& i) { return Jpeg2000(p, i, 0); }},
+        {"Jpeg2000_8000x6000", 8000, 6000, "J.jp2", 5, 0, jpeg2000(true),
+         [](const std::string& p, const auto& i) { return Jpeg2000(p, i, 0); }},
+        {"Jpeg2000Lossy1023x600", 1023, 600, "l.jp2", 15, 1, jpeg2000(false),
+         [](const std::string& p, const auto& i) { return Jpeg2000(p, i, 0.5); }},
+    };
+    if (child)
+        return FirstSaveChild(argv[2], argv[3], argv[4]);
+
+    const auto large = MakePicture(2400, 1800);
+    if (!large)
+        return 2;
     Cases = {
         {"Bmp", dir + "p.bmp", large.get(), nothing, Bmp},
         {"Tga", dir + "p.tga", large.get(), nothing, Tga},
@@ -115,22 +233,23 @@ int main(int argc, char** argv)
         {"Png", dir + "p.png", large.get(), nothing, Png},
         {"Jpeg", dir + "p.jpg", large.get(), jpeg,
          [](const std::string& p, const auto& i) { return Jpeg(p, i, 92); }},
-        {"Tiff", dir + "p.tif", large.get(), tiff(1),
-         [](const std::string& p, const auto& i) { return Tiff(p, i, 1, 92); }},
-        {"TiffDeflate", dir + "d.tif", large.get(), tiff(32946),
-         [](const std::string& p, const auto& i) { return Tiff(p, i, 32946, 92); }},
-        {"Dng", dir + "p.dng", large.get(), tiff(1),
-         [](const std::string& p, const auto& i) { return Tiff(p, i, 7, 92); }},
-        {"Jpeg2000", dir + "p.jp2", small.get(), jpeg2000(true),
-         [](const std::string& p, const auto& i) { return Jpeg2000(p, i, 0); }},
-        {"Jpeg2000Lossy", dir + "l.jp2", small.get(), jpeg2000(false),
-         [](const std::string& p, const auto& i) { return Jpeg2000(p, i, 0.5); }},
     };
     std::vector<Pairs::TBudget> budgets;
     for (const TCase& c : Cases) {
         Pairs::RegisterRounds(c.Name, Pair, &c);
         budgets.push_back({c.Name, "ours/reference", Limit,
                            c.Name + ": median ratio of " + std::to_string(Rounds) + " pairs"});
+    }
+    for (const TFirstSaveCase& c : FirstSaveCases) {
+        Pairs::RegisterRounds(c.Name, FirstSavePair, &c);
+        const std::string pairs = std::to_string(c.Rounds) + " pairs of first saves side by side";
+        budgets.push_back(
+            {c.Name, "ours/reference", Limit, c.Name + ": median processor time ratio of " + pairs});
+        budgets.push_back({c.Name, "wall_ours/reference", 0, c.Name + ": median wall time ratio"});
+        // The picture's bytes and a strip of eight rows.
+        const double allowed = (3.0 * c.Width * c.Height + 3.0 * c.Width * 8) / Megabyte;
+        budgets.push_back({c.Name, "MB_over_reference", allowed,
+                           c.Name + ": median megabytes of peak memory beyond the library's own"});
     }
     return Pairs::RunAndJudge(argc, argv, budgets);
 }

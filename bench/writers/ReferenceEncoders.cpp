@@ -1,15 +1,14 @@
 #include "bench/writers/ReferenceEncoders.h"
 
-#include <algorithm>
+#include "bench/writers/ReferenceFile.h"
+#include "bench/writers/ReferenceLibraries.h"
+
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
+#include <dlfcn.h>
+#include <filesystem>
 #include <jpeglib.h>
-#include <memory>
-#include <openjpeg.h>
 #include <png.h>
-#include <tiffio.h>
-#include <unistd.h>
 #include <vector>
 
 namespace ReferenceEncoders {
@@ -17,46 +16,6 @@ namespace ReferenceEncoders {
 namespace {
 
 using GrlImgUt::TDibImage;
-
-std::string Temporary(const std::string& path) { return path + ".reference"; }
-
-// Flushes the file to disk, puts it in place and makes the folder's entry durable.
-bool Finish(const std::string& temporary, const std::string& path)
-{
-    const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
-    bool ok = fd >= 0 && ::fdatasync(fd) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    const std::string folder = path.substr(0, path.rfind('/') + 1);
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ok = ::fsync(dir) == 0 && ok;
-        ::close(dir);
-    }
-    return ok;
-}
-
-// The temporary file, with a buffer as large as the one our writers gather in (one file is open
-// at a time; the C library keeps its own small buffer when it is not given one).
-std::FILE* Open(const std::string& path)
-{
-    static std::vector<char> buffer(std::size_t{1} << 18);
-    std::FILE* file = std::fopen(Temporary(path).c_str(), "wb");
-    if (file)
-        std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
-    return file;
-}
-
-bool Close(std::FILE* file, const std::string& temporary, const std::string& path, bool ok)
-{
-    ok = std::fflush(file) == 0 && ok;
-    ok = ::fdatasync(::fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    return ok && Finish(temporary, path);
-}
-
-const std::uint8_t* TopRow(const TDibImage& image, int y) { return image.Row(image.Height - 1 - y); }
 
 void Put16(std::vector<std::uint8_t>& b, unsigned v, bool big)
 {
@@ -70,6 +29,20 @@ void Put32(std::vector<std::uint8_t>& b, std::uint32_t v, bool big)
 {
     Put16(b, big ? v >> 16 : v & 0xFFFF, big);
     Put16(b, big ? v & 0xFFFF : v >> 16, big);
+}
+
+// An entry point of the library references' module, which sits beside this program; loaded on the
+// first call, as our own codec modules are.
+template <class TEntry> TEntry LibraryEntry(const char* symbol)
+{
+    static void* const module = [] {
+        std::error_code error;
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+        return error
+            ? nullptr
+            : ::dlopen((program.parent_path() / ReferenceLibrariesFile).c_str(), RTLD_NOW | RTLD_LOCAL);
+    }();
+    return module ? reinterpret_cast<TEntry>(::dlsym(module, symbol)) : nullptr;
 }
 
 }
@@ -242,83 +215,14 @@ bool Jpeg(const std::string& path, const TDibImage& image, int quality)
 
 bool Tiff(const std::string& path, const TDibImage& image, int compression, int quality)
 {
-    TIFF* tif = TIFFOpen(Temporary(path).c_str(), "wl");
-    if (!tif)
-        return false;
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(image.Width));
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(image.Height));
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    TIFFSetField(tif, TIFFTAG_XRESOLUTION, static_cast<double>(image.DpiX));
-    TIFFSetField(tif, TIFFTAG_YRESOLUTION, static_cast<double>(image.DpiY));
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
-    if (compression == COMPRESSION_JPEG)
-        TIFFSetField(tif, TIFFTAG_JPEGQUALITY, quality);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 8);
-    std::vector<std::uint8_t> line(static_cast<std::size_t>(TIFFScanlineSize(tif)));
-    bool ok = true;
-    for (int y = 0; ok && y < image.Height; ++y) {
-        const std::uint8_t* p = TopRow(image, y);
-        for (std::size_t i = 0; i < static_cast<std::size_t>(image.Width) * 3; i += 3) {
-            line[i] = p[i + 2];
-            line[i + 1] = p[i + 1];
-            line[i + 2] = p[i];
-        }
-        ok = TIFFWriteScanline(tif, line.data(), static_cast<std::uint32_t>(y), 0) == 1;
-    }
-    ok = TIFFFlush(tif) && ok;
-    const int fd = TIFFFileno(tif);
-    ok = ::fdatasync(fd) == 0 && ok;
-    TIFFClose(tif);
-    return ok && Finish(Temporary(path), path);
+    static const auto entry = LibraryEntry<TReferenceTiff>(ReferenceTiffSymbol);
+    return entry && entry(path.c_str(), image, compression, quality);
 }
 
 bool Jpeg2000(const std::string& path, const TDibImage& image, double rate)
 {
-    const std::uint32_t w = static_cast<std::uint32_t>(image.Width),
-                        h = static_cast<std::uint32_t>(image.Height);
-    opj_image_cmptparm_t parts[3];
-    std::memset(parts, 0, sizeof parts);
-    for (opj_image_cmptparm_t& part : parts) {
-        part.dx = part.dy = 1;
-        part.w = w;
-        part.h = h;
-        part.prec = 8;
-    }
-    opj_image_t* picture = opj_image_create(3, parts, OPJ_CLRSPC_SRGB);
-    if (!picture)
-        return false;
-    picture->x1 = w;
-    picture->y1 = h;
-    for (std::uint32_t y = 0; y < h; ++y) {
-        const std::uint8_t* p = TopRow(image, static_cast<int>(y));
-        for (std::uint32_t x = 0; x < w; ++x, p += 3) {
-            picture->comps[0].data[y * w + x] = p[2];
-            picture->comps[1].data[y * w + x] = p[1];
-            picture->comps[2].data[y * w + x] = p[0];
-        }
-    }
-    opj_cparameters_t parameters;
-    opj_set_default_encoder_parameters(&parameters);
-    parameters.tcp_numlayers = 1;
-    parameters.cp_disto_alloc = 1;
-    parameters.tcp_rates[0] = rate > 0 ? static_cast<float>(1 / rate) : 0;
-    parameters.tcp_mct = 1;
-    opj_codec_t* codec = opj_create_compress(OPJ_CODEC_JP2);
-    opj_stream_t* stream = opj_stream_create_default_file_stream(Temporary(path).c_str(), OPJ_FALSE);
-    const bool ok = codec && stream && opj_setup_encoder(codec, &parameters, picture)
-        && opj_start_compress(codec, picture, stream) && opj_encode(codec, stream)
-        && opj_end_compress(codec, stream);
-    if (stream)
-        opj_stream_destroy(stream);
-    if (codec)
-        opj_destroy_codec(codec);
-    opj_image_destroy(picture);
-    return ok && Finish(Temporary(path), path);
+    static const auto entry = LibraryEntry<TReferenceJpeg2000>(ReferenceJpeg2000Symbol);
+    return entry && entry(path.c_str(), image, rate);
 }
 
 }

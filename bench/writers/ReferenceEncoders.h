@@ -18,7 +18,8 @@ bool SunRaster(const std::string& path, const GrlImgUt::TDibImage& image);
 bool Png(const std::string& path, const GrlImgUt::TDibImage& image);
 // libjpeg's stdio destination.
 bool Jpeg(const std::string& path, const GrlImgUt::TDibImage& image, int quality);
-// libtiff's own file, in strips of eight rows.
+// libtiff's own file, in strips of eight rows; this and the next one come from the library
+// references' module, loaded on the first call (ReferenceLibraries.h).
 bool Tiff(const std::string& path, const GrlImgUt::TDibImage& image, int compression, int quality);
 // OpenJPEG's default file stream: a JP2 file, lossless when rate is 0.
 bool Jpeg2000(const std::string& path, const GrlImgUt::TDibImage& image, double rate);

@@ -8,7 +8,6 @@
 #include "imgutil/formats/WriterKit.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace GrlImgUt {
 
@@ -37,8 +36,8 @@ bool TImgSettings::WriteJasperImage(const std::string& path, const TDibImage& im
     const int quality = std::clamp(ImgOpts.JpegQuality(), 1, 100);
     encoding.Rate = ImgOpts.LosslessJp2() || quality > 99 ? 0.0 : quality / 100.0;
     TCropRows rows(image, *crop);
-    std::vector<std::uint8_t> file;
-    return encode(encoding, rows, file) && WriteWholeFile(path, file);
+    TPictureOutput file(path);
+    return file.Open() && encode(encoding, rows, file) && file.Commit();
 }
 
 }

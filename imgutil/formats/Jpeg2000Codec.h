@@ -3,11 +3,11 @@
 // (imgutil/modules/OpenJpeg.cpp) share: a decoder that reads the headers first, so that the reader
 // can check the picture's size against its limits, and decodes only then; and an encoder. No
 // OpenJPEG type appears here.
+#include "imgutil/formats/FileSink.h"
 #include "imgutil/formats/RgbRows.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <vector>
 
 namespace GrlImgUt {
 
@@ -46,10 +46,10 @@ struct TJ2kEncoding {
 };
 
 // The module's entry points: a new decoder, owned by the caller, or null; and the encoder, which
-// puts the whole file into `file`, false when any step of the library failed.
+// writes the whole file into the empty `file` as the library goes, false when any step of the
+// library failed.
 using TJpeg2000DecoderFactory = TJpeg2000Decoder* (*)();
-using TJpeg2000Encoder = bool (*)(const TJ2kEncoding& encoding, TRgbRows& rows,
-                                  std::vector<std::uint8_t>& file);
+using TJpeg2000Encoder = bool (*)(const TJ2kEncoding& encoding, TRgbRows& rows, TFileSink& file);
 inline constexpr char Jpeg2000ModuleFile[] = "libtovak-openjpeg.so";
 inline constexpr char Jpeg2000FactorySymbol[] = "TovakMakeJpeg2000Decoder";
 inline constexpr char Jpeg2000EncoderSymbol[] = "TovakEncodeJpeg2000";

@@ -3,6 +3,7 @@
 // (imgutil/modules/Libtiff.cpp) share. The module is the only part of the program that links the
 // TIFF library, which pulls in a dozen compression libraries: it is loaded on the first TIFF read
 // or write, never at start. No type of the library appears here.
+#include "imgutil/formats/FileSink.h"
 #include "imgutil/formats/RgbRows.h"
 
 #include <cstdint>
@@ -92,9 +93,10 @@ struct TTiffEncoding {
 };
 
 // The module's entry points: a new decoder, owned by the caller, or null; and the writer, which
-// puts the whole little-endian file into `file`, false when the library failed anywhere.
+// writes the whole little-endian file into the empty `file` as the library goes, false when the
+// library failed anywhere.
 using TTiffDecoderFactory = TTiffDecoder* (*)();
-using TTiffEncoder = bool (*)(const TTiffEncoding& encoding, TRgbRows& rows, std::vector<std::uint8_t>& file);
+using TTiffEncoder = bool (*)(const TTiffEncoding& encoding, TRgbRows& rows, TFileSink& file);
 inline constexpr char TiffModuleFile[] = "libtovak-tiff.so";
 inline constexpr char TiffDecoderSymbol[] = "TovakMakeTiffDecoder";
 inline constexpr char TiffEncoderSymbol[] = "TovakEncodeTiff";

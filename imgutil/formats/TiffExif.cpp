@@ -71,22 +71,28 @@ TExifTiffTags ExifTiffTags(const std::uint8_t* block, std::size_t size)
     return tags;
 }
 
-bool AppendExifDirectory(std::vector<std::uint8_t>& file, const std::uint8_t* block, std::size_t size,
+bool AppendExifDirectory(TFileSink& file, const std::uint8_t* block, std::size_t size,
                          std::uint32_t directory)
 {
     // The Exif pointer of the file's first directory.
-    if (!block || size < 8 || file.size() < 8)
+    const std::uint64_t length = file.Size();
+    std::uint8_t bytes[4];
+    if (!block || size < 8 || length < 8 || file.ReadAt(4, bytes, 4) != 4)
         return false;
-    const std::uint64_t first = Get32(&file[4], false);
-    if (first + 2 > file.size())
+    const std::uint64_t first = Get32(bytes, false);
+    if (first + 2 > length || file.ReadAt(first, bytes, 2) != 2)
         return false;
-    const std::uint64_t entries = Get16(&file[first], false);
-    if (first + 2 + 12 * entries > file.size())
+    const std::uint64_t entries = Get16(bytes, false);
+    if (first + 2 + 12 * entries > length)
         return false;
     std::uint64_t pointer = 0;
-    for (std::uint64_t i = 0; i < entries && !pointer; ++i)
-        if (Get16(&file[first + 2 + 12 * i], false) == ExifPointerTag)
-            pointer = first + 2 + 12 * i + 8;
+    for (std::uint64_t i = 0; i < entries && !pointer; ++i) {
+        const std::uint64_t at = first + 2 + 12 * i;
+        if (file.ReadAt(at, bytes, 2) != 2)
+            return false;
+        if (Get16(bytes, false) == ExifPointerTag)
+            pointer = at + 8;
+    }
     if (!pointer)
         return false;
 
@@ -148,12 +154,12 @@ bool AppendExifDirectory(std::vector<std::uint8_t>& file, const std::uint8_t* bl
         dataBytes = 0;
     }
 
-    const std::uint64_t start = file.size() + (file.size() & 1);
+    const std::uint64_t start = length + (length & 1);
     const std::uint64_t tableBytes = 2 + 12 * std::uint64_t{kept.size()} + 4;
     if (start + tableBytes + dataBytes > 0xFFFFFFFFu)
         return false;
-    std::vector<std::uint8_t> tail(static_cast<std::size_t>(start - file.size() + tableBytes + dataBytes), 0);
-    std::uint8_t* table = tail.data() + (start - file.size());
+    std::vector<std::uint8_t> tail(static_cast<std::size_t>(start - length + tableBytes + dataBytes), 0);
+    std::uint8_t* table = tail.data() + (start - length);
     std::uint8_t* data = table + tableBytes;
     Put16(static_cast<std::uint16_t>(kept.size()), table, false);
     std::uint64_t next = start + tableBytes;
@@ -191,9 +197,8 @@ bool AppendExifDirectory(std::vector<std::uint8_t>& file, const std::uint8_t* bl
         }
         data += e.Size;
     }
-    Put32(static_cast<std::uint32_t>(start), &file[pointer], false);
-    file.insert(file.end(), tail.begin(), tail.end());
-    return true;
+    Put32(static_cast<std::uint32_t>(start), bytes, false);
+    return file.WriteAt(length, tail.data(), tail.size()) && file.WriteAt(pointer, bytes, 4);
 }
 
 }

@@ -2,6 +2,8 @@
 // What the TIFF writer takes over from an EXIF block (a TIFF structure of its own, from outside:
 // every offset and count in it is checked against its size before it is used): the descriptive
 // tags of its first directory, and its Exif directory, appended to the finished file.
+#include "imgutil/formats/FileSink.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,8 +27,9 @@ TExifTiffTags ExifTiffTags(const std::uint8_t* block, std::size_t size);
 // order, the interoperability pointer left out) to a finished little-endian TIFF file, on an even
 // offset, and points the Exif pointer of the file's first directory at it. A directory that does not
 // fit its block becomes an empty one. False, with the file as it was, when the file has no such
-// pointer or the copy would take the file past the 4 GB its offsets reach.
-bool AppendExifDirectory(std::vector<std::uint8_t>& file, const std::uint8_t* block, std::size_t size,
+// pointer or the copy would take the file past the 4 GB its offsets reach; false also when the
+// file could not be written.
+bool AppendExifDirectory(TFileSink& file, const std::uint8_t* block, std::size_t size,
                          std::uint32_t directory);
 
 }

@@ -8,7 +8,6 @@
 #include "imgutil/formats/WriterKit.h"
 
 #include <new>
-#include <vector>
 
 namespace GrlImgUt {
 
@@ -60,13 +59,13 @@ bool TImgSettings::WriteTiff(const std::string& path, const TDibImage& image, co
             }
         }
         TCropRows rows(image, *crop);
-        std::vector<std::uint8_t> file;
-        if (!encode(encoding, rows, file))
+        TPictureOutput file(path);
+        if (!file.Open() || !encode(encoding, rows, file))
             return false;
         if (encoding.ExifPointer
             && !AppendExifDirectory(file, metadata->Exif.get(), metadata->ExifSize, tags.ExifDirectory))
             return false;
-        return WriteWholeFile(path, file);
+        return file.Commit();
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -3,6 +3,7 @@
 #include "imgutil/ImgSettings.h"
 #include "imgutil/formats/ByteOrder.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace GrlImgUt {
@@ -11,6 +12,8 @@ namespace {
 
 // Bytes gathered before they go to the file: few enough system calls, little memory.
 constexpr std::size_t BufferSize = std::size_t{1} << 18;
+// What a library writes in pieces of at least this size goes to the file as it is, without a copy.
+constexpr std::size_t LargePiece = 4096;
 
 }
 
@@ -41,16 +44,16 @@ TPictureOutput::TPictureOutput(const std::string& path)
 bool TPictureOutput::Open()
 {
     Ok = File.Open();
-    if (Ok)
-        Buffer.reserve(BufferSize);
     return Ok;
 }
 
 bool TPictureOutput::Flush()
 {
-    if (Ok && !Buffer.empty())
-        Ok = File.write(reinterpret_cast<const char*>(Buffer.data()), static_cast<qint64>(Buffer.size()))
-            == static_cast<qint64>(Buffer.size());
+    if (Ok && !Buffer.empty()) {
+        Ok = File.WriteAt(static_cast<qint64>(Written), reinterpret_cast<const char*>(Buffer.data()),
+                          static_cast<qint64>(Buffer.size()));
+        Written += Buffer.size();
+    }
     Buffer.clear();
     return Ok;
 }
@@ -60,6 +63,8 @@ bool TPictureOutput::Write(const void* data, std::size_t size)
     if (!Ok)
         return false;
     if (Buffer.size() + size <= BufferSize) {
+        // Taken on the first bytes gathered: a library's file may need none.
+        Buffer.reserve(BufferSize);
         const auto* bytes = static_cast<const std::uint8_t*>(data);
         Buffer.insert(Buffer.end(), bytes, bytes + size);
         return true;
@@ -69,8 +74,32 @@ bool TPictureOutput::Write(const void* data, std::size_t size)
         return false;
     if (size < BufferSize)
         return Write(data, size);
-    Ok = File.write(static_cast<const char*>(data), static_cast<qint64>(size)) == static_cast<qint64>(size);
+    Ok =
+        File.WriteAt(static_cast<qint64>(Written), static_cast<const char*>(data), static_cast<qint64>(size));
+    Written += size;
     return Ok;
+}
+
+bool TPictureOutput::WriteAt(std::uint64_t offset, const void* data, std::size_t size)
+{
+    // The small pieces that libraries add at the end, such as directory entries, are gathered.
+    if (offset == Size() && size < LargePiece)
+        return Write(data, size);
+    // An offset beyond what the file can hold turns negative and is refused.
+    if (!Flush())
+        return false;
+    Ok = File.WriteAt(static_cast<qint64>(offset), static_cast<const char*>(data), static_cast<qint64>(size));
+    Written = std::max<std::uint64_t>(Written, offset + size);
+    return Ok;
+}
+
+std::size_t TPictureOutput::ReadAt(std::uint64_t offset, void* data, std::size_t size)
+{
+    if (!Flush())
+        return 0;
+    const qint64 read =
+        File.ReadAt(static_cast<qint64>(offset), static_cast<char*>(data), static_cast<qint64>(size));
+    return read > 0 ? static_cast<std::size_t>(read) : 0;
 }
 
 bool TPictureOutput::Put16(std::uint16_t value, bool bigEndian)
@@ -95,12 +124,6 @@ bool TPictureOutput::Commit()
     }
     Ok = File.Commit();
     return Ok;
-}
-
-bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
-    TPictureOutput output(path);
-    return output.Open() && output.Write(bytes.data(), bytes.size()) && output.Commit();
 }
 
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What the picture writers share. A write goes: check the settings' crop rectangle against the
-// image, gather the file's bytes and hand them to the program's one safe writer in large pieces, and
-// commit only when every byte went out: a failed or interrupted save leaves any old file whole.
+// image, hand the file's bytes to the program's one safe writer in large pieces as they are made,
+// and commit only when every byte went out: a failed or interrupted save leaves any old file whole.
 #include "imgutil/DibImage.h"
+#include "imgutil/formats/FileSink.h"
 #include "imgutil/formats/RgbRows.h"
 #include "platform/SafeFile.h"
 
@@ -56,18 +57,21 @@ private:
     TCrop Crop;
 };
 
-// A picture file being written through the safe writer.
-class TPictureOutput {
+// A picture file being written through the safe writer: in order, or at offsets by a library.
+class TPictureOutput final : public TFileSink {
 public:
     explicit TPictureOutput(const std::string& path);
     // False when the target is refused (not a regular file or a link to one) or the folder does
     // not take the file.
     bool Open();
-    // False, from the first failure on, when anything could not be written.
+    // Appends to the file; false, from the first failure on, when anything could not be written.
     bool Write(const void* data, std::size_t size);
     bool Put8(std::uint8_t value) { return Write(&value, 1); }
     bool Put16(std::uint16_t value, bool bigEndian);
     bool Put32(std::uint32_t value, bool bigEndian);
+    bool WriteAt(std::uint64_t offset, const void* data, std::size_t size) override;
+    std::size_t ReadAt(std::uint64_t offset, void* data, std::size_t size) override;
+    std::uint64_t Size() const override { return Written + Buffer.size(); }
     // Writes what is left, flushes the file to disk and puts it in place of the old one; false, with
     // the old file left as it was, when any write, the flush or the rename failed.
     bool Commit();
@@ -77,11 +81,9 @@ private:
     bool Flush();
 
     TSafeFile File;
-    std::vector<std::uint8_t> Buffer;
+    std::vector<std::uint8_t> Buffer;   // what goes at the end of the file next
+    std::uint64_t Written = 0;          // the file's length without the buffer
     bool Ok = false;
 };
-
-// Writes `bytes` as the whole file at `path` through the safe writer.
-bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }

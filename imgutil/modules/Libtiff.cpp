@@ -143,65 +143,55 @@ private:
     bool RgbaBegun = false;
 };
 
-// The file being written, in memory: the library seeks back to finish its directories, and the
-// caller appends to the file before it goes to disk.
-struct TMemoryFile {
-    std::vector<std::uint8_t>* Bytes = nullptr;
+// The file being written: straight into the file being saved, where the library seeks back to
+// finish its directories, and reads them back where it must.
+struct TSinkFile {
+    TFileSink* File = nullptr;
     std::uint64_t At = 0;
 };
 
-tmsize_t ReadMemory(thandle_t handle, void* data, tmsize_t size)
+tmsize_t ReadSink(thandle_t handle, void* data, tmsize_t size)
 {
-    auto& m = *static_cast<TMemoryFile*>(handle);
-    if (size < 0 || m.At >= m.Bytes->size())
+    auto& f = *static_cast<TSinkFile*>(handle);
+    if (size < 0)
         return 0;
-    const std::uint64_t n = std::min<std::uint64_t>(static_cast<std::uint64_t>(size), m.Bytes->size() - m.At);
-    std::memcpy(data, m.Bytes->data() + m.At, n);
-    m.At += n;
+    const std::size_t n = f.File->ReadAt(f.At, data, static_cast<std::size_t>(size));
+    f.At += n;
     return static_cast<tmsize_t>(n);
 }
 
-tmsize_t WriteMemory(thandle_t handle, void* data, tmsize_t size)
+tmsize_t WriteSink(thandle_t handle, void* data, tmsize_t size)
 {
-    auto& m = *static_cast<TMemoryFile*>(handle);
-    if (size < 0)
+    auto& f = *static_cast<TSinkFile*>(handle);
+    if (size < 0 || !f.File->WriteAt(f.At, data, static_cast<std::size_t>(size)))
         return -1;
-    const std::uint64_t end = m.At + static_cast<std::uint64_t>(size);
-    try {
-        if (end > m.Bytes->size())
-            m.Bytes->resize(end);
-    } catch (...) {
-        return -1;   // out of memory: a failed write, as the library knows it
-    }
-    std::memcpy(m.Bytes->data() + m.At, data, static_cast<std::size_t>(size));
-    m.At = end;
+    f.At += static_cast<std::uint64_t>(size);
     return size;
 }
 
-toff_t SeekMemory(thandle_t handle, toff_t offset, int whence)
+toff_t SeekSink(thandle_t handle, toff_t offset, int whence)
 {
-    auto& m = *static_cast<TMemoryFile*>(handle);
+    auto& f = *static_cast<TSinkFile*>(handle);
     std::uint64_t base = 0;
     if (whence == SEEK_CUR)
-        base = m.At;
+        base = f.At;
     else if (whence == SEEK_END)
-        base = m.Bytes->size();
-    m.At = base + offset;
-    return m.At;
+        base = f.File->Size();
+    f.At = base + offset;
+    return f.At;
 }
 
-int CloseMemory(thandle_t) { return 0; }
-toff_t SizeOfMemory(thandle_t handle) { return static_cast<TMemoryFile*>(handle)->Bytes->size(); }
-int MapMemory(thandle_t, void**, toff_t*) { return 0; }
-void UnmapMemory(thandle_t, void*, toff_t) {}
+int CloseSink(thandle_t) { return 0; }
+toff_t SizeOfSink(thandle_t handle) { return static_cast<TSinkFile*>(handle)->File->Size(); }
+int MapSink(thandle_t, void**, toff_t*) { return 0; }
+void UnmapSink(thandle_t, void*, toff_t) {}
 
-bool Encode(const TTiffEncoding& e, TRgbRows& rows, std::vector<std::uint8_t>& file)
+bool Encode(const TTiffEncoding& e, TRgbRows& rows, TFileSink& file)
 {
-    file.clear();
-    TMemoryFile memory{&file, 0};
+    TSinkFile sink{&file, 0};
     // Little-endian whatever the machine: the caller patches the finished file in that order.
-    TTiffHandle tif(TIFFClientOpen("picture.tif", "wl", &memory, ReadMemory, WriteMemory, SeekMemory,
-                                   CloseMemory, SizeOfMemory, MapMemory, UnmapMemory));
+    TTiffHandle tif(TIFFClientOpen("picture.tif", "wl", &sink, ReadSink, WriteSink, SeekSink, CloseSink,
+                                   SizeOfSink, MapSink, UnmapSink));
     if (!tif)
         return false;
     TIFF* t = tif.get();
@@ -248,7 +238,7 @@ bool Encode(const TTiffEncoding& e, TRgbRows& rows, std::vector<std::uint8_t>& f
     if (!TIFFFlush(t))
         return false;
     tif.reset();
-    return !file.empty();
+    return file.Size() > 0;
 }
 
 }
@@ -268,8 +258,7 @@ extern "C" __attribute__((visibility("default"))) GrlImgUt::TTiffDecoder* TovakM
 static_assert(std::is_same_v<decltype(&TovakMakeTiffDecoder), GrlImgUt::TTiffDecoderFactory>);
 
 extern "C" __attribute__((visibility("default"))) bool
-TovakEncodeTiff(const GrlImgUt::TTiffEncoding& encoding, GrlImgUt::TRgbRows& rows,
-                std::vector<std::uint8_t>& file)
+TovakEncodeTiff(const GrlImgUt::TTiffEncoding& encoding, GrlImgUt::TRgbRows& rows, GrlImgUt::TFileSink& file)
 {
     try {
         GrlImgUt::Quiet();

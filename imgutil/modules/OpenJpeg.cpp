@@ -283,24 +283,19 @@ private:
     std::unique_ptr<opj_image_t, TImageFree> Image;
 };
 
-// The file being written, in memory: the library seeks back to finish the JP2 boxes.
+// The file being written: straight into the file being saved, where the library seeks back to
+// finish the JP2 boxes.
 struct TSink {
-    std::vector<std::uint8_t>* Bytes = nullptr;
+    TFileSink* File = nullptr;
     std::uint64_t At = 0;
 };
 
 OPJ_SIZE_T WriteBytes(void* buffer, OPJ_SIZE_T count, void* data)
 {
     TSink& sink = *static_cast<TSink*>(data);
-    const std::uint64_t end = sink.At + count;
-    try {
-        if (end > sink.Bytes->size())
-            sink.Bytes->resize(end);
-    } catch (...) {
-        return static_cast<OPJ_SIZE_T>(-1);   // out of memory: a failed write, as the library knows it
-    }
-    std::memcpy(sink.Bytes->data() + sink.At, buffer, count);
-    sink.At = end;
+    if (!sink.File->WriteAt(sink.At, buffer, count))
+        return static_cast<OPJ_SIZE_T>(-1);
+    sink.At += count;
     return count;
 }
 
@@ -330,9 +325,8 @@ int Resolutions(std::uint32_t width, std::uint32_t height)
     return levels;
 }
 
-bool Encode(const TJ2kEncoding& encoding, TRgbRows& rows, std::vector<std::uint8_t>& file)
+bool Encode(const TJ2kEncoding& encoding, TRgbRows& rows, TFileSink& file)
 {
-    file.clear();
     const std::uint32_t w = encoding.Width, h = encoding.Height;
     if (w == 0 || h == 0)
         return false;
@@ -393,7 +387,7 @@ bool Encode(const TJ2kEncoding& encoding, TRgbRows& rows, std::vector<std::uint8
     opj_stream_set_skip_function(stream.get(), SkipAhead);
     opj_stream_set_seek_function(stream.get(), SeekInSink);
     return opj_start_compress(codec.get(), image.get(), stream.get()) && opj_encode(codec.get(), stream.get())
-        && opj_end_compress(codec.get(), stream.get()) && !file.empty();
+        && opj_end_compress(codec.get(), stream.get()) && file.Size() > 0;
 }
 
 }
@@ -413,7 +407,7 @@ static_assert(std::is_same_v<decltype(&TovakMakeJpeg2000Decoder), GrlImgUt::TJpe
 
 extern "C" __attribute__((visibility("default"))) bool
 TovakEncodeJpeg2000(const GrlImgUt::TJ2kEncoding& encoding, GrlImgUt::TRgbRows& rows,
-                    std::vector<std::uint8_t>& file)
+                    GrlImgUt::TFileSink& file)
 {
     try {
         return GrlImgUt::Encode(encoding, rows, file);

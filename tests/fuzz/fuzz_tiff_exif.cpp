@@ -5,6 +5,7 @@
 
 #include "imgutil/formats/ByteOrder.h"
 #include "imgutil/formats/TiffExif.h"
+#include "support/MemorySink.h"
 
 #include <cstdint>
 #include <vector>
@@ -26,7 +27,8 @@ void Append(const std::uint8_t* data, std::size_t size, std::uint32_t directory)
 {
     std::vector<std::uint8_t> file = File();
     const std::size_t before = file.size();
-    FuzzCheck(GrlImgUt::AppendExifDirectory(file, data, size, directory));
+    TMemorySink sink(file);
+    FuzzCheck(GrlImgUt::AppendExifDirectory(sink, data, size, directory));
     const std::uint32_t at = Get32(&file[18], false);
     FuzzCheck(at == before + 1);
     const std::uint32_t count = Get16(&file[at], false);

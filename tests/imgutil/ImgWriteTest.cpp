@@ -1,6 +1,7 @@
 // The writer dispatch: the format by the extension, the crop rectangle, and what a save that
 // cannot be made leaves behind (every format alike: nothing but the old file).
 #include "platform/SafeFile.h"
+#include "support/PictureFixture.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/SpecialFiles.h"
 #include "support/WriterFixture.h"
@@ -123,6 +124,33 @@ TEST_F(ImgWrite, AFailedWriteOrFlushLeavesTheOldFileWholeAndNoTemporary)
         TSafeFile::FailSyncs(false);
         EXPECT_EQ(ReadBytes(path), OldBytes) << ext;
         EXPECT_EQ(Others(names), QStringList()) << ext;
+    }
+}
+
+TEST_F(ImgWrite, AWriteThatFailsPartWayLeavesTheOldFileWholeAndNoTemporary)
+{
+    // The TIFF and JPEG 2000 libraries write into the new file as they go and seek back in it to
+    // finish their headers; the TIFF writer then reads its directory back to append the Exif one.
+    GrlImgUt::TDibImage source;
+    const PictureFixture::TBytes exif =
+        PictureFixture::TiffStructure(false, {{271, 2, {}, std::string("Mk", 3)}}, {{33434, 5, {1, 100}}});
+    source.Exif = GrlImgUt::NewBlock(exif.size());
+    std::copy(exif.begin(), exif.end(), source.Exif.get());
+    source.ExifSize = static_cast<std::uint32_t>(exif.size());
+    Settings.ImgOpts.SetWriteExif(1);
+    const auto picture = Picture(120, 90);
+    for (const char* name : {"p.tif", "p.dng", "p.jp2", "p.jpc"}) {
+        ASSERT_TRUE(Save(name, *picture, &source)) << name;
+        const auto size = static_cast<qint64>(ReadBytes(PathOf(name)).size());
+        const std::string path = WriteFile(name, OldBytes);
+        for (const qint64 limit : {qint64{0}, size / 2, size - 1}) {
+            TSafeFile::FailWritesAfter(limit);
+            EXPECT_FALSE(Save(name, *picture, &source)) << name << " " << limit;
+            TSafeFile::FailWritesAfter(-1);
+            EXPECT_EQ(ReadBytes(path), OldBytes) << name << " " << limit;
+            EXPECT_EQ(Others({QString::fromStdString(name)}), QStringList()) << name;
+        }
+        QDir(QString::fromStdString(Folder)).remove(QString::fromStdString(name));
     }
 }
 

@@ -135,6 +135,36 @@ TEST_F(SafeFile, AFailedWriteOrFlushKeepsTheOldFile)
     }
 }
 
+TEST_F(SafeFile, WritesAtOffsetsReadBackAndFailLikeAnyWrite)
+{
+    const std::string path = Dir + "p.tif";
+    Put(path, "old picture");
+    {
+        TSafeFile file(path);
+        ASSERT_TRUE(file.Open());
+        ASSERT_TRUE(file.WriteAt(4, "body", 4));
+        ASSERT_TRUE(file.WriteAt(0, "head", 4));
+        ASSERT_TRUE(file.WriteAt(10, "end", 3));   // past the end: a gap of zeros
+        char back[13] = {};
+        EXPECT_EQ(file.ReadAt(0, back, sizeof back), 13);
+        EXPECT_EQ(QByteArray(back, 13), QByteArray("headbody\0\0end", 13));
+        EXPECT_EQ(file.ReadAt(13, back, 1), 0);
+        EXPECT_FALSE(file.WriteAt(-1, "x", 1));
+        ASSERT_TRUE(file.Commit());
+    }
+    EXPECT_EQ(Get(path), QByteArray("headbody\0\0end", 13));
+    // A full disk counts these writes too, and the old file stays.
+    TSafeFile::FailWritesAfter(6);
+    TSafeFile file(path);
+    ASSERT_TRUE(file.Open());
+    EXPECT_TRUE(file.WriteAt(100, "four", 4));
+    EXPECT_FALSE(file.WriteAt(0, "four", 4));
+    EXPECT_FALSE(file.WriteAt(4, "x", 1));
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(Get(path), QByteArray("headbody\0\0end", 13));
+    EXPECT_THAT(Entries(), ElementsAre("p.tif"));
+}
+
 TEST_F(SafeFile, ANewFileOnlyReplacesNothing)
 {
     const std::string path = Dir + "opts.tov";

@@ -3,6 +3,7 @@
 #include "imgutil/formats/TiffExif.h"
 
 #include "imgutil/formats/ByteOrder.h"
+#include "support/MemorySink.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <vector>
 
-using GrlImgUt::AppendExifDirectory;
 using GrlImgUt::ExifTiffTags;
 using GrlImgUt::Get16;
 using GrlImgUt::Get32;
@@ -20,6 +20,13 @@ using GrlImgUt::Put32;
 namespace {
 
 using TBytes = std::vector<std::uint8_t>;
+
+// The writer's append, on a file held in memory.
+bool AppendExifDirectory(TBytes& file, const std::uint8_t* block, std::size_t size, std::uint32_t directory)
+{
+    TMemorySink sink(file);
+    return GrlImgUt::AppendExifDirectory(sink, block, size, directory);
+}
 
 struct TRaw {
     std::uint16_t Tag, Type;

@@ -1,6 +1,7 @@
 // The TIFF and DNG writer: pixels back through our reader, the file's directory read byte by
 // byte, and the Exif directory it appends checked with the distribution's tiffdump.
 #include "imgutil/formats/ByteOrder.h"
+#include "support/PeakMemory.h"
 #include "support/PictureFixture.h"
 #include "support/WriterFixture.h"
 
@@ -282,4 +283,21 @@ TEST_F(TiffWriter, AnExifDirectoryThatDoesNotFitItsBlockBecomesAnEmptyOne)
     ASSERT_EQ(file.size(), at + 6u);
     EXPECT_EQ(Get16(&file[at], false), 0);
     EXPECT_EQ(Get32(&file[at + 2], false), 0u);
+}
+
+TEST_F(TiffWriter, ALargeSaveGoesToTheFileAsItIsMadeNotThroughMemory)
+{
+    // 2000 x 1500 pixels, 9 MB uncompressed. The first save loads the TIFF module, whose code
+    // counts no more than the pixels.
+    const auto picture = Picture(2000, 1500);
+    ASSERT_TRUE(Save("small.tif", *Picture(8, 8)));
+    if (!PeakMemory::Reset())
+        GTEST_SKIP() << "this system cannot set the peak of resident memory back";
+    const double before = PeakMemory::Peak();
+    ASSERT_TRUE(Save("large.tif", *picture));
+    const double grown = PeakMemory::Peak() - before;
+    // A few strips and the library's own needs; the whole file would be 9 MB.
+    EXPECT_LT(grown, 2.0 * 1024 * 1024) << grown;
+    ASSERT_TRUE(Load(PathOf("large.tif")));
+    EXPECT_EQ(Difference(*picture), 0);
 }
