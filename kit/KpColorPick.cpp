@@ -6,6 +6,7 @@
 #include "look/UiGlobals.h"
 #include "platform/Prompt.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -197,6 +198,18 @@ void KpColorPick::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         LeftDown();
     event->accept();
+}
+
+void KpColorPick::keyPressEvent(QKeyEvent* event)
+{
+    // The buttons never take the focus, so Enter is the keyboard's "Select". Every typed component
+    // was checked as it was typed: the colour is already what the edits show.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        CloseOk(*this);
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void KpColorPick::reject() { CloseCancel(*this); }

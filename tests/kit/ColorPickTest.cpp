@@ -341,10 +341,9 @@ TEST_F(ColorPick, SelectAnswersOneAndEverythingElseTwo)
         {"Enter",
          [](KpColorPick& p) {
              QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-             QApplication::sendEvent(&p.RedEdit, &enter);
-             p.CancelButton.click();
+             QApplication::sendEvent(&p, &enter);
          },
-         2},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -359,6 +358,53 @@ TEST_F(ColorPick, SelectAnswersOneAndEverythingElseTwo)
         watchdog.start(8000);
         EXPECT_EQ(p.exec(), c.Result);
         EXPECT_FALSE(p.isVisible());
+    }
+}
+
+TEST_F(ColorPick, EnterInAnEditSelectsTheTypedColour)
+{
+    struct Case {
+        const char* What;
+        int Channel;
+        const char* Typed;   // after selecting the edit's text; "\b" empties it
+        Qt::Key Enter;
+        Qt::KeyboardModifiers Modifiers;
+        COLORREF Chosen;
+        std::vector<std::string> Prompts;
+    };
+    const Case cases[] = {
+        {"Return after a red", 0, "200", Qt::Key_Return, Qt::NoModifier, RGB(200, 6, 7), {}},
+        {"keypad Enter after a blue", 2, "77", Qt::Key_Enter, Qt::KeypadModifier, RGB(5, 6, 77), {}},
+        {"an emptied green is 0", 1, "\b", Qt::Key_Enter, Qt::KeypadModifier, RGB(5, 0, 7), {}},
+        // The key that goes past 255 is refused at once; Enter then takes the red that stands.
+        {"Return after a refused red",
+         0,
+         "256",
+         Qt::Key_Return,
+         Qt::NoModifier,
+         RGB(25, 6, 7),
+         {"Invalid Red value! (0 - 255)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Prompts.clear();
+        KpColorPick p(RGB(5, 6, 7));
+        QTimer::singleShot(0, &p, [&] {
+            KpEditNo& edit = p.Edit(c.Channel);
+            edit.setFocus();
+            edit.selectAll();
+            Type(edit, c.Typed);
+            // The edit does not take Enter: it goes on to the picker.
+            QKeyEvent enter(QEvent::KeyPress, c.Enter, c.Modifiers, "\r");
+            QApplication::sendEvent(&edit, &enter);
+        });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, &p, [&p] { p.done(99); });
+        watchdog.start(8000);
+        EXPECT_EQ(p.exec(), 1);
+        EXPECT_EQ(p.CurrentColor, c.Chosen);
+        EXPECT_EQ(Prompts, c.Prompts);
     }
 }
 
