@@ -633,8 +633,9 @@ TEST_F(OptionsDialog, HelpOpensTheOptionsPageUsableWhileTheDialogRuns)
     EXPECT_EQ(result, 2);
     EXPECT_TRUE(dialogOpen);
     EXPECT_TRUE(help.Page.endsWith("TovOpt.htm")) << help.Page.toStdString();
-    // It belongs to the dialog, so the dialog's modal run does not block it.
-    EXPECT_EQ(help.Parent, &d);
+    // The modal run does not block it, and it stays its usual owner's: it outlives the dialog.
+    EXPECT_TRUE(help.Usable);
+    EXPECT_EQ(help.Parent, &help.MainWindow);
     EXPECT_EQ(help.Help.Owner.data(), &help.MainWindow);
 }
 
