@@ -168,7 +168,7 @@ void KpColorPick::OnEditChange(int channel)
         // Text that is no whole number counts as out of range.
         const std::optional<int> number = edit.IsValid() ? edit.GetValue() : std::nullopt;
         if (!number || *number < 0 || *number > 255) {
-            PromptOK(std::string("Invalid ") + ChannelNames[channel] + " value! (0 - 255)");
+            PromptOK(std::string("Invalid ") + ChannelNames[channel] + " value! " + PromptRange(0, 255));
             edit.setText(QString::number(Component(CurrentColor, channel)));
             return;
         }

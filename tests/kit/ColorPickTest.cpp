@@ -16,6 +16,12 @@
 
 namespace {
 
+// The picker's answer to a component outside 0 to 255.
+std::string Refusal(const std::string& channel)
+{
+    return "Invalid " + channel + " value! " + PromptRange(0, 255);
+}
+
 class ColorPick : public KitTest {
 protected:
     void SetUp() override
@@ -231,13 +237,13 @@ TEST_F(ColorPick, TheEditsTakeComponentsAndRefuseWhatIsOutOfRange)
     struct Case {
         int Channel;
         const char* Typed;
-        const char* Prompt;
+        std::string Prompt;
     };
     const Case refused[] = {
-        {0, "256", "Invalid Red value! (0 - 255)"},
-        {0, "-1", "Invalid Red value! (0 - 255)"},
-        {2, "99999999999", "Invalid Blue value! (0 - 255)"},
-        {1, "1 2", "Invalid Green value! (0 - 255)"},
+        {0, "256", Refusal("Red")},
+        {0, "-1", Refusal("Red")},
+        {2, "99999999999", Refusal("Blue")},
+        {1, "1 2", Refusal("Green")},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.Typed);
@@ -260,7 +266,7 @@ TEST_F(ColorPick, TheEditsTakeComponentsAndRefuseWhatIsOutOfRange)
     EXPECT_EQ(p.CurrentColor, RGB(100, 200, 0));
     Type(p.RedEdit, "0");
     ASSERT_EQ(Prompts.size(), 1u);
-    EXPECT_EQ(Prompts[0], "Invalid Red value! (0 - 255)");
+    EXPECT_EQ(Prompts[0], Refusal("Red"));
     ExpectShows(p, RGB(100, 200, 0));
 }
 
@@ -383,7 +389,7 @@ TEST_F(ColorPick, EnterInAnEditSelectsTheTypedColour)
          Qt::Key_Return,
          Qt::NoModifier,
          RGB(25, 6, 7),
-         {"Invalid Red value! (0 - 255)"}},
+         {Refusal("Red")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);

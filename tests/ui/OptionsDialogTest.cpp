@@ -477,7 +477,7 @@ TEST_F(OptionsDialog, TheMoneyFieldTakesOnlyWhatTheOptionsFileKeeps)
         EXPECT_EQ(Context->Speed, c.Refused ? 1 : 3);
         if (c.Refused) {
             ASSERT_EQ(Prompts.size(), 1u);
-            EXPECT_EQ(Prompts[0], "Invalid Initial Game Money Amount! (1 - 1000000000)");
+            EXPECT_EQ(Prompts[0], "Invalid Initial Game Money Amount! " + PromptRange(1, 1000000000));
         } else {
             EXPECT_TRUE(Prompts.empty());
         }
