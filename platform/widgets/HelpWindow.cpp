@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
@@ -14,7 +15,7 @@ const char* const HelpRoot = ":/help/";
 const char* const ContentsPage = "contents.html";
 const char* const ModalTieName = "modalTie";
 
-// The window a top-level widget stands above: its owner's, or none.
+// The window that a top-level widget belongs to: its owner's, or none.
 QWindow* OwnerWindow(const QWidget& window)
 {
     const QWidget* owner = window.parentWidget();
@@ -22,13 +23,16 @@ QWindow* OwnerWindow(const QWidget& window)
 }
 
 // Ties a help window to a modal window as a transient of it, so that the modal run does not block
-// it, and unties it when the modal window is hidden (its run is over) or destroyed.
+// it, and unties it when the modal window is hidden (its run is over) or destroyed. The help window
+// then stays with the window the modal one belonged to (as it stood above that one, it stays
+// above it), or with its own owner.
 class TModalTie : public QObject {
 public:
     TModalTie(QTextBrowser& help, QWidget& modal)
         : QObject(&help)
         , Help(&help)
         , Modal(&modal)
+        , Home(OwnerWindow(modal) ? OwnerWindow(modal) : OwnerWindow(help))
     {
         setObjectName(ModalTieName);
         modal.installEventFilter(this);
@@ -55,12 +59,23 @@ private:
         if (Modal)
             Modal->removeEventFilter(this);
         if (Help && Help->windowHandle())
-            Help->windowHandle()->setTransientParent(OwnerWindow(*Help));
+            Help->windowHandle()->setTransientParent(Home);
+        // The window that takes the focus back when the modal one closes would cover the page the
+        // player was reading (a full-screen window stands above all others while it has the
+        // focus): the page comes to the front again once that is done.
+        if (Help && Help->isVisible())
+            QTimer::singleShot(0, Help.data(), [help = Help] {
+                if (help && help->isVisible()) {
+                    help->raise();
+                    help->activateWindow();
+                }
+            });
         deleteLater();
     }
 
     QPointer<QTextBrowser> Help;
     QPointer<QWidget> Modal;
+    QPointer<QWindow> Home;
 };
 
 }   // namespace

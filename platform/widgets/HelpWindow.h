@@ -19,7 +19,8 @@ void ShowHelpPage(QPointer<QTextBrowser>& window, const std::string& topic, QWid
 
 // Lets the help window take input while `modal` runs modally (a modal run blocks every window that
 // does not belong to it) without making the window a part of `modal`: the window outlives it. Once
-// `modal` is hidden or destroyed, the window belongs to its owner again.
+// `modal` is hidden or destroyed, the window stays with the window that `modal` belonged to, in
+// front.
 void KeepHelpUsableDuring(QTextBrowser& window, QWidget& modal);
 
 bool IsHelpWindowOpen(const QPointer<QTextBrowser>& window);

@@ -63,13 +63,14 @@ protected:
         auto windowHelp = std::make_unique<TWindowHelp>();
         Help = windowHelp.get();
         Context.Help = std::move(windowHelp);
+        MainWindow.show();
     }
 
     // Runs a dialog whose Help shows `topic`; notes the help window and whether it took input
     // meanwhile. The dialog is gone when this returns.
     void RunDialogHelp(const std::string& topic)
     {
-        auto dialog = std::make_unique<QDialog>();
+        auto dialog = std::make_unique<QDialog>(&MainWindow);
         DuringModal(
             0,
             [&] {
@@ -83,6 +84,7 @@ protected:
         QApplication::processEvents();
     }
 
+    QWidget MainWindow;   // what the dialogs belong to
     TGameContext Context{nullptr};
     TWindowHelp* Help = nullptr;
     QPointer<QTextBrowser> ShownDuringRun;
@@ -98,9 +100,9 @@ TEST_F(HelpFromADialog, ItsPageStaysOpenAndUsableAfterTheDialogCloses)
     EXPECT_TRUE(Help->Window->isVisible());
     EXPECT_EQ(Help->Window->source().toString(), PageOf("TovOpt.htm"));
     EXPECT_TRUE(TakesInput(*Help->Window));
-    // Tied to no window that is gone.
+    // It stays above the window the dialog belonged to, not tied to the dialog that is gone.
     ASSERT_NE(Help->Window->windowHandle(), nullptr);
-    EXPECT_EQ(Help->Window->windowHandle()->transientParent(), nullptr);
+    EXPECT_EQ(Help->Window->windowHandle()->transientParent(), MainWindow.windowHandle());
 }
 
 TEST_F(HelpFromADialog, ShowsItsTopicInTheHelpAlreadyOpen)
