@@ -101,7 +101,7 @@ TLook Look(QFileDialog& d, const QWidget* panel)
     return look;
 }
 
-class DialogFit : public TImageDialogTest {
+class FileDialogFit : public TImageDialogTest {
 protected:
     void SetUp() override
     {
@@ -172,7 +172,7 @@ protected:
 
 }   // namespace
 
-TEST_F(DialogFit, WholeOnTheScreenWithTheirColumnsAtEveryInterfaceSize)
+TEST_F(FileDialogFit, WholeOnTheScreenWithTheirColumnsAtEveryInterfaceSize)
 {
     for (const char kind : {'o', 's', 'f'}) {
         for (const int pixels : FontSizes) {
@@ -190,7 +190,7 @@ TEST_F(DialogFit, WholeOnTheScreenWithTheirColumnsAtEveryInterfaceSize)
     }
 }
 
-TEST_F(DialogFit, AnOwnerPartlyOffTheScreenKeepsTheDialogOnIt)
+TEST_F(FileDialogFit, AnOwnerPartlyOffTheScreenKeepsTheDialogOnIt)
 {
     for (const QPoint corner : {QPoint(-300, -200), QPoint(Area().right() - 100, Area().bottom() - 100)}) {
         SCOPED_TRACE(corner.x());
