@@ -7,8 +7,8 @@ class TGameHelp {
 public:
     virtual ~TGameHelp() = default;
 
-    // Shows the help at a topic page ("TovGoS.htm", ...; empty: the contents), after closing the
-    // help window shown before: only one is open at a time.
+    // Shows the help at a topic page ("TovGoS.htm", ...; empty: the contents), in the help window
+    // already open when there is one: only one is open at a time.
     virtual void ShowTopic(const std::string& topic);
     // True while the help window is open.
     virtual bool IsOpen() const;

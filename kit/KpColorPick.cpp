@@ -7,6 +7,7 @@
 #include "look/UiGlobals.h"
 #include "platform/Prompt.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -177,7 +178,7 @@ void KpColorPick::OnEditChange(int channel)
         // Text that is no whole number counts as out of range.
         const std::optional<int> number = edit.IsValid() ? edit.GetValue() : std::nullopt;
         if (!number || *number < 0 || *number > 255) {
-            PromptOK(std::string("Invalid ") + ChannelNames[channel] + " value! (0 - 255)");
+            PromptOK(std::string("Invalid ") + ChannelNames[channel] + " value! " + PromptRange(0, 255));
             edit.setText(QString::number(Component(CurrentColor, channel)));
             return;
         }
@@ -207,6 +208,18 @@ void KpColorPick::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         LeftDown();
     event->accept();
+}
+
+void KpColorPick::keyPressEvent(QKeyEvent* event)
+{
+    // The buttons never take the focus, so Enter is the keyboard's "Select". Every typed component
+    // was checked as it was typed: the colour is already what the edits show.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        CloseOk(*this);
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void KpColorPick::reject() { CloseCancel(*this); }

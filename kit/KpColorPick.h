@@ -1,7 +1,8 @@
 #pragma once
 // The kit's modal colour chooser: a grid of fixed colours, a colour ramp, a colour wheel, three
-// component edits and a preview, all showing one current colour. "Select" ends the run with 1 and
-// leaves the chosen colour in CurrentColor; "Cancel", Escape and the close box end it with 2.
+// component edits and a preview, all showing one current colour. "Select" and Enter end the run
+// with 1 and leave the chosen colour in CurrentColor; "Cancel", Escape and the close box end it
+// with 2.
 // The window is laid out once, from the horizontal interface scale in force when it is built.
 #include "kit/HsvControls.h"
 #include "kit/KpButton.h"
@@ -48,6 +49,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Enter, from the edits too, selects.
+    void keyPressEvent(QKeyEvent* event) override;
     // Escape and the close box cancel.
     void reject() override;
 };

@@ -35,6 +35,14 @@ std::string DeQtf(const std::string& text)
     return out;
 }
 
+std::string PromptRange(long long low, long long high)
+{
+    // No-break spaces around the dash, and a word joiner after it: a line may break after a
+    // hyphen, even before a no-break space.
+    const char* const glue = "\u00A0-\u2060\u00A0";
+    return "(" + std::to_string(low) + glue + std::to_string(high) + ")";
+}
+
 void SetPromptPresenter(TPromptHook presenter) { Presenter = std::move(presenter); }
 
 TPromptHook SetPromptHook(TPromptHook hook)

@@ -18,6 +18,9 @@ std::string PromptPlainText(const std::string& text);
 // Escapes the notation's special characters.
 std::string DeQtf(const std::string& text);
 
+// "(low - high)" for a prompt text, held together so that the box never breaks a line inside it.
+std::string PromptRange(long long low, long long high);
+
 // What shows a prompt: it receives the plain text.
 using TPromptHook = std::function<void(const std::string& plainText)>;
 

@@ -46,6 +46,22 @@ void SetUpLabel(KpText& label, const char* text, int x, int y, int cx, int cy, c
     label.setAlignment(alignment | Qt::AlignVCenter);
 }
 
+// The interface face is a little wider than the layout was drawn for: a text wider than its label
+// widens the label away from the side the text is aligned to, so that the text keeps its place and
+// shows whole.
+void WidenToText(KpText& label)
+{
+    const int extra =
+        QFontMetrics(label.font()).horizontalAdvance(label.text()) - label.contentsRect().width();
+    if (extra <= 0)
+        return;
+    const QRect r = label.geometry();
+    const int left = (label.alignment() & Qt::AlignRight) ? extra
+        : (label.alignment() & Qt::AlignHCenter)          ? extra / 2
+                                                          : 0;
+    label.setGeometry(r.x() - left, r.y(), r.width() + extra, r.height());
+}
+
 // The surface's bottom-up BGR rows from a picture.
 std::unique_ptr<GrlImgUt::TDibImage> SurfaceFrom(const QImage& picture)
 {
@@ -267,11 +283,18 @@ TTovAbout::TTovAbout(TGameContext* context, QWidget* owner)
         DoneButton.setFont(ToQFont(UiFont.WithBold().WithUnderline()));
     }
 
+    for (KpText* label : {&TitleLabel, &TmLabel, &VersionLabel, &CreditLabel1, &CreditLabel2, &WebLabel})
+        WidenToText(*label);
+    // The address is the implementer's: in the interface face it may be wider than its button, so
+    // its font gives way until it shows whole inside the button's edges.
+    KpFitFont(LinkButton, LinkButton.text(), LinkButton.width() - 6);
+
     // The title stands clear of the version line below it: the interface face is taller than the
-    // layout allows for, so the title and its mark move up by what their letters would overlap.
+    // layout allows for, so the title and its mark move up by what their letters would overlap,
+    // and by a gap besides.
     const QFontMetrics title(TitleLabel.font());
     const QFontMetrics version(VersionLabel.font());
-    const int titleBottom = TitleLabel.y() + title.ascent() + 1;
+    const int titleBottom = TitleLabel.y() + title.ascent() + KpScaleY(2);
     const int versionTop = VersionLabel.y() + (VersionLabel.height() - version.height()) / 2
         + version.ascent() - version.capHeight();
     if (titleBottom > versionTop) {

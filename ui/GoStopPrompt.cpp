@@ -42,7 +42,10 @@ void SetUpButton(KpButton& button, KpPanel& panel, KpRect rect, const char* text
 QSize TGoStop::SizeAt(float scaleX, float scaleY) { return {KpScale(376, scaleX), KpScale(115, scaleY)}; }
 
 TGoStop::TGoStop(TGameContext& context, TGamePlayer& player, bool goAllowed, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    // No title bar: some window managers put minimise, maximise and close boxes on every title bar,
+    // whatever the window asks for, and minimising the prompt would take the game with it. Like the
+    // message window, the prompt is a box drawn by its panel's frames.
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
 {
     Context = &context;
     Player = &player;

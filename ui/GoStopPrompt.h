@@ -1,7 +1,7 @@
 #pragma once
 // The human's GO/STOP prompt: the points so far and "GO!" and "STOP!", or only "STOP!" when going
-// on is not allowed. It runs modally and answers 1 for GO and 2 for STOP. It has no close box:
-// Escape and attempts to close it do nothing.
+// on is not allowed. It runs modally and answers 1 for GO and 2 for STOP. It has no title bar and
+// so no window boxes: Escape and attempts to close it do nothing.
 #include "kit/KpButton.h"
 #include "kit/KpPanel.h"
 #include "kit/KpText.h"

@@ -607,7 +607,7 @@ void TTovOpts::Save()
         // Checked before anything is written, so that a refused amount changes nothing.
         std::optional<std::int32_t> money;
         if (!ReadMoney(money)) {
-            PromptOK("Invalid Initial Game Money Amount! (1 - " + std::to_string(MaxInitialMoney) + ")");
+            PromptOK("Invalid Initial Game Money Amount! " + PromptRange(1, MaxInitialMoney));
             MoneyEdit.setFocus();
             return;
         }

@@ -11,13 +11,8 @@ void TWindowHelp::Close() { CloseHelpWindow(Window); }
 
 void ShowHelpFromModal(TGameContext& context, QWidget* modal, const std::string& topic)
 {
-    auto* help = dynamic_cast<TWindowHelp*>(context.Help.get());
-    if (!help) {
-        context.ShowHelpTopic(topic);
-        return;
-    }
-    const QPointer<QWidget> usualOwner = help->Owner;
-    help->Owner = modal;
     context.ShowHelpTopic(topic);
-    help->Owner = usualOwner;
+    auto* help = dynamic_cast<TWindowHelp*>(context.Help.get());
+    if (help && help->Window && modal)
+        KeepHelpUsableDuring(*help->Window, *modal);
 }

@@ -19,6 +19,7 @@ public:
     QPointer<QWidget> Owner;         // owner of help windows; none by default
 };
 
-// Shows a help topic from a window that runs modally. Such a run lets only the windows that belong
-// to it take input, so the help window belongs to `modal` (not to the usual owner) this time.
+// Shows a help topic from a window that runs modally: in the help window already open, when there
+// is one, or in a new one. Such a run lets only its own windows take input, so the help window is
+// kept usable while `modal` runs; it stays open with its page after `modal` has closed.
 void ShowHelpFromModal(TGameContext& context, QWidget* modal, const std::string& topic);

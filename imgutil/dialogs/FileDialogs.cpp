@@ -1,6 +1,8 @@
 #include "imgutil/dialogs/FileDialogs.h"
 
 #include "imgutil/ImgSettings.h"
+#include "imgutil/dialogs/ListFit.h"
+#include "imgutil/dialogs/PanelControls.h"
 
 #include <QEvent>
 #include <QFileDialog>
@@ -8,6 +10,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 namespace GrlImgUt {
@@ -129,8 +132,23 @@ void CentreOver(QWidget& dialog, const QWidget& owner)
     const QRect d = dialog.frameGeometry();
     const QRect o =
         owner.isWindow() ? owner.frameGeometry() : QRect(owner.mapToGlobal(QPoint(0, 0)), owner.size());
-    // May leave the screen when the owner is small or off-screen; the owner's centre wins.
-    dialog.move(o.left() + (o.width() - d.width()) / 2, o.top() + (o.height() - d.height()) / 2);
+    int x = o.left() + (o.width() - d.width()) / 2;
+    int y = o.top() + (o.height() - d.height()) / 2;
+    // An owner partly off the screen must not take the dialog's title bar or buttons with it.
+    // Before the dialog is first shown its frame is not known: room is kept for one.
+    const QRect area = ScreenArea(dialog);
+    if (area.isValid()) {
+        const QSize frame = d.size() == dialog.size() ? d.size() + FrameAllowance / 2 : d.size();
+        x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - frame.width()));
+        y = std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
+    }
+    dialog.move(x, y);
+}
+
+void FitToScreen(QFileDialog& dialog)
+{
+    FitOnScreen(dialog);
+    FitListToTexts(dialog);
 }
 
 QLineEdit* FileNameBox(const QFileDialog& dialog) { return dialog.findChild<QLineEdit*>("fileNameEdit"); }
@@ -194,6 +212,7 @@ bool TOpSvDlg::RunDialog(QFileDialog& dialog, QWidget* panel, TPanelPlace place)
     if (Brush)
         ColourPanel(*HookWindow, *Brush,
                     [this](QPalette& palette, QWidget* control) { return CtlColor(palette, control); });
+    FitToScreen(dialog);
 
     TOpSvHook hook(*this, dialog);
     return dialog.exec() == QDialog::Accepted;

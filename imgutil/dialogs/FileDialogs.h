@@ -135,8 +135,12 @@ void AddPanel(QFileDialog& dialog, QWidget* panel, TPanelPlace place);
 // takes that palette and paints its background.
 void ColourPanel(QWidget& panel, const QColor& brush,
                  const std::function<bool(QPalette& palette, QWidget* control)>& ctlColor);
-// Moves dialog, keeping its size, so that its centre lies over the owner's centre.
+// Moves dialog, keeping its size, so that its centre lies over the owner's centre, then as far as
+// it must to lie whole on the screen, with room for its frame.
 void CentreOver(QWidget& dialog, const QWidget& owner);
+// Keeps dialog, its panel added, whole on the screen at any interface size, with its list and side
+// bar as wide as what they show (FitOnScreen, FitListToTexts).
+void FitToScreen(QFileDialog& dialog);
 // The box where the name is typed; null when the dialog has none.
 QLineEdit* FileNameBox(const QFileDialog& dialog);
 

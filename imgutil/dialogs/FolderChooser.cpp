@@ -97,7 +97,7 @@ TSelDirDlg::TSelDirDlg(QWidget* owner, TImgSettings* settings)
 QWidget* TSelDirDlg::MakePanel(const QWidget& dialog)
 {
     Controls.clear();
-    const TPanelUnits u = PanelUnitsFor(dialog);
+    const TPanelUnits u = PanelUnitsFor(dialog, PanelWidth, PanelHeight);
     QWidget* panel = NewPanel(u, PanelWidth, PanelHeight);
 
     auto* backdrop = new QFrame(panel);
@@ -173,6 +173,7 @@ bool TSelDirDlg::Execute(std::string& folder, const std::string& title, bool off
     QObject::connect(&dialog, &QFileDialog::currentChanged, panel, [this] { Update(); });
 
     SizeForFont(dialog, {DialogWidth, DialogHeight});
+    FitToScreen(dialog);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     Controls.clear();
     Dialog = nullptr;

@@ -71,7 +71,7 @@ TOpImgDlg::~TOpImgDlg()
 
 QWidget* TOpImgDlg::MakePanel(const QWidget& dialog)
 {
-    const TPanelUnits u = PanelUnitsFor(dialog);
+    const TPanelUnits u = PanelUnitsFor(dialog, PanelWidth, PanelHeight);
     QWidget* panel = NewPanel(u, PanelWidth, PanelHeight);
 
     // Made in this order, so that the backdrop lies beneath the others.

@@ -19,15 +19,35 @@ double FontScale(const QWidget& dialog)
 // Room on the dialog's screen, less what its frame and title take; empty without a screen.
 QSize ScreenRoom(const QWidget& dialog)
 {
-    const QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return {};
-    return screen->availableGeometry().size() - QSize(32, 64);
+    const QRect area = ScreenArea(dialog);
+    return area.isValid() ? area.size() - FrameAllowance : QSize();
 }
+
+// The share of the screen's height that a panel may take.
+constexpr double PanelShare = 0.4;
+
+bool FitsIn(QSize size, QSize room) { return size.width() <= room.width() && size.height() <= room.height(); }
 
 }   // namespace
 
-TPanelUnits PanelUnitsFor(const QWidget& dialog) { return TPanelUnits{FontScale(dialog)}; }
+QRect ScreenArea(const QWidget& dialog)
+{
+    const QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+TPanelUnits PanelUnitsFor(const QWidget& dialog, int width, int height)
+{
+    TPanelUnits units{FontScale(dialog)};
+    const QSize room = ScreenRoom(dialog);
+    if (room.isValid() && width > 0 && height > 0) {
+        const TPanelUnits one;
+        const double most =
+            std::min(room.width() / double(one.Across(width)), room.height() * PanelShare / one.Down(height));
+        units.Scale = std::max(1.0, std::min(units.Scale, most));
+    }
+    return units;
+}
 
 QWidget* NewPanel(const TPanelUnits& units, int width, int height)
 {
@@ -46,7 +66,21 @@ void SizeForFont(QWidget& dialog, QSize normal)
     const QSize room = ScreenRoom(dialog);
     if (room.isValid())
         size = size.boundedTo(room);
-    dialog.resize(size.expandedTo(normal));
+    dialog.resize(size);
+}
+
+void FitOnScreen(QWidget& dialog)
+{
+    const QSize room = ScreenRoom(dialog);
+    if (!room.isValid())
+        return;
+    QFont font = dialog.font();
+    for (int pixels = QFontInfo(font).pixelSize();
+         !FitsIn(dialog.minimumSizeHint(), room) && pixels > PanelFontPixels;) {
+        font.setPixelSize(--pixels);
+        dialog.setFont(font);
+    }
+    dialog.resize(dialog.size().expandedTo(dialog.minimumSizeHint()).boundedTo(room));
 }
 
 namespace {

@@ -28,15 +28,29 @@ struct TPanelUnits {
     int FontPixels() const { return int(PanelFontPixels * Scale + 0.5); }
 };
 
-// The units of a panel in dialog: the dialog font's size against the panels' own, never below it.
-TPanelUnits PanelUnitsFor(const QWidget& dialog);
+// The units of a panel of width × height units in dialog: the dialog font's size against the
+// panels' own, never below it, but no larger than lets the panel take more than its share of the
+// screen, so that the dialog's own controls keep room beside it.
+TPanelUnits PanelUnitsFor(const QWidget& dialog, int width, int height);
 
 // A panel of width × height units in the font of the units, for the dialog to own.
 QWidget* NewPanel(const TPanelUnits& units, int width, int height);
 
+// What a window manager's frame may take around a dialog, where it has not told yet: a title bar
+// and borders.
+inline constexpr QSize FrameAllowance{32, 64};
+
+// The available area of the screen that dialog shows on; empty without a screen.
+QRect ScreenArea(const QWidget& dialog);
+
 // Gives dialog its first size: `normal` at the panels' own font size, larger in proportion to a
 // larger font, but kept on the screen.
 void SizeForFont(QWidget& dialog, QSize normal);
+
+// Keeps dialog, its panel added, whole on its screen with room for its frame: where even its
+// smallest layout would not fit, its own font (not its panel's) becomes smaller, down to the
+// panels' own size; then its size lies between what its layout needs and what the screen holds.
+void FitOnScreen(QWidget& dialog);
 
 // The units are those of a narrower font than ours: where a text of the panel (a label, a button,
 // a group box's title or a list's longest item) would not show whole, the panel and every control

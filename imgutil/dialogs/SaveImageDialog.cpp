@@ -97,7 +97,7 @@ QWidget* TSvImgDlg::MakePanel(const QWidget& dialog)
 {
     Controls.clear();
     const int width = WithScript ? WideWidth : NarrowWidth;
-    const TPanelUnits u = PanelUnitsFor(dialog);
+    const TPanelUnits u = PanelUnitsFor(dialog, width, PanelHeight);
     QWidget* panel = NewPanel(u, width, PanelHeight);
 
     const auto place = [&](int id, QWidget* control, QRect where) {

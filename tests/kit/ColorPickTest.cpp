@@ -16,6 +16,12 @@
 
 namespace {
 
+// The picker's answer to a component outside 0 to 255.
+std::string Refusal(const std::string& channel)
+{
+    return "Invalid " + channel + " value! " + PromptRange(0, 255);
+}
+
 class ColorPick : public KitTest {
 protected:
     void SetUp() override
@@ -231,13 +237,13 @@ TEST_F(ColorPick, TheEditsTakeComponentsAndRefuseWhatIsOutOfRange)
     struct Case {
         int Channel;
         const char* Typed;
-        const char* Prompt;
+        std::string Prompt;
     };
     const Case refused[] = {
-        {0, "256", "Invalid Red value! (0 - 255)"},
-        {0, "-1", "Invalid Red value! (0 - 255)"},
-        {2, "99999999999", "Invalid Blue value! (0 - 255)"},
-        {1, "1 2", "Invalid Green value! (0 - 255)"},
+        {0, "256", Refusal("Red")},
+        {0, "-1", Refusal("Red")},
+        {2, "99999999999", Refusal("Blue")},
+        {1, "1 2", Refusal("Green")},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.Typed);
@@ -260,7 +266,7 @@ TEST_F(ColorPick, TheEditsTakeComponentsAndRefuseWhatIsOutOfRange)
     EXPECT_EQ(p.CurrentColor, RGB(100, 200, 0));
     Type(p.RedEdit, "0");
     ASSERT_EQ(Prompts.size(), 1u);
-    EXPECT_EQ(Prompts[0], "Invalid Red value! (0 - 255)");
+    EXPECT_EQ(Prompts[0], Refusal("Red"));
     ExpectShows(p, RGB(100, 200, 0));
 }
 
@@ -341,10 +347,9 @@ TEST_F(ColorPick, SelectAnswersOneAndEverythingElseTwo)
         {"Enter",
          [](KpColorPick& p) {
              QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-             QApplication::sendEvent(&p.RedEdit, &enter);
-             p.CancelButton.click();
+             QApplication::sendEvent(&p, &enter);
          },
-         2},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -359,6 +364,53 @@ TEST_F(ColorPick, SelectAnswersOneAndEverythingElseTwo)
         watchdog.start(8000);
         EXPECT_EQ(p.exec(), c.Result);
         EXPECT_FALSE(p.isVisible());
+    }
+}
+
+TEST_F(ColorPick, EnterInAnEditSelectsTheTypedColour)
+{
+    struct Case {
+        const char* What;
+        int Channel;
+        const char* Typed;   // after selecting the edit's text; "\b" empties it
+        Qt::Key Enter;
+        Qt::KeyboardModifiers Modifiers;
+        COLORREF Chosen;
+        std::vector<std::string> Prompts;
+    };
+    const Case cases[] = {
+        {"Return after a red", 0, "200", Qt::Key_Return, Qt::NoModifier, RGB(200, 6, 7), {}},
+        {"keypad Enter after a blue", 2, "77", Qt::Key_Enter, Qt::KeypadModifier, RGB(5, 6, 77), {}},
+        {"an emptied green is 0", 1, "\b", Qt::Key_Enter, Qt::KeypadModifier, RGB(5, 0, 7), {}},
+        // The key that goes past 255 is refused at once; Enter then takes the red that stands.
+        {"Return after a refused red",
+         0,
+         "256",
+         Qt::Key_Return,
+         Qt::NoModifier,
+         RGB(25, 6, 7),
+         {Refusal("Red")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Prompts.clear();
+        KpColorPick p(RGB(5, 6, 7));
+        QTimer::singleShot(0, &p, [&] {
+            KpEditNo& edit = p.Edit(c.Channel);
+            edit.setFocus();
+            edit.selectAll();
+            Type(edit, c.Typed);
+            // The edit does not take Enter: it goes on to the picker.
+            QKeyEvent enter(QEvent::KeyPress, c.Enter, c.Modifiers, "\r");
+            QApplication::sendEvent(&edit, &enter);
+        });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, &p, [&p] { p.done(99); });
+        watchdog.start(8000);
+        EXPECT_EQ(p.exec(), 1);
+        EXPECT_EQ(p.CurrentColor, c.Chosen);
+        EXPECT_EQ(Prompts, c.Prompts);
     }
 }
 

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QTextBoundaryFinder>
 #include <string>
+#include <utility>
 #include <vector>
 
 TEST(Prompt, NotationGivesLinesAndDeQtfKeepsOutsideTextAsWritten)
@@ -27,6 +30,25 @@ TEST(Prompt, NotationGivesLinesAndDeQtfKeepsOutsideTextAsWritten)
         EXPECT_EQ(PromptPlainText(c.Text), c.Plain) << c.Text;
     for (const char* outside : {"/tmp/a&b`c/Tovak.tov", "plain", "&&``", ""})
         EXPECT_EQ(PromptPlainText(DeQtf(outside)), outside) << outside;
+}
+
+TEST(Prompt, ARangeOffersNoPlaceToBreakALine)
+{
+    for (const auto& [low, high] : {std::pair{1LL, 1000000000LL}, {0LL, 255LL}, {-5LL, 5LL}}) {
+        const std::string range = PromptRange(low, high);
+        const QString text = QString::fromStdString("Invalid value! " + range + " Again");
+        const qsizetype start = text.indexOf('('), end = text.indexOf(')') + 1;
+        // It reads as the range does; what holds it together shows nothing.
+        QString shown = text.mid(start, end - start);
+        shown.remove(QChar(0x2060)).replace(QChar(0x00A0), ' ');
+        EXPECT_EQ(shown, QString("(%1 - %2)").arg(low).arg(high));
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+        for (qsizetype at = breaks.toNextBoundary(); at != -1; at = breaks.toNextBoundary())
+            EXPECT_FALSE(at > start && at < end) << range << " breaks at " << at;
+        // Before and after it lines may still break.
+        breaks.setPosition(start);
+        EXPECT_TRUE(breaks.isAtBoundary()) << range;
+    }
 }
 
 TEST(Prompt, ThePresenterShowsItAndATestHookStandsInForThePresenter)

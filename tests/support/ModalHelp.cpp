@@ -2,6 +2,9 @@
 
 #include "engine/GameContext.h"
 
+#include <QGuiApplication>
+#include <QWindow>
+
 namespace {
 
 TWindowHelp& InstallWindowHelp(TGameContext& context, QWidget& owner)
@@ -27,4 +30,12 @@ void TModalHelp::Read()
     Parent = Help.Window->parentWidget();
     Page = Help.Window->source().toString();
     Visible = Help.Window->isVisible();
+    Usable = TakesInput(*Help.Window);
+}
+
+bool TakesInput(const QWidget& window)
+{
+    const QWindow* own = window.windowHandle();
+    const QWindow* modal = QGuiApplication::modalWindow();
+    return own && (!modal || modal == own || modal->isAncestorOf(own, QWindow::IncludeTransients));
 }

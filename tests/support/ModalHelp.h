@@ -1,7 +1,7 @@
 #pragma once
 // Help from a window that runs modally, set up as the main window sets it up: the context's help
 // is a window help whose usual owner is a stand-in main window. Read() takes what the help window
-// shows; call it inside the modal run, after the window's Help.
+// shows and whether it takes input; call it inside the modal run, after the window's Help.
 #include "ui/WindowHelp.h"
 
 #include <QString>
@@ -22,4 +22,9 @@ public:
     QWidget* Parent = nullptr;
     QString Page;
     bool Visible = false;
+    bool Usable = false;   // no modal run blocks it
 };
+
+// Qt's rule for modal runs: a window takes input when no window runs modally, or when it is the
+// modal window or one of its descendants, transient windows included.
+bool TakesInput(const QWidget& window);

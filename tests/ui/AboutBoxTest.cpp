@@ -112,6 +112,40 @@ TEST_F(About, TheTitleIsCentredWithItsMarkAtLargerSizes)
     EXPECT_EQ(box.DoneButton.font().pixelSize(), 13);
 }
 
+TEST_F(About, EveryTextFitsWhereItStandsAtEverySize)
+{
+    for (const char size : std::string("nljhegcs")) {
+        SCOPED_TRACE(std::string("size ") + size);
+        SetSize(size);
+        TTovAbout box(Context.get());
+        const QRect inside = box.InfoPanel.contentsRect();
+        // The labels' texts within their labels, the labels within the panel.
+        for (const KpText* label : {&box.TitleLabel, &box.TmLabel, &box.VersionLabel, &box.CreditLabel1,
+                                    &box.CreditLabel2, &box.WebLabel}) {
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
+            EXPECT_TRUE(inside.contains(label->geometry()));
+        }
+        // The link's address inside its button's frame (a 2-pixel edge and a pixel of room each side).
+        const QFontMetrics link(box.LinkButton.font());
+        EXPECT_LE(link.horizontalAdvance(box.LinkButton.text()), box.LinkButton.width() - 6);
+        EXPECT_LE(link.height(), box.LinkButton.height());
+        EXPECT_TRUE(inside.contains(box.LinkButton.geometry()));
+        EXPECT_LE(box.WebLabel.geometry().right(), box.LinkButton.x());
+        // Still about the size of the texts around it.
+        EXPECT_GE(box.LinkButton.font().pixelSize(), UiFontHeight - 2);
+        // The title's letters (drawn from the top of their label) end a clear gap above the version
+        // line's capitals (drawn centred in theirs), and start inside the panel.
+        const QFontMetrics title(box.TitleLabel.font());
+        const QFontMetrics version(box.VersionLabel.font());
+        const int titleBase = box.TitleLabel.y() + title.ascent();
+        const int versionCaps = box.VersionLabel.y() + (box.VersionLabel.height() - version.height()) / 2
+            + version.ascent() - version.capHeight();
+        EXPECT_GE(versionCaps - titleBase, 2);
+        EXPECT_GE(box.TitleLabel.y() + title.ascent() - title.capHeight(), inside.top());
+    }
+}
+
 TEST_F(About, ThePictureComesFromMemoryWithoutAnyFile)
 {
     // Temporary files would go to TMPDIR: point it at an empty folder of this test.

@@ -171,8 +171,9 @@ TEST_F(GoStop, HelpOpensTheGoStopPageUsableDuringThePrompt)
     });
     EXPECT_EQ(result, 2);
     EXPECT_TRUE(help.Page.endsWith("TovGoS.htm")) << help.Page.toStdString();
-    // It belongs to the prompt, so the prompt's modal run does not block it.
-    EXPECT_EQ(help.Parent, &prompt);
+    // The modal run does not block it, and it stays its usual owner's: it outlives the prompt.
+    EXPECT_TRUE(help.Usable);
+    EXPECT_EQ(help.Parent, &help.MainWindow);
     EXPECT_EQ(help.Help.Owner.data(), &help.MainWindow);
 }
 

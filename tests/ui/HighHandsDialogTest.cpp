@@ -410,8 +410,9 @@ TEST_F(HighHands, HelpOpensItsPageUsableWhileTheDialogRuns)
         EXPECT_EQ(result, 2);
         EXPECT_TRUE(help.Page.endsWith(QString::fromStdString(HelpPageFor("TovHiH.htm"))))
             << help.Page.toStdString();
-        // It belongs to the dialog, so the dialog's modal run does not block it.
-        EXPECT_EQ(help.Parent, &d) << amount;
+        // The modal run does not block it, and it stays its usual owner's: it outlives the dialog.
+        EXPECT_TRUE(help.Usable) << amount;
+        EXPECT_EQ(help.Parent, &help.MainWindow) << amount;
         EXPECT_EQ(help.Help.Owner.data(), &help.MainWindow);
     }
 }

@@ -485,7 +485,7 @@ TEST_F(OptionsDialog, TheMoneyFieldTakesOnlyWhatTheOptionsFileKeeps)
         EXPECT_EQ(Context->Speed, c.Refused ? 1 : 3);
         if (c.Refused) {
             ASSERT_EQ(Prompts.size(), 1u);
-            EXPECT_EQ(Prompts[0], "Invalid Initial Game Money Amount! (1 - 1000000000)");
+            EXPECT_EQ(Prompts[0], "Invalid Initial Game Money Amount! " + PromptRange(1, 1000000000));
         } else {
             EXPECT_TRUE(Prompts.empty());
         }
@@ -641,8 +641,9 @@ TEST_F(OptionsDialog, HelpOpensTheOptionsPageUsableWhileTheDialogRuns)
     EXPECT_EQ(result, 2);
     EXPECT_TRUE(dialogOpen);
     EXPECT_TRUE(help.Page.endsWith("TovOpt.htm")) << help.Page.toStdString();
-    // It belongs to the dialog, so the dialog's modal run does not block it.
-    EXPECT_EQ(help.Parent, &d);
+    // The modal run does not block it, and it stays its usual owner's: it outlives the dialog.
+    EXPECT_TRUE(help.Usable);
+    EXPECT_EQ(help.Parent, &help.MainWindow);
     EXPECT_EQ(help.Help.Owner.data(), &help.MainWindow);
 }
 

@@ -411,8 +411,9 @@ TEST_F(Themes, HelpStaysUsableWhileTheDialogRuns)
               2);
     EXPECT_TRUE(help.Page.endsWith("TovThm.htm")) << help.Page.toStdString();
     EXPECT_TRUE(help.Visible);
-    // It belongs to the dialog, so the dialog's modal run does not block it.
-    EXPECT_EQ(help.Parent, &d);
+    // The modal run does not block it, and it stays its usual owner's: it outlives the dialog.
+    EXPECT_TRUE(help.Usable);
+    EXPECT_EQ(help.Parent, &help.MainWindow);
     EXPECT_EQ(help.Help.Owner.data(), &help.MainWindow);
 }
 

@@ -10,6 +10,17 @@
 
 namespace {
 
+// No title bar, and nothing that asks for window boxes: some window managers put them on every
+// title bar whatever the flags say.
+void ExpectNoWindowBoxes(Qt::WindowFlags flags)
+{
+    EXPECT_TRUE(flags & Qt::FramelessWindowHint) << flags;
+    EXPECT_FALSE(flags
+                 & (Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                    | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint))
+        << flags;
+}
+
 class WindowPrompts : public UiSizeTest {
 protected:
     TGameContext context{nullptr};
@@ -31,6 +42,7 @@ TEST_F(WindowPrompts, EngineMessageIsPlacedOverTheTableAndClosesOnAKey)
 
     QPoint seenAt;
     QSize seenSize;
+    Qt::WindowFlags flags;
     bool inputWasOff = false;
     int lines = 0;
     DuringModal(
@@ -38,6 +50,7 @@ TEST_F(WindowPrompts, EngineMessageIsPlacedOverTheTableAndClosesOnAKey)
         [&] {
             TGameMsg* msg = FindWindow<TGameMsg>();
             ASSERT_NE(msg, nullptr);
+            flags = msg->windowFlags();
             seenAt = msg->pos();
             seenSize = msg->size();
             lines = msg->LineCount;
@@ -48,6 +61,7 @@ TEST_F(WindowPrompts, EngineMessageIsPlacedOverTheTableAndClosesOnAKey)
         [&] { engine.ShowMessage("Me~gets to play first", 2); });
 
     EXPECT_EQ(lines, 2);
+    ExpectNoWindowBoxes(flags);
     EXPECT_EQ(seenSize, QSize(304, 60));
     EXPECT_EQ(seenAt, QPoint((600 - 304) / 2, (600 - 60) / 2));
     EXPECT_TRUE(inputWasOff);
@@ -86,7 +100,7 @@ TEST_F(WindowPrompts, MessageOwnedByTheMainWindowGivesTheFocusBack)
     EXPECT_EQ(owner.focusWidget(), &owner);
 }
 
-TEST_F(WindowPrompts, GoStopRunsAsAToolWindowWithoutCloseBox)
+TEST_F(WindowPrompts, GoStopRunsAsAToolWindowWithoutWindowBoxes)
 {
     TGamePlayer player{&context, 1, 30};
     player.Points = 7;
@@ -114,7 +128,7 @@ TEST_F(WindowPrompts, GoStopRunsAsAToolWindowWithoutCloseBox)
         DuringModal(0, act, [&] { answer = prompts.AskGoStop(context, player, c.GoAllowed); });
         EXPECT_EQ(answer, c.Answer);
         EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
-        EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+        ExpectNoWindowBoxes(flags);
         EXPECT_EQ(points, "Points:  7");
         EXPECT_EQ(FindWindow<TGoStop>(), nullptr);
     }

@@ -13,10 +13,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -341,8 +343,10 @@ TEST_F(FileDialogs, SaveTakesAVeryLongPathInOneDialog)
 
 TEST_F(FileDialogs, DialogIsCentredOverASmallOwner)
 {
+    // In the middle of the screen, so that the centred dialog has room all round.
+    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
     QWidget owner;
-    owner.setGeometry(40, 30, 200, 150);
+    owner.setGeometry(middle.x() - 100, middle.y() - 75, 200, 150);
     owner.show();
     const QRect o = owner.frameGeometry();
 

@@ -1,8 +1,9 @@
 // tovak_imagedialogshot FOLDER [SIZES]: grabs the save-image dialog (narrow and wide panel), the
 // folder chooser and the open-image dialog into FOLDER, each whole and the first two's panels
 // alone, in the program's look, at each interface size of the letters SIZES (all eight when none
-// are given; the letter ends each file name). The image options go to a registry folder inside
-// FOLDER. For a look under a real X server; not a test.
+// are given; the letter ends each file name), and the whole screen with each dialog over the window
+// that opened it ("screen-" names). The image options go to a registry folder inside FOLDER. For a
+// look under a real X server (with a window manager, to see the frames); not a test.
 #include "imgutil/ImgSettings.h"
 #include "imgutil/dialogs/FolderChooser.h"
 #include "imgutil/dialogs/OpenImageDialog.h"
@@ -15,21 +16,32 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
 
 using namespace Shots;
 
+// The window that opens the dialogs: in the middle of the screen, smaller than it.
+QWidget* Opener = nullptr;
+
+void SaveScreen(const QString& folder, const QString& name)
+{
+    Save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), QDir(folder).filePath("screen-" + name));
+}
+
 void ShootSave(GrlImgUt::TImgSettings& settings, const QString& pictures, bool withScript,
                const QString& folder, char size)
 {
     const QString name = QString(withScript ? "saveimage-wide-%1" : "saveimage-%1").arg(size);
-    GrlImgUt::TSvImgDlg dlg(nullptr, &settings, withScript);
+    GrlImgUt::TSvImgDlg dlg(Opener, &settings, withScript);
     WhenShown<QFileDialog>([&](QFileDialog& d) {
         SelectInList(d, "holiday.jpg");
         Settle(300);
         Save(d, folder, name + ".png");
+        SaveScreen(folder, name + ".png");
         if (QWidget* backdrop = dlg.Control(GrlImgUt::TSvImgDlg::IdBackdrop))
             Save(*backdrop->parentWidget(), folder, name + "-panel.png");
         d.reject();
@@ -41,11 +53,12 @@ void ShootSave(GrlImgUt::TImgSettings& settings, const QString& pictures, bool w
 void ShootOpen(GrlImgUt::TImgSettings& settings, const QString& pictures, const QString& folder, char size)
 {
     const QString name = QString("openimage-%1").arg(size);
-    GrlImgUt::TOpImgDlg dlg(nullptr, &settings);
+    GrlImgUt::TOpImgDlg dlg(Opener, &settings);
     WhenShown<QFileDialog>([&](QFileDialog& d) {
         SelectInList(d, "garden.png");
         Settle(300);
         Save(d, folder, name + ".png");
+        SaveScreen(folder, name + ".png");
         d.reject();
     });
     std::string path;
@@ -55,12 +68,13 @@ void ShootOpen(GrlImgUt::TImgSettings& settings, const QString& pictures, const 
 void ShootFolders(const QString& pictures, const QString& folder, char size)
 {
     const QString name = QString("folderchooser-%1").arg(size);
-    GrlImgUt::TSelDirDlg dlg(nullptr, nullptr);
+    GrlImgUt::TSelDirDlg dlg(Opener, nullptr);
     bool subfolders = true;
     WhenShown<QFileDialog>([&](QFileDialog& d) {
         SelectInList(d, "2024");
         Settle(300);
         Save(d, folder, name + ".png");
+        SaveScreen(folder, name + ".png");
         if (QWidget* backdrop = dlg.Control(GrlImgUt::TSelDirDlg::IdBackdrop))
             Save(*backdrop->parentWidget(), folder, name + "-panel.png");
         d.reject();
@@ -96,6 +110,14 @@ int main(int argc, char** argv)
         for (int x = 0; x < 400; ++x)
             garden.setPixelColor(x, y, QColor(40, 80, 200));
     garden.save(QDir(pictures).filePath("garden.png"));
+
+    QWidget opener;
+    opener.setWindowTitle("Opener");
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    opener.setGeometry(area.x() + area.width() / 5, area.y() + area.height() / 5, area.width() * 3 / 5,
+                       area.height() * 3 / 5);
+    opener.show();
+    Opener = &opener;
 
     GrlImgUt::TImgSettings settings("Gorlunde\\Tovak");
     QTimer::singleShot(300, [&] {
