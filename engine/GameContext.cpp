@@ -2,6 +2,7 @@
 
 #include "engine/GameHelp.h"
 #include "engine/GamePrompts.h"
+#include "engine/PictureLoad.h"
 #include "look/UiGlobals.h"
 #include "platform/Folders.h"
 #include "platform/Random.h"
@@ -17,7 +18,7 @@ const char* const DataFolderName = "Tovak/";
 
 int GamePeriodFor(int speed) { return 750 - 150 * std::clamp(speed, 0, 4); }
 
-TGameContext::TGameContext(TTovScr* owner)
+TGameContext::TGameContext(TTovScr* owner, TPictureStart pictures)
     : Owner(owner)
 {
     ImgSettings = std::make_unique<GrlImgUt::TImgSettings>("Gorlunde\\Tovak");
@@ -92,14 +93,16 @@ TGameContext::TGameContext(TTovScr* owner)
     // Registry values, then the shared and the user options file.
     LoadOptions();
 
-    // The loader's answer does not matter here: a picture that cannot be read leaves its slot
-    // empty and the colour is drawn instead.
-    if (!TablePicturePath.empty())
-        ImgSettings->ReadImageFile(TablePicturePath, TablePicture, 0, 0, false);
-    if (!PlayerPicturePath.empty())
-        ImgSettings->ReadImageFile(PlayerPicturePath, PlayerPicture, 0, 0, false);
-    if (!CardBackPath.empty())
-        ImgSettings->ReadImageFile(CardBackPath, Theme->BackPicture, 0, 0, false);
+    // The stored pictures are read off this thread, each with settings of its own.
+    const auto startRead = [this](const std::string& path) {
+        return path.empty() ? nullptr
+                            : std::make_unique<TPictureLoad>(TPictureLoad::ReadPicture(*ImgSettings, path));
+    };
+    TableRead = startRead(TablePicturePath);
+    PlayerRead = startRead(PlayerPicturePath);
+    CardBackRead = startRead(CardBackPath);
+    if (pictures == TPictureStart::Wait)
+        TakeStartPictures(std::nullopt);
 
     MonthTable = StandardMonths;
     ScoreRules = StandardScoreRules;
@@ -112,6 +115,22 @@ TGameContext::TGameContext(TTovScr* owner)
     Help = std::make_unique<TGameHelp>();
     Prompts = &HeadlessPrompts();
     Rng = &ProgramRandom();
+}
+
+void TGameContext::TakeStartPictures(std::optional<std::chrono::steady_clock::time_point> deadline)
+{
+    // The loader's answer does not matter here: the slot holds what the reader left, which is
+    // nothing for a missing file or a read given up, and then the colour is drawn instead.
+    const auto take = [this, deadline](std::unique_ptr<TPictureLoad>& read,
+                                       std::unique_ptr<GrlImgUt::TDibImage>& slot) {
+        if (!read)
+            return;
+        slot = read->Take(deadline).Picture;
+        TakenReads.push_back(std::move(read));
+    };
+    take(TableRead, TablePicture);
+    take(PlayerRead, PlayerPicture);
+    take(CardBackRead, Theme->BackPicture);
 }
 
 TGameContext::~TGameContext()

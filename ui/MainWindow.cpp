@@ -23,11 +23,14 @@
 
 TTovScr* MainScreen = nullptr;
 
-// The context comes first so that the theme picture is read while the rest of the window, its
-// button bar included, is built; nothing until the picture is taken below uses the image settings.
+// The context comes first so that the pictures are read while the rest of the window, its button
+// bar included, is built: the context starts the table, player and card-back pictures, and the
+// theme picture starts here. Each read has image settings of its own.
 TTovScr::TTovScr(std::unique_ptr<TGameClock> clock)
-    : Context(std::make_unique<TGameContext>(this))
-    , ThemeLoading(std::make_unique<TThemeLoad>(*Context))
+    : Context(std::make_unique<TGameContext>(this, TPictureStart::Later))
+    , ThemeLoading(std::make_unique<TPictureLoad>(
+          TPictureLoad::ReadPicture(*Context->ImgSettings, Context->Theme->PicturePath,
+                                    TCardTheme::SearchFolders(Context->CommonFolder, Context->UserFolder))))
     , Bar(this)
     , Clock(clock ? std::move(clock) : std::make_unique<TQtGameClock>())
 {
@@ -78,10 +81,13 @@ TTovScr::TTovScr(std::unique_ptr<TGameClock> clock)
 
     TitleColor = RGB(0, 104, 255);
     TimerId = 0;
-    // While the theme picture is still being read, the start screen's title gets its fonts.
+    // While the pictures are still being read, the start screen's title gets its fonts.
     PrepareStartTitle();
-    ThemeOk = Context->Theme->TakePicture(ThemeLoading->Take(ThemePatience));
-    ThemeLoading.reset();
+    const auto deadline = ConstructionStart + ThemePatience;
+    ThemeOk = Context->Theme->TakePicture(ThemeLoading->Take(deadline));
+    Context->TakeStartPictures(deadline);
+    // A read given up goes on until it stops; the context keeps it until the end.
+    Context->TakenReads.push_back(std::move(ThemeLoading));
 
     FlipRequest = false;
     CardsFaceUp = true;
