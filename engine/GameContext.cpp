@@ -14,12 +14,15 @@
 namespace {
 const char* const VersionText = "TovakVer01.60";
 const char* const DataFolderName = "Tovak/";
+// The pictures of the start, in the order they are read: the theme first, for the first frame.
+enum TStartPicture { StartTheme, StartTable, StartPlayer, StartCardBack, StartPictureCount };
 }
 
 int GamePeriodFor(int speed) { return 750 - 150 * std::clamp(speed, 0, 4); }
 
-TGameContext::TGameContext(TTovScr* owner, TPictureStart pictures)
+TGameContext::TGameContext(TTovScr* owner, TPictureStart start)
     : Owner(owner)
+    , PictureStart(start)
 {
     ImgSettings = std::make_unique<GrlImgUt::TImgSettings>("Gorlunde\\Tovak");
 
@@ -93,15 +96,20 @@ TGameContext::TGameContext(TTovScr* owner, TPictureStart pictures)
     // Registry values, then the shared and the user options file.
     LoadOptions();
 
-    // The stored pictures are read off this thread, each with settings of its own.
-    const auto startRead = [this](const std::string& path) {
-        return path.empty() ? nullptr
-                            : std::make_unique<TPictureLoad>(TPictureLoad::ReadPicture(*ImgSettings, path));
+    // The stored pictures are read off this thread, each with settings of its own; only those
+    // with a path.
+    const auto read = [this](const std::string& path, std::vector<std::string> folders = {}) {
+        return path.empty() ? TPictureLoad::TRead{}
+                            : TPictureLoad::ReadPicture(*ImgSettings, path, std::move(folders));
     };
-    TableRead = startRead(TablePicturePath);
-    PlayerRead = startRead(PlayerPicturePath);
-    CardBackRead = startRead(CardBackPath);
-    if (pictures == TPictureStart::Wait)
+    std::vector<TPictureLoad::TRead> reads(StartPictureCount);
+    if (start == TPictureStart::Later)
+        reads[StartTheme] = read(Theme->PicturePath, TCardTheme::SearchFolders(CommonFolder, UserFolder));
+    reads[StartTable] = read(TablePicturePath);
+    reads[StartPlayer] = read(PlayerPicturePath);
+    reads[StartCardBack] = read(CardBackPath);
+    StartReads = std::make_unique<TPictureLoad>(std::move(reads));
+    if (start == TPictureStart::Wait)
         TakeStartPictures(std::nullopt);
 
     MonthTable = StandardMonths;
@@ -117,20 +125,20 @@ TGameContext::TGameContext(TTovScr* owner, TPictureStart pictures)
     Rng = &ProgramRandom();
 }
 
-void TGameContext::TakeStartPictures(std::optional<std::chrono::steady_clock::time_point> deadline)
+bool TGameContext::TakeStartPictures(std::optional<std::chrono::steady_clock::time_point> deadline)
 {
+    if (!StartReads)
+        return true;
+    bool themeOk = true;
+    if (PictureStart == TPictureStart::Later)
+        themeOk = Theme->TakePicture(StartReads->Take(StartTheme, deadline));
     // The loader's answer does not matter here: the slot holds what the reader left, which is
     // nothing for a missing file or a read given up, and then the colour is drawn instead.
-    const auto take = [this, deadline](std::unique_ptr<TPictureLoad>& read,
-                                       std::unique_ptr<GrlImgUt::TDibImage>& slot) {
-        if (!read)
-            return;
-        slot = read->Take(deadline).Picture;
-        TakenReads.push_back(std::move(read));
-    };
-    take(TableRead, TablePicture);
-    take(PlayerRead, PlayerPicture);
-    take(CardBackRead, Theme->BackPicture);
+    TablePicture = StartReads->Take(StartTable, deadline).Picture;
+    PlayerPicture = StartReads->Take(StartPlayer, deadline).Picture;
+    Theme->BackPicture = StartReads->Take(StartCardBack, deadline).Picture;
+    TakenReads = std::move(StartReads);
+    return themeOk;
 }
 
 TGameContext::~TGameContext()

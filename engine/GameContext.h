@@ -55,8 +55,10 @@ struct THighHandEntry {
 // start-up). An automatic save never writes over a user file that could not be read.
 enum class TOptionsSave { ByPlayer, Automatic };
 
-// How the constructor loads the table, player and card-back pictures: waiting for them, or only
-// starting their reads, for TakeStartPictures to take (the main window, which must not wait long).
+// How the constructor loads the pictures. Wait: it reads the table, player and card-back pictures
+// and waits for them; the theme picture is loaded later (TCardTheme::LoadPicture). Later: it starts
+// reading the theme picture and those three, one after another off this thread, for
+// TakeStartPictures to take: the main window, which must not wait long.
 enum class TPictureStart { Wait, Later };
 
 // The game timer's period in a game: 750 ms at speed 0 down to 150 ms at speed 4. Speeds outside
@@ -72,16 +74,18 @@ inline const std::array<std::string, SeatCount> DefaultPlayerNames{"West Opponen
 
 class TGameContext {
 public:
-    explicit TGameContext(TTovScr* owner, TPictureStart pictures = TPictureStart::Wait);
+    explicit TGameContext(TTovScr* owner, TPictureStart start = TPictureStart::Wait);
     ~TGameContext();
     TGameContext(const TGameContext&) = delete;
     TGameContext& operator=(const TGameContext&) = delete;
 
-    // Takes the table, player and card-back pictures whose reads the constructor started, waiting
-    // for them until `deadline` at most (with none, as long as they take). A picture not read by
-    // then counts as missing, its colour being drawn; its read is asked to stop and left to end on
-    // its own. A picture is taken once: later calls leave it.
-    void TakeStartPictures(std::optional<std::chrono::steady_clock::time_point> deadline);
+    // Takes the pictures whose reads the constructor started, waiting for them until `deadline` at
+    // most (with none, as long as they take): the table, player and card-back pictures into their
+    // slots, and after a Later start the theme picture into the theme (TCardTheme::TakePicture,
+    // whose answer this is; true otherwise). A picture not read by then counts as unreadable: the
+    // stand-in for the theme, the colour for the others. Its read is asked to stop and left to end
+    // on its own. Only the first call takes anything.
+    bool TakeStartPictures(std::optional<std::chrono::steady_clock::time_point> deadline);
 
     // Sets CommonFolder and UserFolder, each ending in "Tovak/".
     void FindDataFolders();
@@ -203,12 +207,11 @@ public:
     std::unique_ptr<GrlImgUt::TDibImage> Board;
     std::unique_ptr<GrlImgUt::TDibImage> TablePicture;
     std::unique_ptr<GrlImgUt::TDibImage> PlayerPicture;
-    // The reads of the table, player and card-back pictures until TakeStartPictures takes them
-    // (null: no path, or taken), each on a helper thread with settings of its own.
-    std::unique_ptr<TPictureLoad> TableRead, PlayerRead, CardBackRead;
-    // Reads taken, the main window's theme read among them: kept until the context goes, so that
-    // a read given up ends on its own and is waited for only then.
-    std::vector<std::unique_ptr<TPictureLoad>> TakenReads;
+    // The reads of the start (TPictureStart) until TakeStartPictures takes them, and then: kept
+    // until the context goes, so that a read given up ends on its own and is waited for only then.
+    TPictureStart PictureStart = TPictureStart::Wait;
+    std::unique_ptr<TPictureLoad> StartReads;
+    std::unique_ptr<TPictureLoad> TakenReads;
     std::array<TMonthDef, MonthCount> MonthTable{};
     std::array<TScoreRule, ScoreRuleCount> ScoreRules{};
     std::array<TCardInfo, CardCount> Cards{};

@@ -21,20 +21,24 @@ TPictureLoad::TFileRead FileRead()
 
 }
 
-TPictureLoad::TPictureLoad(TRead read)
-    : Helper([this, read = std::move(read)](std::stop_token stop) {
-        TLoadedPicture picture;
-        try {
-            picture = read(stop);
-        } catch (const std::exception&) {
-            // Out of memory, say: the picture counts as unreadable.
-            picture = {};
+TPictureLoad::TPictureLoad(std::vector<TRead> reads)
+    : Answers(reads.size())
+    , Helper([this, reads = std::move(reads)](std::stop_token stop) {
+        for (std::size_t i = 0; i < reads.size() && !stop.stop_requested(); ++i) {
+            TLoadedPicture picture;
+            try {
+                if (reads[i])
+                    picture = reads[i](stop);
+            } catch (const std::exception&) {
+                // Out of memory, say: the picture counts as unreadable.
+                picture = {};
+            }
+            std::unique_lock lock(Mutex);
+            if (GivenUp)
+                return;   // nobody takes it any more: it goes with this thread, after the lock
+            Answers[i] = std::move(picture);
+            Done.notify_all();
         }
-        std::unique_lock lock(Mutex);
-        if (Over)
-            return;   // nobody takes it any more: it goes with this thread
-        Result = std::move(picture);
-        Done.notify_all();
     })
 {
 }
@@ -59,20 +63,21 @@ TPictureLoad::TFileRead TPictureLoad::SetFileReadHook(TFileRead hook)
     return std::exchange(FileReadHook, std::move(hook));
 }
 
-TLoadedPicture TPictureLoad::Take(std::optional<TClock::time_point> deadline)
+TLoadedPicture TPictureLoad::Take(std::size_t index, std::optional<TClock::time_point> deadline)
 {
+    if (index >= Answers.size())
+        return {};
     std::unique_lock lock(Mutex);
-    const auto ended = [this] { return Result.has_value() || Over; };
+    const auto ended = [this, index] { return Answers[index].has_value() || GivenUp; };
     if (deadline)
         Done.wait_until(lock, *deadline, ended);
     else
         Done.wait(lock, ended);
-    const bool given = Result.has_value();
-    TLoadedPicture picture = given ? std::move(*Result) : TLoadedPicture{};
-    Result.reset();
-    Over = true;
+    // Emptied, not reset: a later call finds it taken and waits no more.
+    if (Answers[index])
+        return std::exchange(*Answers[index], TLoadedPicture{});
+    GivenUp = true;
     lock.unlock();
-    if (!given)
-        Helper.request_stop();
-    return picture;
+    Helper.request_stop();
+    return {};
 }

@@ -23,14 +23,10 @@
 
 TTovScr* MainScreen = nullptr;
 
-// The context comes first so that the pictures are read while the rest of the window, its button
-// bar included, is built: the context starts the table, player and card-back pictures, and the
-// theme picture starts here. Each read has image settings of its own.
+// The context comes first and starts reading the theme, table, player and card-back pictures off
+// this thread, while the rest of the window, its button bar included, is built.
 TTovScr::TTovScr(std::unique_ptr<TGameClock> clock)
     : Context(std::make_unique<TGameContext>(this, TPictureStart::Later))
-    , ThemeLoading(std::make_unique<TPictureLoad>(
-          TPictureLoad::ReadPicture(*Context->ImgSettings, Context->Theme->PicturePath,
-                                    TCardTheme::SearchFolders(Context->CommonFolder, Context->UserFolder))))
     , Bar(this)
     , Clock(clock ? std::move(clock) : std::make_unique<TQtGameClock>())
 {
@@ -83,11 +79,7 @@ TTovScr::TTovScr(std::unique_ptr<TGameClock> clock)
     TimerId = 0;
     // While the pictures are still being read, the start screen's title gets its fonts.
     PrepareStartTitle();
-    const auto deadline = ConstructionStart + ThemePatience;
-    ThemeOk = Context->Theme->TakePicture(ThemeLoading->Take(deadline));
-    Context->TakeStartPictures(deadline);
-    // A read given up goes on until it stops; the context keeps it until the end.
-    Context->TakenReads.push_back(std::move(ThemeLoading));
+    ThemeOk = Context->TakeStartPictures(ConstructionStart + ThemePatience);
 
     FlipRequest = false;
     CardsFaceUp = true;

@@ -4,7 +4,6 @@
 // the commands. It owns the game context for the whole run and the current game, if any.
 #include "engine/GameContext.h"
 #include "engine/GameEngine.h"
-#include "engine/PictureLoad.h"
 #include "look/UiSizes.h"
 #include "ui/ButtonBar.h"
 #include "ui/GameClock.h"
@@ -110,9 +109,6 @@ public:
     const std::chrono::steady_clock::time_point ConstructionStart = std::chrono::steady_clock::now();
     std::unique_ptr<TGameContext> Context;
     std::unique_ptr<TGameEngine> Engine;
-    // The theme picture, read on a helper thread from the start of the window's construction
-    // until the constructor takes it and hands the read to the context.
-    std::unique_ptr<TPictureLoad> ThemeLoading;
     WTovCnt Bar;
     // A child of this window, made when first needed: building it loads the style's pictures, which
     // the first frame can do without while the window starts full screen.

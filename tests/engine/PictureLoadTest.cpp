@@ -14,6 +14,8 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -40,42 +42,63 @@ std::string StuckFile()
     return path;
 }
 
-TEST(PictureLoad, APictureReadInTimeIsTakenWholeAndOnce)
+TLoadedPicture Made(const std::string& path, int width)
 {
-    TPictureLoad load([](std::stop_token) {
-        TLoadedPicture picture;
-        picture.Path = "theme.jpg";
-        picture.Picture = std::make_unique<GrlImgUt::TDibImage>();
-        picture.Picture->Create(12, 6, 0, 0);
-        picture.Read = true;
-        return picture;
-    });
-    const TLoadedPicture picture = load.Take(TClock::now() + Prompt);
+    TLoadedPicture picture;
+    picture.Path = path;
+    picture.Picture = std::make_unique<GrlImgUt::TDibImage>();
+    picture.Picture->Create(width, 6, 0, 0);
+    picture.Read = true;
+    return picture;
+}
+
+TEST(PictureLoad, PicturesReadInTimeAreTakenWholeAndOnce)
+{
+    std::vector<TPictureLoad::TRead> reads{[](std::stop_token) { return Made("theme.jpg", 12); },
+                                           {},
+                                           [](std::stop_token) { return Made("table.jpg", 14); }};
+    TPictureLoad load(std::move(reads));
+    // Taken in any order; the empty read answers nothing read.
+    const TLoadedPicture table = load.Take(2, TClock::now() + Prompt);
+    EXPECT_TRUE(table.Read);
+    ASSERT_TRUE(table.Picture);
+    EXPECT_EQ(table.Picture->Width, 14);
+    const TLoadedPicture picture = load.Take(0, TClock::now() + Prompt);
     EXPECT_TRUE(picture.Read);
     EXPECT_EQ(picture.Path, "theme.jpg");
     ASSERT_TRUE(picture.Picture);
     EXPECT_EQ(picture.Picture->Width, 12);
-    const TLoadedPicture again = load.Take(std::nullopt);
+    EXPECT_FALSE(load.Take(1, std::nullopt).Read);
+    const TLoadedPicture again = load.Take(0, std::nullopt);
     EXPECT_FALSE(again.Read);
     EXPECT_FALSE(again.Picture);
 }
 
-// Whether the read honours the stop or not, the taker has its answer at the deadline, and the read
-// goes on without it until it ends.
-TEST(PictureLoad, AReadNotDoneByTheDeadlineIsGivenUpWithoutWaitingForIt)
+// Whether the read honours the stop or not, the taker has its answer at the deadline; the pictures
+// after it are given up unread, and the read goes on without the taker until it ends.
+TEST(PictureLoad, AReadNotDoneByTheDeadlineIsGivenUpWithTheRestWithoutWaitingForIt)
 {
     const std::string stuck = StuckFile();
+    const std::string after = Picture("after.jpg", 20);
     GrlImgUt::TImgSettings settings("Gorlunde\\LoadTest");
     for (const bool honoursStop : {true, false}) {
         TStuckReader reader(honoursStop);
         {
-            TPictureLoad load(TPictureLoad::ReadPicture(settings, stuck));
+            std::atomic<bool> readAfter = false;
+            TPictureLoad load({[](std::stop_token) { return Made("before.jpg", 10); },
+                               TPictureLoad::ReadPicture(settings, stuck),
+                               [&readAfter](std::stop_token) {
+                                   readAfter = true;
+                                   return TLoadedPicture{};
+                               }});
+            EXPECT_TRUE(load.Take(0, TClock::now() + Prompt).Read);
             const auto start = TClock::now();
-            const TLoadedPicture picture = load.Take(start + 50ms);
+            const TLoadedPicture picture = load.Take(1, start + 50ms);
             EXPECT_LT(TClock::now() - start, Prompt) << "the taker waited for the read";
             EXPECT_FALSE(picture.Read);
             EXPECT_FALSE(picture.Picture);
             EXPECT_TRUE(picture.Path.empty());
+            EXPECT_FALSE(load.Take(2, std::nullopt).Read);
             ASSERT_EQ(reader.Started(), 1);
             if (honoursStop) {
                 EXPECT_TRUE(reader.WaitUntilEnded(Prompt));
@@ -84,6 +107,10 @@ TEST(PictureLoad, AReadNotDoneByTheDeadlineIsGivenUpWithoutWaitingForIt)
                 EXPECT_EQ(reader.Running(), 1);
                 reader.Release();
             }
+            // Once it ends, nothing more is read.
+            EXPECT_TRUE(reader.WaitUntilEnded(Prompt));
+            std::this_thread::sleep_for(50ms);
+            EXPECT_FALSE(readAfter);
         }
         EXPECT_EQ(reader.Running(), 0) << "the load went while its read still ran";
     }
@@ -95,7 +122,7 @@ TEST(PictureLoad, ALoadThatGoesStopsItsReadAndWaitsForIt)
     GrlImgUt::TImgSettings settings("Gorlunde\\LoadTest");
     TStuckReader reader(true);
     {
-        TPictureLoad load(TPictureLoad::ReadPicture(settings, stuck));
+        TPictureLoad load({TPictureLoad::ReadPicture(settings, stuck)});
         while (reader.Started() == 0)
             std::this_thread::sleep_for(1ms);
     }
@@ -119,9 +146,9 @@ TEST(PictureLoad, TheReadHasSettingsOfItsOwnAndFindsThePictureInTheFolders)
             stoppable = copy.StopReading.stop_possible();
             return copy.ReadImageFile(file, slot, 0, 0, false);
         });
-    TPictureLoad load(TPictureLoad::ReadPicture(settings, "elsewhere/found.jpg", {"/nowhere/", folder}));
+    TPictureLoad load({TPictureLoad::ReadPicture(settings, "elsewhere/found.jpg", {"/nowhere/", folder})});
     TPictureLoad::SetFileReadHook(old);
-    const TLoadedPicture picture = load.Take(TClock::now() + Prompt);
+    const TLoadedPicture picture = load.Take(0, TClock::now() + Prompt);
     EXPECT_TRUE(picture.Read);
     EXPECT_EQ(picture.Path, path);
     ASSERT_TRUE(picture.Picture);
@@ -162,36 +189,45 @@ TEST_F(StartPictures, TheConstructorWaitsForThemUnlessTheyAreLeftForLater)
         EXPECT_EQ(c.TablePicture->Width, 30);
         EXPECT_EQ(c.PlayerPicture->Width, 31);
         EXPECT_EQ(c.Theme->BackPicture->Width, 32);
+        // The theme picture is not read: the window loads it.
+        EXPECT_FALSE(c.Theme->Picture);
     }
     TGameContext c(nullptr, TPictureStart::Later);
-    c.TakeStartPictures(TClock::now() + Prompt);
+    // This process has no theme picture: the stand-in.
+    EXPECT_FALSE(c.TakeStartPictures(TClock::now() + Prompt));
     ASSERT_TRUE(c.TablePicture && c.PlayerPicture && c.Theme->BackPicture);
     EXPECT_EQ(c.Theme->BackPicture->Width, 32);
+    EXPECT_EQ(c.Theme->Picture->Width, 600);
     // Taken once: a second take leaves them.
-    c.TakeStartPictures(TClock::now());
+    EXPECT_TRUE(c.TakeStartPictures(TClock::now()));
     EXPECT_TRUE(c.TablePicture && c.PlayerPicture && c.Theme->BackPicture);
 }
 
-TEST_F(StartPictures, OneNotReadByTheDeadlineCountsAsMissingAndTheOthersAreTaken)
+// The pictures are read in turn: those before one that is not read by the deadline are taken, it
+// and those after it count as missing, and only it was ever started.
+TEST_F(StartPictures, OneNotReadByTheDeadlineCountsAsMissingWithThoseAfterIt)
 {
     const std::string stuck = StuckFile();
-    const std::string player = Picture("player.jpg", 31);
+    const std::string good = Picture("good.jpg", 31);
     const struct {
         std::string Table, Player, Back;
-    } cases[] = {
-        {stuck, player, player}, {player, stuck, player}, {player, player, stuck}, {stuck, stuck, stuck}};
+        bool TableRead, PlayerRead, BackRead;
+    } cases[] = {{stuck, good, good, false, false, false},
+                 {good, stuck, good, true, false, false},
+                 {good, good, stuck, true, true, false}};
     for (const auto& c : cases) {
         Store(c.Table, c.Player, c.Back);
         TStuckReader reader(false);
         TGameContext context(nullptr, TPictureStart::Later);
         const auto start = TClock::now();
-        context.TakeStartPictures(start + 100ms);
+        context.TakeStartPictures(start + 500ms);
         EXPECT_LT(TClock::now() - start, Prompt) << "the context waited for a read";
-        EXPECT_EQ(context.TablePicture == nullptr, c.Table == stuck);
-        EXPECT_EQ(context.PlayerPicture == nullptr, c.Player == stuck);
-        EXPECT_EQ(context.Theme->BackPicture == nullptr, c.Back == stuck);
-        EXPECT_EQ(reader.Running(), reader.Started());
-        // The reads given up end when they can; the context then lets them go.
+        EXPECT_EQ(context.TablePicture != nullptr, c.TableRead);
+        EXPECT_EQ(context.PlayerPicture != nullptr, c.PlayerRead);
+        EXPECT_EQ(context.Theme->BackPicture != nullptr, c.BackRead);
+        EXPECT_EQ(reader.Started(), 1);
+        EXPECT_EQ(reader.Running(), 1);
+        // The read given up ends when it can; the context then lets it go.
         reader.Release();
     }
 }
