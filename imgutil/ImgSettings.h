@@ -31,8 +31,10 @@ enum TImgType : int {
 
 class TImgSettings {
     // The file types and filter texts alone, without the registry (ReaderCopy); only this class
-    // can name the tag.
-    struct TTypesOnly {};
+    // can make the tag.
+    struct TTypesOnly {
+        explicit TTypesOnly() = default;
+    };
 
 public:
     explicit TImgSettings(std::string subkey);
