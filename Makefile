@@ -11,9 +11,9 @@ TEST_DIR    := build/test
 TSAN_DIR    := build/tsan
 FUZZ_DIR    := build/fuzz
 FUZZ_SECONDS ?= 180
-# The test binaries whose tests are labelled "threads" (tests/ui/CMakeLists.txt): the only ones
-# the ThreadSanitizer build makes.
-TSAN_TESTS  := ui_main_window_tests ui_app_main_tests
+# The test binaries whose tests are labelled "threads" (tests/ui/ and tests/engine/CMakeLists.txt):
+# the only ones the ThreadSanitizer build makes.
+TSAN_TESTS  := ui_main_window_tests ui_app_main_tests engine_load_tests
 
 .PHONY: all deps release run test bench fuzz clean
 

@@ -55,32 +55,41 @@ void TCardTheme::SetCells()
 
 bool TCardTheme::LoadPicture(const std::string& firstFolder, const std::string& secondFolder)
 {
-    return TakePicture(ReadPicture(ImgSettings, PicturePath, {firstFolder, secondFolder, ProgramFolder()}));
+    return TakePicture(ReadPicture(ImgSettings, PicturePath, SearchFolders(firstFolder, secondFolder)));
 }
 
-TThemePicture TCardTheme::ReadPicture(GrlImgUt::TImgSettings* imgSettings, std::string path,
-                                      const std::vector<std::string>& folders)
+std::vector<std::string> TCardTheme::SearchFolders(const std::string& firstFolder,
+                                                   const std::string& secondFolder)
+{
+    return {firstFolder, secondFolder, ProgramFolder()};
+}
+
+std::string TCardTheme::FindPicture(std::string path, const std::vector<std::string>& folders)
 {
     using GrlImgUt::TImgSettings;
     // A bare file name is never taken from the current folder: it is looked up in the folders.
-    if (!(TImgSettings::FileExists(path) && HasSeparator(path))) {
-        const std::string name = FileNameOfPath(path);
-        for (const std::string& folder : folders) {
-            if (TImgSettings::FileExists(folder + name)) {
-                path = folder + name;
-                break;
-            }
-        }
-    }
-    TThemePicture picture;
-    picture.Read = imgSettings && imgSettings->ReadImageFile(path, picture.Picture, 0, 0, false);
-    picture.Path = std::move(path);
+    if (TImgSettings::FileExists(path) && HasSeparator(path))
+        return path;
+    const std::string name = FileNameOfPath(path);
+    for (const std::string& folder : folders)
+        if (TImgSettings::FileExists(folder + name))
+            return folder + name;
+    return path;
+}
+
+TLoadedPicture TCardTheme::ReadPicture(GrlImgUt::TImgSettings* imgSettings, std::string path,
+                                       const std::vector<std::string>& folders)
+{
+    TLoadedPicture picture;
+    picture.Path = FindPicture(std::move(path), folders);
+    picture.Read = imgSettings && imgSettings->ReadImageFile(picture.Path, picture.Picture, 0, 0, false);
     return picture;
 }
 
-bool TCardTheme::TakePicture(TThemePicture picture)
+bool TCardTheme::TakePicture(TLoadedPicture picture)
 {
-    PicturePath = std::move(picture.Path);
+    if (!picture.Path.empty())
+        PicturePath = std::move(picture.Path);
     Scaled.clear();
     Picture = std::move(picture.Picture);
     bool loaded = picture.Read && Picture;

@@ -13,9 +13,9 @@
 
 #include "engine/Cards.h"
 
-// A theme picture as read from its file, not yet taken into a theme.
-struct TThemePicture {
-    std::string Path;                               // where it was looked for last
+// A picture as read from its file, not yet taken into a theme or the board.
+struct TLoadedPicture {
+    std::string Path;                               // where it was looked for last; empty when unknown
     std::unique_ptr<GrlImgUt::TDibImage> Picture;   // what the reader left; null when nothing was read
     bool Read = false;                              // the reader took the file
 };
@@ -32,12 +32,18 @@ public:
     // picture was read: a dark-blue stand-in then takes its place.
     bool LoadPicture(const std::string& firstFolder, const std::string& secondFolder);
     // The two halves of LoadPicture. Reading touches nothing of a theme, so it may run on another
-    // thread while the theme is in use; `folders` are searched in order (LoadPicture passes the
-    // two folders and the program's). Taking the picture sets the cells, or takes the stand-in,
-    // and answers as LoadPicture does.
-    static TThemePicture ReadPicture(GrlImgUt::TImgSettings* imgSettings, std::string path,
-                                     const std::vector<std::string>& folders);
-    bool TakePicture(TThemePicture picture);
+    // thread while the theme is in use; `folders` are searched in order (LoadPicture passes
+    // SearchFolders). Taking the picture sets the cells, or takes the stand-in, and answers as
+    // LoadPicture does; a picture without a path (a read given up) leaves PicturePath as it is.
+    static TLoadedPicture ReadPicture(GrlImgUt::TImgSettings* imgSettings, std::string path,
+                                      const std::vector<std::string>& folders);
+    bool TakePicture(TLoadedPicture picture);
+    // Where ReadPicture reads: the path itself when a file stands there and the path has a folder
+    // part, else its file name in the first of `folders` that holds it, else the path unchanged.
+    static std::string FindPicture(std::string path, const std::vector<std::string>& folders);
+    // The folders that LoadPicture searches: the two given, then the program's.
+    static std::vector<std::string> SearchFolders(const std::string& firstFolder,
+                                                  const std::string& secondFolder);
     // Draws Card with its top-left corner at (x, y) of the surface.
     void DrawCard(GrlImgUt::TDibImage* surface, int x, int y);
 

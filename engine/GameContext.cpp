@@ -2,6 +2,7 @@
 
 #include "engine/GameHelp.h"
 #include "engine/GamePrompts.h"
+#include "engine/PictureLoad.h"
 #include "look/UiGlobals.h"
 #include "platform/Folders.h"
 #include "platform/Random.h"
@@ -13,12 +14,15 @@
 namespace {
 const char* const VersionText = "TovakVer01.60";
 const char* const DataFolderName = "Tovak/";
+// The pictures of the start, in the order they are read: the theme first, for the first frame.
+enum TStartPicture { StartTheme, StartTable, StartPlayer, StartCardBack, StartPictureCount };
 }
 
 int GamePeriodFor(int speed) { return 750 - 150 * std::clamp(speed, 0, 4); }
 
-TGameContext::TGameContext(TTovScr* owner)
+TGameContext::TGameContext(TTovScr* owner, TPictureStart start)
     : Owner(owner)
+    , PictureStart(start)
 {
     ImgSettings = std::make_unique<GrlImgUt::TImgSettings>("Gorlunde\\Tovak");
 
@@ -92,14 +96,21 @@ TGameContext::TGameContext(TTovScr* owner)
     // Registry values, then the shared and the user options file.
     LoadOptions();
 
-    // The loader's answer does not matter here: a picture that cannot be read leaves its slot
-    // empty and the colour is drawn instead.
-    if (!TablePicturePath.empty())
-        ImgSettings->ReadImageFile(TablePicturePath, TablePicture, 0, 0, false);
-    if (!PlayerPicturePath.empty())
-        ImgSettings->ReadImageFile(PlayerPicturePath, PlayerPicture, 0, 0, false);
-    if (!CardBackPath.empty())
-        ImgSettings->ReadImageFile(CardBackPath, Theme->BackPicture, 0, 0, false);
+    // The stored pictures are read off this thread, each with settings of its own; only those
+    // with a path.
+    const auto read = [this](const std::string& path, std::vector<std::string> folders = {}) {
+        return path.empty() ? TPictureLoad::TRead{}
+                            : TPictureLoad::ReadPicture(*ImgSettings, path, std::move(folders));
+    };
+    std::vector<TPictureLoad::TRead> reads(StartPictureCount);
+    if (start == TPictureStart::Later)
+        reads[StartTheme] = read(Theme->PicturePath, TCardTheme::SearchFolders(CommonFolder, UserFolder));
+    reads[StartTable] = read(TablePicturePath);
+    reads[StartPlayer] = read(PlayerPicturePath);
+    reads[StartCardBack] = read(CardBackPath);
+    StartReads = std::make_unique<TPictureLoad>(std::move(reads));
+    if (start == TPictureStart::Wait)
+        TakeStartPictures(std::nullopt);
 
     MonthTable = StandardMonths;
     ScoreRules = StandardScoreRules;
@@ -112,6 +123,22 @@ TGameContext::TGameContext(TTovScr* owner)
     Help = std::make_unique<TGameHelp>();
     Prompts = &HeadlessPrompts();
     Rng = &ProgramRandom();
+}
+
+bool TGameContext::TakeStartPictures(std::optional<std::chrono::steady_clock::time_point> deadline)
+{
+    if (!StartReads)
+        return true;
+    bool themeOk = true;
+    if (PictureStart == TPictureStart::Later)
+        themeOk = Theme->TakePicture(StartReads->Take(StartTheme, deadline));
+    // The loader's answer does not matter here: the slot holds what the reader left, which is
+    // nothing for a missing file or a read given up, and then the colour is drawn instead.
+    TablePicture = StartReads->Take(StartTable, deadline).Picture;
+    PlayerPicture = StartReads->Take(StartPlayer, deadline).Picture;
+    Theme->BackPicture = StartReads->Take(StartCardBack, deadline).Picture;
+    TakenReads = std::move(StartReads);
+    return themeOk;
 }
 
 TGameContext::~TGameContext()

@@ -9,9 +9,11 @@
 #include "platform/Font.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ class TSafeFile;
 class TTovScr;
 class TGameHelp;
 class TGamePrompts;
+class TPictureLoad;
 class TRandomSource;
 class TSoundPlayer;
 
@@ -52,6 +55,12 @@ struct THighHandEntry {
 // start-up). An automatic save never writes over a user file that could not be read.
 enum class TOptionsSave { ByPlayer, Automatic };
 
+// How the constructor loads the pictures. Wait: it reads the table, player and card-back pictures
+// and waits for them; the theme picture is loaded later (TCardTheme::LoadPicture). Later: it starts
+// reading the theme picture and those three, one after another off this thread, for
+// TakeStartPictures to take: the main window, which must not wait long.
+enum class TPictureStart { Wait, Later };
+
 // The game timer's period in a game: 750 ms at speed 0 down to 150 ms at speed 4. Speeds outside
 // 0 to 4 (from a damaged options file) count as the nearest of them, so the period stays positive.
 int GamePeriodFor(int speed);
@@ -65,10 +74,18 @@ inline const std::array<std::string, SeatCount> DefaultPlayerNames{"West Opponen
 
 class TGameContext {
 public:
-    explicit TGameContext(TTovScr* owner);
+    explicit TGameContext(TTovScr* owner, TPictureStart start = TPictureStart::Wait);
     ~TGameContext();
     TGameContext(const TGameContext&) = delete;
     TGameContext& operator=(const TGameContext&) = delete;
+
+    // Takes the pictures whose reads the constructor started, waiting for them until `deadline` at
+    // most (with none, as long as they take): the table, player and card-back pictures into their
+    // slots, and after a Later start the theme picture into the theme (TCardTheme::TakePicture,
+    // whose answer this is; true otherwise). A picture not read by then counts as unreadable: the
+    // stand-in for the theme, the colour for the others. Its read is asked to stop and left to end
+    // on its own. Only the first call takes anything.
+    bool TakeStartPictures(std::optional<std::chrono::steady_clock::time_point> deadline);
 
     // Sets CommonFolder and UserFolder, each ending in "Tovak/".
     void FindDataFolders();
@@ -190,6 +207,11 @@ public:
     std::unique_ptr<GrlImgUt::TDibImage> Board;
     std::unique_ptr<GrlImgUt::TDibImage> TablePicture;
     std::unique_ptr<GrlImgUt::TDibImage> PlayerPicture;
+    // The reads of the start (TPictureStart) until TakeStartPictures takes them, and then: kept
+    // until the context goes, so that a read given up ends on its own and is waited for only then.
+    TPictureStart PictureStart = TPictureStart::Wait;
+    std::unique_ptr<TPictureLoad> StartReads;
+    std::unique_ptr<TPictureLoad> TakenReads;
     std::array<TMonthDef, MonthCount> MonthTable{};
     std::array<TScoreRule, ScoreRuleCount> ScoreRules{};
     std::array<TCardInfo, CardCount> Cards{};

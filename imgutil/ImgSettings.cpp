@@ -44,6 +44,17 @@ bool ReadString(const RegKey& key, const char* name, std::string& field)
 }
 
 TImgSettings::TImgSettings(std::string subkey)
+    : TImgSettings(std::move(subkey), TTypesOnly{})
+{
+    // The TIFF library is not loaded at start (it costs start-up time): the TIFF reader loads it
+    // on its first file and silences its complaints then.
+
+    OptionsDirty = ColorOptionsDirty = false;
+    ReadOptions();
+    NoMetadata = KeepIptc = KeepXmp = KeepExif = KeepComments = false;
+}
+
+TImgSettings::TImgSettings(std::string subkey, TTypesOnly)
 {
     RegistrySubkey = subkey.empty() ? std::string("Gorlunde\\Jaxelund") : std::move(subkey);
     for (const TExtension& e : ImageExtensions) {
@@ -79,13 +90,21 @@ TImgSettings::TImgSettings(std::string subkey)
         CombinedFilterPatterns += "*" + VideoExtensions[i];
     }
     VideoFilterLabel += ")";
+}
 
-    // The TIFF library is not loaded at start (it costs start-up time): the TIFF reader loads it
-    // on its first file and silences its complaints then.
-
-    OptionsDirty = ColorOptionsDirty = false;
-    ReadOptions();
-    NoMetadata = KeepIptc = KeepXmp = KeepExif = KeepComments = false;
+std::unique_ptr<TImgSettings> TImgSettings::ReaderCopy() const
+{
+    auto copy = std::make_unique<TImgSettings>(RegistrySubkey, TTypesOnly{});
+    copy->Extensions = Extensions;
+    copy->TypeCodes = TypeCodes;
+    copy->VideoExtensions = VideoExtensions;
+    copy->InfoOnly = InfoOnly;
+    copy->NoMetadata = NoMetadata;
+    copy->KeepIptc = KeepIptc;
+    copy->KeepXmp = KeepXmp;
+    copy->KeepExif = KeepExif;
+    copy->KeepComments = KeepComments;
+    return copy;
 }
 
 TImgSettings::~TImgSettings()

@@ -30,9 +30,20 @@ enum TImgType : int {
 };
 
 class TImgSettings {
+    // The file types and filter texts alone, without the registry (ReaderCopy); only this class
+    // can make the tag.
+    struct TTypesOnly {
+        explicit TTypesOnly() = default;
+    };
+
 public:
     explicit TImgSettings(std::string subkey);
+    TImgSettings(std::string subkey, TTypesOnly);
     ~TImgSettings();
+    // Settings for a read on another thread: the same file types and reader flags as these, with
+    // the per-read state (the target, info-only, the stop) of their own. They neither read nor
+    // write the registry.
+    std::unique_ptr<TImgSettings> ReaderCopy() const;
     TImgSettings(const TImgSettings&) = delete;
     TImgSettings& operator=(const TImgSettings&) = delete;
 

@@ -23,11 +23,10 @@
 
 TTovScr* MainScreen = nullptr;
 
-// The context comes first so that the theme picture is read while the rest of the window, its
-// button bar included, is built; nothing until the picture is taken below uses the image settings.
+// The context comes first and starts reading the theme, table, player and card-back pictures off
+// this thread, while the rest of the window, its button bar included, is built.
 TTovScr::TTovScr(std::unique_ptr<TGameClock> clock)
-    : Context(std::make_unique<TGameContext>(this))
-    , ThemeLoading(std::make_unique<TThemeLoad>(*Context))
+    : Context(std::make_unique<TGameContext>(this, TPictureStart::Later))
     , Bar(this)
     , Clock(clock ? std::move(clock) : std::make_unique<TQtGameClock>())
 {
@@ -78,10 +77,9 @@ TTovScr::TTovScr(std::unique_ptr<TGameClock> clock)
 
     TitleColor = RGB(0, 104, 255);
     TimerId = 0;
-    // While the theme picture is still being read, the start screen's title gets its fonts.
+    // While the pictures are still being read, the start screen's title gets its fonts.
     PrepareStartTitle();
-    ThemeOk = Context->Theme->TakePicture(ThemeLoading->Take(ThemePatience));
-    ThemeLoading.reset();
+    ThemeOk = Context->TakeStartPictures(ConstructionStart + ThemePatience);
 
     FlipRequest = false;
     CardsFaceUp = true;

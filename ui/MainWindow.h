@@ -8,7 +8,6 @@
 #include "ui/ButtonBar.h"
 #include "ui/GameClock.h"
 #include "ui/GameFileCommands.h"
-#include "ui/ThemeLoad.h"
 
 #include <QImage>
 #include <QRect>
@@ -102,14 +101,14 @@ public:
     // True when the board surface exists at the board size, so there is something to draw into.
     bool BoardReady() const;
 
-    // How long the window's construction waits for the theme picture before it takes the stand-in.
+    // How long the window's construction waits for the theme, table, player and card-back
+    // pictures, all together, from its start; a picture not read by then counts as unreadable.
     static constexpr std::chrono::milliseconds ThemePatience{3000};
 
+    // When the construction began: the pictures are waited for until ThemePatience after it.
+    const std::chrono::steady_clock::time_point ConstructionStart = std::chrono::steady_clock::now();
     std::unique_ptr<TGameContext> Context;
     std::unique_ptr<TGameEngine> Engine;
-    // The theme picture, read on a helper thread from the start of the window's construction
-    // until the constructor takes it.
-    std::unique_ptr<TThemeLoad> ThemeLoading;
     WTovCnt Bar;
     // A child of this window, made when first needed: building it loads the style's pictures, which
     // the first frame can do without while the window starts full screen.

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <stop_token>
 #include <sys/stat.h>
 
 using GrlImgUt::TDibImage;
@@ -95,4 +96,33 @@ TEST_F(ImgLoad, TheSlotIsLeftEmptyForAMissingFileAndNonFilesAreRefused)
     const std::string fifo = Folder + "/pipe.jpg";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_FALSE(Load(fifo));
+}
+
+TEST_F(ImgLoad, AReaderCopyReadsAsTheSettingsDoWithStateOfItsOwn)
+{
+    const std::string path = MakeJpeg("copy.jpg");
+    Settings.Extensions.push_back(".jfif");
+    Settings.TypeCodes.push_back(GrlImgUt::ImgJpeg);
+    Settings.KeepComments = true;
+    ASSERT_TRUE(Load(path));
+    TDibImage* const target = Settings.Target;
+    {
+        const std::unique_ptr<TImgSettings> copy = Settings.ReaderCopy();
+        EXPECT_EQ(copy->TypeOfPath("a.jfif"), GrlImgUt::ImgJpeg);
+        EXPECT_TRUE(copy->KeepComments);
+        // Stopped, it fails; the settings it came from read on, their target untouched.
+        std::stop_source stop;
+        copy->StopReading = stop.get_token();
+        stop.request_stop();
+        std::unique_ptr<TDibImage> image;
+        EXPECT_FALSE(copy->ReadImageFile(path, image, 0, 0, false));
+        EXPECT_EQ(copy->Target, image.get());
+        EXPECT_EQ(Settings.Target, target);
+        EXPECT_TRUE(Load(path));
+        copy->StopReading = {};
+        EXPECT_TRUE(copy->ReadImageFile(path, image, 0, 0, false));
+        EXPECT_EQ(image->Width, 24);
+    }
+    // The copy wrote no options of its own (the settings have none stored yet).
+    EXPECT_EQ(RegKey::Open(HKey::CurrentUser, "software\\Gorlunde\\LoadTest"), nullptr);
 }
