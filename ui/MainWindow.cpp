@@ -4,6 +4,7 @@
 #include "look/GrlPix.h"
 #include "look/UiGlobals.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/StraightPaint.h"
 #include "ui/AppMain.h"
 #include "ui/BoardMinimum.h"
 #include "ui/WindowHelp.h"
@@ -359,7 +360,18 @@ void TTovScr::RepaintNow(const QRegion& boardArea)
 {
     if (InPaint || !isVisible())
         return;
-    repaint(boardArea.translated(0, ClientTop()));
+    const QRegion area = boardArea.translated(0, ClientTop());
+    // A board in step with the window is copied straight to the screen where the window system
+    // allows it: a part repainted at every tick then costs no wait for the display server.
+    if (!BoardDirty) {
+        InPaint = true;
+        const bool shown =
+            PaintStraightToWindow(*this, area, [&](QPainter& painter) { Paint(painter, area); });
+        InPaint = false;
+        if (shown)
+            return;
+    }
+    repaint(area);
 }
 
 void TTovScr::paintEvent(QPaintEvent* event)
