@@ -79,6 +79,7 @@ TTovScr::TTovScr(std::unique_ptr<TGameClock> clock)
 
     TitleColor = RGB(0, 104, 255);
     TimerId = 0;
+    PrepareBoard();
     // While the theme picture is still being read, the start screen's title gets its fonts.
     PrepareStartTitle();
     ThemeOk = Context->Theme->TakePicture(ThemeLoading->Take(ThemePatience));
@@ -193,17 +194,12 @@ void TTovScr::RebuildBoard()
     if (c.BoardWidth != c.ClientWidth || c.BoardHeight != c.ClientHeight)
         ResizeBoard();
 
-    const auto prepare = [&c] {
-        c.Board->SetBrush(RGB(0, 0, 0));
-        c.Board->SetPen(RGB(0, 0, 0), 1);
-        c.SelectBoardFont(UiFontHeight, RGB(0, 0, 0), false, true, c.PanelColor);
-    };
     if (!c.Board) {
         auto board = std::make_unique<GrlImgUt::TDibImage>();
         if (!board->Create(c.BoardWidth, c.BoardHeight, 0, 0))
             return;
         c.Board = std::move(board);
-        prepare();
+        SelectBoardTools();
         c.Board->DC()->PatBlt(0, 0, c.BoardWidth, c.BoardHeight);
         LayoutBoard();
     } else if (c.Board->Width != c.BoardWidth || c.Board->Height != c.BoardHeight) {
@@ -211,7 +207,7 @@ void TTovScr::RebuildBoard()
             c.Board.reset();
             return;
         }
-        prepare();
+        SelectBoardTools();
         LayoutBoard();
     }
 
@@ -225,6 +221,28 @@ void TTovScr::RebuildBoard()
         StartRelayout = true;
         PaintStartScreen();
     }
+}
+
+void TTovScr::SelectBoardTools()
+{
+    TGameContext& c = *Context;
+    c.Board->SetBrush(RGB(0, 0, 0));
+    c.Board->SetPen(RGB(0, 0, 0), 1);
+    c.SelectBoardFont(UiFontHeight, RGB(0, 0, 0), false, true, c.PanelColor);
+}
+
+void TTovScr::PrepareBoard()
+{
+    TGameContext& c = *Context;
+    if (!c.Board || BoardReady() || c.BoardWidth <= 0 || c.BoardHeight <= 0)
+        return;
+    // A surface that cannot be made now is made by the first paint, as when it is missing.
+    if (!c.Board->Create(c.BoardWidth, c.BoardHeight, 0, 0)) {
+        c.Board.reset();
+        return;
+    }
+    SelectBoardTools();
+    c.Board->DC()->PatBlt(0, 0, c.BoardWidth, c.BoardHeight);
 }
 
 void TTovScr::LayoutBoard()
