@@ -7,8 +7,9 @@
 // it causes), per tick; the wake-ups of all its threads, per tick, an exact count; and its whole
 // processor time per tick against that of a plain Qt window (TitleFloorWindow) that repaints the
 // same two rectangles at the same rate, run beside it over the same spans, so that a slow spell of
-// the machine weighs on both alike. Waiting in play, it should not wake at all: its wake-ups a
-// second and its share of a core are counted over spans of its own.
+// the machine weighs on both alike. Waiting in play, nothing of the game should wake it (only the
+// measurement's own timer, once a span): its wake-ups a second and its share of a core are counted
+// over spans of their own.
 #include "bench/ChildProcess.h"
 #include "bench/Pairs.h"
 #include "bench/ProcessTally.h"
@@ -322,5 +323,5 @@ int main(int argc, char** argv)
          {"idle", "game/floor", 1.0, "start screen, the program against a window repainting its two lines"},
          {"idle", "start_screen_percent", 0, "start screen, the whole program, percent of a core"},
          {"idle", "in_play_percent", 0.1, "waiting in play, percent of a core"},
-         {"idle", "in_play_wakeups", 0, "waiting in play, wake-ups a second"}});
+         {"idle", "in_play_wakeups", 1.0, "waiting in play, wake-ups of the program a second"}});
 }
