@@ -12,7 +12,8 @@ if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
     # The caller's bus, found where the throw-away XDG_RUNTIME_DIR below would hide it.
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
   elif command -v dbus-run-session >/dev/null 2>&1; then
-    exec dbus-run-session -- bash "$0" "$build_dir"
+    # Without the right to raise its file limit the bus says so at its start, and runs all the same.
+    exec dbus-run-session -- bash "$0" "$build_dir" 2> >(grep --line-buffered -v 'Failed to set fd limit' >&2)
   fi
 fi
 
