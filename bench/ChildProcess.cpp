@@ -2,11 +2,18 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
+
+namespace {
+
+constexpr int HangMs = 60000;
+
+}
 
 std::vector<std::string> EnvironmentOfThisProcess()
 {
@@ -81,6 +88,10 @@ bool TChildProcess::ReadLine(std::string& line)
         }
         if (Output < 0)
             return false;
+        // A generous bound, so that a program that hangs cannot hang the benchmark.
+        pollfd ready{Output, POLLIN, 0};
+        if (poll(&ready, 1, HangMs) <= 0)
+            return false;
         char buffer[256];
         const ssize_t n = read(Output, buffer, sizeof buffer);
         if (n <= 0) {
@@ -120,6 +131,12 @@ bool TChildProcess::Finish()
     for (std::string line; ReadLine(line);) {}
     if (Pid <= 0)
         return false;
+    // Its output still open: it hangs, and is ended.
+    if (Output >= 0) {
+        kill(Pid, SIGKILL);
+        close(Output);
+        Output = -1;
+    }
     int status = 0;
     if (waitpid(Pid, &status, 0) != Pid)
         return false;

@@ -21,7 +21,8 @@ public:
 
     bool Started() const { return Pid > 0; }
     pid_t Id() const { return Pid; }
-    // Reads its output up to and including the next line; false when it ended first.
+    // Reads its output up to and including the next line; false when it ended first, or wrote
+    // nothing for a minute.
     bool ReadLine(std::string& line);
     // Reads its output until a line holds `text`; false when it ended first.
     bool ReadUntil(const std::string& text);
