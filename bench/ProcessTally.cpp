@@ -65,7 +65,6 @@ std::vector<TThreadWakeUps> WakeUpsByThread(pid_t pid)
             continue;
         const std::string task = folder + "/" + entry->d_name;
         TThreadWakeUps thread;
-        thread.Id = std::stoi(entry->d_name);
         std::ifstream comm(task + "/comm");
         std::getline(comm, thread.Name);
         thread.WakeUps = VoluntarySwitches(task);

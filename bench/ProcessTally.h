@@ -22,7 +22,6 @@ TTally TallyOf(pid_t pid);
 
 // Each running thread of a process (0: this one) by name, with its wake-ups so far.
 struct TThreadWakeUps {
-    int Id = 0;
     std::string Name;
     long long WakeUps = 0;
 };

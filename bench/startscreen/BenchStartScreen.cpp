@@ -129,7 +129,6 @@ private:
 struct TFigures {
     std::vector<double> TickPercent, WakeUpsPerTick, AgainstFloor, ProcessPercent;
     std::vector<double> InPlayPercent, InPlayWakeUps;
-    std::map<std::string, long long> ThreadWakeUps;
 };
 
 bool WaitingForThePlayer(const TTovScr& window)
