@@ -19,7 +19,7 @@
 namespace {
 
 constexpr double Limit = 1.0;
-constexpr int Rounds = 25, Warmups = 2;
+constexpr int Rounds = 41, Warmups = 2;
 std::vector<std::string> Environment;
 
 // Starts the program and answers the seconds until it reported its first frame (negative when it
