@@ -1,7 +1,9 @@
 #include "bench/Pairs.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <time.h>
 
 namespace Pairs {
 
@@ -16,6 +18,15 @@ double Median(std::vector<double> values)
         return upper;
     return (upper + *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle)))
         / 2;
+}
+
+double Now(TClock clock)
+{
+    if (clock == TClock::Wall)
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 void Rounds(benchmark::State& state, int rounds, int warmups, const std::vector<TSide>& sides)

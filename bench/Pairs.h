@@ -6,7 +6,6 @@
 // carry the medians; the program's reporter keeps them and Judge prints the verdicts.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -22,19 +21,26 @@ struct TSide {
     std::function<double()> Run;
 };
 
+// How a side's seconds are counted: on the wall clock, or as the processor time of this process's
+// threads, which leaves out the time that other programs on a busy machine hold the processor.
+enum class TClock { Wall, Processor };
+
+// The seconds on `clock` so far.
+double Now(TClock clock);
+
 // The seconds that `work` takes.
-template <class F> double Seconds(F&& work)
+template <class F> double Seconds(F&& work, TClock clock = TClock::Wall)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = Now(clock);
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return Now(clock) - start;
 }
 
 // The seconds that `work` takes, or -1 when it answers false: what a side's Run answers.
-template <class F> double SecondsIfDone(F&& work)
+template <class F> double SecondsIfDone(F&& work, TClock clock = TClock::Wall)
 {
     bool done = false;
-    const double seconds = Seconds([&] { done = work(); });
+    const double seconds = Seconds([&] { done = work(); }, clock);
     return done ? seconds : -1;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/AreaScale.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -32,6 +33,61 @@ struct TAxis {
     int Count(int i) const { return Start[i + 1] - Start[i]; }
 };
 
+// Adds a source row's samples times a weight to the column sums. The weight and the samples fit 16
+// bits, a product 32: multiplied as such, many at a time.
+[[gnu::noinline]] void AddWeighted(std::uint32_t* __restrict column, const std::uint8_t* __restrict pixels,
+                                   std::uint16_t weight, std::size_t values)
+{
+    for (std::size_t i = 0; i < values; ++i)
+        column[i] += static_cast<std::uint32_t>(weight) * static_cast<std::uint16_t>(pixels[i]);
+}
+
+template <class TSum>
+void AddWeighted(TSum* __restrict column, const std::uint8_t* __restrict pixels, std::uint32_t weight,
+                 std::size_t values)
+{
+    for (std::size_t i = 0; i < values; ++i)
+        column[i] += static_cast<TSum>(weight) * pixels[i];
+}
+
+// The source rows under one target row, summed down by their weights into `column`.
+template <class TSum>
+void SumDown(const TPixelRect& source, const TAxis& down, int ty, int from, std::size_t values, TSum* column)
+{
+    std::fill(column, column + values, TSum(0));
+    for (int k = 0; k < down.Count(ty); ++k) {
+        const std::uint8_t* pixels = source.Row(down.First[ty] + k) + 3 * from;
+        const std::uint32_t weight = down.Weights[down.Start[ty] + k];
+        if constexpr (std::is_same_v<TSum, std::uint32_t>)
+            if (weight <= 0xffffu) {
+                AddWeighted(column, pixels, static_cast<std::uint16_t>(weight), values);
+                continue;
+            }
+        AddWeighted<TSum>(column, pixels, weight, values);
+    }
+}
+
+// Each target pixel of a row across from the column sums: `Cells` source cells for every one (the
+// weights of those it does not cover are 0), then rounded to the mean.
+template <class TSum, int Cells>
+void SumAcross(const TSum* column, const int* first, const std::uint32_t* weights, int cells, int width,
+               double scale, std::uint8_t* out)
+{
+    const int n = Cells > 0 ? Cells : cells;
+    for (int tx = 0; tx < width; ++tx, out += 3, weights += n) {
+        const TSum* c = column + first[tx];
+        TSum b = 0, g = 0, r = 0;
+        for (int k = 0; k < n; ++k, c += 3) {
+            b += weights[k] * c[0];
+            g += weights[k] * c[1];
+            r += weights[k] * c[2];
+        }
+        out[0] = static_cast<std::uint8_t>(static_cast<double>(b) * scale + 0.5);
+        out[1] = static_cast<std::uint8_t>(static_cast<double>(g) * scale + 0.5);
+        out[2] = static_cast<std::uint8_t>(static_cast<double>(r) * scale + 0.5);
+    }
+}
+
 // Sums fit in TSum: 32 bits for all but very large sources.
 template <class TSum>
 void Average(const TPixelRect& source, const TAxis& across, const TAxis& down, const TPixelRect& part)
@@ -41,33 +97,35 @@ void Average(const TPixelRect& source, const TAxis& across, const TAxis& down, c
     const int from = across.First[0];
     const int to = across.First[last] + across.Count(last);
     const std::size_t values = 3 * static_cast<std::size_t>(to - from);
-    std::vector<TSum> column(values);
+    // The same number of cells for every target pixel, so that the sum across has a fixed length:
+    // the missing ones weigh 0 and read zeros past the end of the column.
+    int cells = 0;
+    for (int tx = 0; tx < part.Width; ++tx)
+        cells = std::max(cells, across.Count(tx));
+    std::vector<int> first(static_cast<std::size_t>(part.Width));
+    std::vector<std::uint32_t> weights(static_cast<std::size_t>(part.Width)
+                                       * static_cast<std::size_t>(cells));
+    for (int tx = 0; tx < part.Width; ++tx) {
+        first[static_cast<std::size_t>(tx)] = 3 * (across.First[tx] - from);
+        std::copy_n(&across.Weights[across.Start[tx]], across.Count(tx),
+                    &weights[static_cast<std::size_t>(tx) * static_cast<std::size_t>(cells)]);
+    }
+    std::vector<TSum> column(values + 3 * static_cast<std::size_t>(cells));
     // Every target pixel's weights add up to the source area.
     const double scale = 1.0 / (static_cast<double>(source.Width) * source.Height);
     for (int ty = 0; ty < part.Height; ++ty) {
-        // The source rows under this target row, summed down by their weights...
-        std::fill(column.begin(), column.end(), TSum(0));
-        for (int k = 0; k < down.Count(ty); ++k) {
-            const std::uint8_t* pixels = source.Row(down.First[ty] + k) + 3 * from;
-            const TSum weight = down.Weights[down.Start[ty] + k];
-            for (std::size_t i = 0; i < values; ++i)
-                column[i] += weight * pixels[i];
-        }
-        // ...then across into the target's pixels.
-        std::uint8_t* out = part.Row(ty);
-        for (int tx = 0; tx < part.Width; ++tx, out += 3) {
-            const TSum* c = &column[3 * static_cast<std::size_t>(across.First[tx] - from)];
-            const std::uint32_t* w = &across.Weights[across.Start[tx]];
-            TSum b = 0, g = 0, r = 0;
-            for (int n = across.Count(tx); n > 0; --n, c += 3, ++w) {
-                b += *w * c[0];
-                g += *w * c[1];
-                r += *w * c[2];
-            }
-            out[0] = static_cast<std::uint8_t>(static_cast<double>(b) * scale + 0.5);
-            out[1] = static_cast<std::uint8_t>(static_cast<double>(g) * scale + 0.5);
-            out[2] = static_cast<std::uint8_t>(static_cast<double>(r) * scale + 0.5);
-        }
+        SumDown(source, down, ty, from, values, column.data());
+        const auto across = [&]<int Cells>() {
+            SumAcross<TSum, Cells>(column.data(), first.data(), weights.data(), cells, part.Width, scale,
+                                   part.Row(ty));
+        };
+        // Shrinking by less than half, each target pixel covers two or three source pixels.
+        if (cells == 2)
+            across.template operator()<2>();
+        else if (cells == 3)
+            across.template operator()<3>();
+        else
+            across.template operator()<0>();
     }
 }
 

@@ -10,6 +10,8 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth
+  # make bench runs the game on a session bus of its own when the caller has none
+  dbus-daemon dbus-session-bus-common
 )
 
 missing=()

@@ -2,9 +2,20 @@
 # Runs every benchmark binary of a build; each compares itself against a reference in the same run
 # and exits non-zero when it is over its budget. They run with a throw-away home on a 1920 x 1080
 # display: a virtual X server when there is one, as the game was measured, else Qt's headless
-# platform with a screen of that size.
+# platform with a screen of that size. They run in a desktop session as a player's game does: on the
+# caller's session bus, or on one started for the run when there is none.
 set -euo pipefail
 build_dir=$(cd "$1" && pwd)
+
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  if [ -n "${XDG_RUNTIME_DIR:-}" ] && [ -S "$XDG_RUNTIME_DIR/bus" ]; then
+    # The caller's bus, found where the throw-away XDG_RUNTIME_DIR below would hide it.
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
+  elif command -v dbus-run-session >/dev/null 2>&1; then
+    # Without the right to raise its file limit the bus says so at its start, and runs all the same.
+    exec dbus-run-session -- bash "$0" "$build_dir" 2> >(grep --line-buffered -v 'Failed to set fd limit' >&2)
+  fi
+fi
 
 if [ -z "${TOVAK_BENCH_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   if command -v xvfb-run >/dev/null 2>&1; then

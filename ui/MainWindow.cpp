@@ -4,6 +4,7 @@
 #include "look/GrlPix.h"
 #include "look/UiGlobals.h"
 #include "platform/Prompt.h"
+#include "platform/widgets/StraightPaint.h"
 #include "ui/AppMain.h"
 #include "ui/BoardMinimum.h"
 #include "ui/WindowHelp.h"
@@ -77,6 +78,7 @@ TTovScr::TTovScr(std::unique_ptr<TGameClock> clock)
 
     TitleColor = RGB(0, 104, 255);
     TimerId = 0;
+    PrepareBoard();
     // While the pictures are still being read, the start screen's title gets its fonts.
     PrepareStartTitle();
     ThemeOk = Context->TakeStartPictures(ConstructionStart + ThemePatience);
@@ -190,17 +192,12 @@ void TTovScr::RebuildBoard()
     if (c.BoardWidth != c.ClientWidth || c.BoardHeight != c.ClientHeight)
         ResizeBoard();
 
-    const auto prepare = [&c] {
-        c.Board->SetBrush(RGB(0, 0, 0));
-        c.Board->SetPen(RGB(0, 0, 0), 1);
-        c.SelectBoardFont(UiFontHeight, RGB(0, 0, 0), false, true, c.PanelColor);
-    };
     if (!c.Board) {
         auto board = std::make_unique<GrlImgUt::TDibImage>();
         if (!board->Create(c.BoardWidth, c.BoardHeight, 0, 0))
             return;
         c.Board = std::move(board);
-        prepare();
+        SelectBoardTools();
         c.Board->DC()->PatBlt(0, 0, c.BoardWidth, c.BoardHeight);
         LayoutBoard();
     } else if (c.Board->Width != c.BoardWidth || c.Board->Height != c.BoardHeight) {
@@ -208,7 +205,7 @@ void TTovScr::RebuildBoard()
             c.Board.reset();
             return;
         }
-        prepare();
+        SelectBoardTools();
         LayoutBoard();
     }
 
@@ -222,6 +219,28 @@ void TTovScr::RebuildBoard()
         StartRelayout = true;
         PaintStartScreen();
     }
+}
+
+void TTovScr::SelectBoardTools()
+{
+    TGameContext& c = *Context;
+    c.Board->SetBrush(RGB(0, 0, 0));
+    c.Board->SetPen(RGB(0, 0, 0), 1);
+    c.SelectBoardFont(UiFontHeight, RGB(0, 0, 0), false, true, c.PanelColor);
+}
+
+void TTovScr::PrepareBoard()
+{
+    TGameContext& c = *Context;
+    if (!c.Board || BoardReady() || c.BoardWidth <= 0 || c.BoardHeight <= 0)
+        return;
+    // A surface that cannot be made now is made by the first paint, as when it is missing.
+    if (!c.Board->Create(c.BoardWidth, c.BoardHeight, 0, 0)) {
+        c.Board.reset();
+        return;
+    }
+    SelectBoardTools();
+    c.Board->DC()->PatBlt(0, 0, c.BoardWidth, c.BoardHeight);
 }
 
 void TTovScr::LayoutBoard()
@@ -357,7 +376,18 @@ void TTovScr::RepaintNow(const QRegion& boardArea)
 {
     if (InPaint || !isVisible())
         return;
-    repaint(boardArea.translated(0, ClientTop()));
+    const QRegion area = boardArea.translated(0, ClientTop());
+    // A board in step with the window is copied straight to the screen where the window system
+    // allows it: a part repainted at every tick then costs no wait for the display server.
+    if (!BoardDirty) {
+        InPaint = true;
+        const bool shown =
+            PaintStraightToWindow(*this, area, [&](QPainter& painter) { Paint(painter, area); });
+        InPaint = false;
+        if (shown)
+            return;
+    }
+    repaint(area);
 }
 
 void TTovScr::paintEvent(QPaintEvent* event)

@@ -54,6 +54,10 @@ public:
 
     // Board and window size.
     void RebuildBoard();
+    // Makes the board surface at the board size ahead of the first paint, filled black: a new
+    // surface's memory is only handed over page by page as it is first written, which takes
+    // longer than drawing the start screen, and this way it happens while the theme is read.
+    void PrepareBoard();
     void LayoutBoard();
     void ResizeBoard();
     void ApplyScale(bool refresh);
@@ -158,6 +162,8 @@ protected:
 
 private:
     void PromptMissingTheme();
+    // The board surface's black brush and pen and the board font, as a new surface needs them.
+    void SelectBoardTools();
     // What Load Game and Save Game need of this window.
     TGameFileHooks FileHooks();
     void ShowCursorImage(const QImage& image, QPoint hotSpot);

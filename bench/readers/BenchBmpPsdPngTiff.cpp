@@ -1,7 +1,9 @@
 // The BMP, PSD, PNG and TIFF readers, each next to a reference decode of the same file in the same
 // run: Qt's own reader for BMP, a plain loop over the file's bytes for PSD, libpng's own read loop
 // for PNG and libtiff's RGBA reader for TIFF. Each pair runs ours and the reference one after the
-// other, in turns; the verdict is the median of the pairs' ratios, which must stay within 1.3.
+// other, in turns, and counts the processor time each takes, so that other programs on a busy
+// machine weigh on neither; the verdict is the median of the pairs' ratios, which must stay
+// within 1.3.
 #include "bench/BenchSettings.h"
 #include "bench/Pairs.h"
 #include "imgutil/ImgSettings.h"
@@ -24,7 +26,7 @@
 namespace {
 
 constexpr double Limit = 1.3;
-constexpr int Rounds = 21;
+constexpr int Rounds = 41;
 constexpr int Width = 2400, Height = 1800;
 
 GrlImgUt::TImgSettings* Settings = nullptr;
@@ -167,8 +169,11 @@ void Pair(benchmark::State& state, const TCase* c)
 {
     Pairs::Rounds(
         state, Rounds, 0,
-        {{"ours", [c] { return Pairs::SecondsIfDone([c] { return Ours(c->Path); }); }},
-         {"reference", [c] { return Pairs::SecondsIfDone([c] { return c->Reference(c->Path); }); }}});
+        {{"ours",
+          [c] { return Pairs::SecondsIfDone([c] { return Ours(c->Path); }, Pairs::TClock::Processor); }},
+         {"reference", [c] {
+              return Pairs::SecondsIfDone([c] { return c->Reference(c->Path); }, Pairs::TClock::Processor);
+          }}});
 }
 
 }

@@ -1,5 +1,6 @@
 // Each reader of this group next to its reference (ReferenceDecoders.h) on the same file in the
-// same run: the two run in alternating pairs, and the median of the pairs' ratios must stay
+// same run: the two run in alternating pairs, each counting the processor time it takes, so that
+// other programs on a busy machine weigh on neither, and the median of the pairs' ratios must stay
 // within 1.3.
 #include "ReferenceDecoders.h"
 
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr double Limit = 1.3;
-constexpr int Rounds = 15;
+constexpr int Rounds = 41;
 
 GrlImgUt::TImgSettings* Settings = nullptr;
 
@@ -132,15 +133,17 @@ bool Video(const std::string& path)
 
 using TDecode = std::function<bool(GrlImgUt::TDibImage&)>;
 
-// The seconds that `decode` takes into a new picture, or -1 when it fails.
+// The processor seconds that `decode` takes into a new picture, or -1 when it fails.
 double Timed(const TDecode& decode)
 {
     GrlImgUt::TDibImage image;
-    return Pairs::SecondsIfDone([&] {
-        const bool done = decode(image);
-        benchmark::DoNotOptimize(image.Bits);
-        return done;
-    });
+    return Pairs::SecondsIfDone(
+        [&] {
+            const bool done = decode(image);
+            benchmark::DoNotOptimize(image.Bits);
+            return done;
+        },
+        Pairs::TClock::Processor);
 }
 
 // Ours and the reference in alternating rounds, after one round unmeasured that brings the file

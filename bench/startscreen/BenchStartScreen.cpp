@@ -1,17 +1,24 @@
 // The game's use of the processor while it waits for the player: on the start screen, whose title
 // changes colour ten times a second, and in play, while it waits for the player's card. The game
-// runs in this process, full screen on the display it is given (1920 x 1080 under make bench), and
-// each share is its processor time over 10 s of the wall clock, the median of several such spans
-// in a row. The start screen may take at most 1% of a core, waiting in play at most 0.1%.
+// runs in this process, full screen on the display it is given (1920 x 1080 under make bench).
+//
+// Only what the game itself does is measured, so that other load on the machine cannot change the
+// verdict: the processor time its thread spends in the start screen's ticks (the tick and the paint
+// it causes), per tick; the wake-ups of all its threads, per tick, an exact count; and its whole
+// processor time per tick against that of a plain Qt window (TitleFloorWindow) that repaints the
+// same two rectangles at the same rate, run beside it over the same spans, so that a slow spell of
+// the machine weighs on both alike. Waiting in play, nothing of the game should wake it (only the
+// measurement's own timer, once a span): its wake-ups a second and its share of a core are counted
+// over spans of their own.
+#include "bench/ChildProcess.h"
 #include "bench/Pairs.h"
+#include "bench/ProcessTally.h"
 #include "engine/GameEngine.h"
 #include "engine/GamePrompts.h"
 #include "ui/AppMain.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -20,22 +27,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <sys/resource.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <time.h>
 #include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int SettleMs = 2000;
-constexpr int MeasureMs = 10000;
-constexpr int StartScreenWindows = 5, InPlayWindows = 3;
+constexpr int StartScreenSpans = 5, StartScreenSpanMs = 4000;
+constexpr int InPlaySpans = 3, InPlaySpanMs = 5000;
+constexpr double TicksPerSecond = 10;
 
-double ProcessorSeconds()
+double ThreadSeconds()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 double WallSeconds()
@@ -50,21 +60,76 @@ double Median(std::vector<double> values)
     return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// Measures the processor's share (percent of one core) over `windows` spans of MeasureMs one after
-// the other, then calls `done` with their median: a spell of load from elsewhere on the machine
-// spoils a window or two, which the median leaves out.
-void MeasureShare(int windows, std::function<void(double)> done, std::vector<double> shares = {})
-{
-    const double processor = ProcessorSeconds(), wall = WallSeconds();
-    QTimer::singleShot(MeasureMs, [=]() mutable {
-        shares.push_back(100.0 * (ProcessorSeconds() - processor) / (WallSeconds() - wall));
-        std::printf("  %.3f%% of a core over %d s\n", shares.back(), MeasureMs / 1000);
-        if (static_cast<int>(shares.size()) < windows)
-            MeasureShare(windows, std::move(done), std::move(shares));
-        else
-            done(Median(shares));
-    });
-}
+// The game timer's real clock, also counting its ticks and the processor time the thread spends
+// in them.
+class TTimedClock final : public TGameClock {
+public:
+    int Start(int periodMs, std::function<void()> tick) override
+    {
+        return Real.Start(periodMs, [this, tick = std::move(tick)] {
+            const double start = ThreadSeconds();
+            tick();
+            TickSeconds += ThreadSeconds() - start;
+            ++Ticks;
+        });
+    }
+    void Stop(int id) override { Real.Stop(id); }
+
+    long long Ticks = 0;
+    double TickSeconds = 0;
+
+private:
+    TQtGameClock Real;
+};
+
+// The floor window, started beside the game on the same display.
+class TFloor {
+public:
+    explicit TFloor(const QRegion& lines)
+    {
+        std::vector<std::string> arguments;
+        for (const QRect& r : Rectangles(lines))
+            for (const int v : {r.x(), r.y(), r.width(), r.height()})
+                arguments.push_back(std::to_string(v));
+        Child =
+            std::make_unique<TChildProcess>(TITLE_FLOOR_WINDOW, arguments, EnvironmentOfThisProcess(), true);
+        Running = Child->Started() && Child->ReadUntil("first frame");
+    }
+
+    bool Running = false;
+
+    // Its ticks so far, or -1 when it does not answer.
+    long long Ticks()
+    {
+        std::string line;
+        if (!Running || !Child->WriteLine("ticks") || !Child->ReadLine(line))
+            return -1;
+        return std::atoll(line.c_str());
+    }
+    TTally Tally() const { return TallyOf(Child->Id()); }
+    bool Finish() { return Child->Finish(); }
+
+private:
+    // The title's and the subtitle's rectangles: the region's first, and the rest together.
+    static std::vector<QRect> Rectangles(const QRegion& lines)
+    {
+        std::vector<QRect> parts(lines.begin(), lines.end());
+        std::sort(parts.begin(), parts.end(), [](const QRect& a, const QRect& b) { return a.y() < b.y(); });
+        if (parts.empty())
+            return {QRect(0, 0, 1, 1), QRect(0, 1, 1, 1)};
+        QRect rest;
+        for (std::size_t i = 1; i < parts.size(); ++i)
+            rest |= parts[i];
+        return {parts[0], rest.isNull() ? parts[0] : rest};
+    }
+
+    std::unique_ptr<TChildProcess> Child;
+};
+
+struct TFigures {
+    std::vector<double> TickPercent, WakeUpsPerTick, AgainstFloor, ProcessPercent;
+    std::vector<double> InPlayPercent, InPlayWakeUps;
+};
 
 bool WaitingForThePlayer(const TTovScr& window)
 {
@@ -73,48 +138,172 @@ bool WaitingForThePlayer(const TTovScr& window)
         && !engine->GameOver && !engine->HandOver;
 }
 
+std::map<std::string, long long> WakeUpsByName()
+{
+    std::map<std::string, long long> byName;
+    for (const TThreadWakeUps& thread : WakeUpsByThread())
+        byName[thread.Name] += thread.WakeUps;
+    return byName;
+}
+
+void PrintThreads(const char* what, const std::map<std::string, long long>& before, double per)
+{
+    std::printf("  %s, by thread:", what);
+    for (const auto& [name, count] : WakeUpsByName()) {
+        const auto was = before.find(name);
+        std::printf(" %s %.2f", name.c_str(), (count - (was == before.end() ? 0 : was->second)) / per);
+    }
+    std::printf("\n");
+}
+
+// The measurement, run inside the game's event loop; `done` is called once it is over.
+class TIdleRun {
+public:
+    TIdleRun(TTovScr& window, TFigures& figures, std::function<void(bool)> done)
+        : Window(window)
+        , Figures(figures)
+        , Done(std::move(done))
+    {
+    }
+
+    void Begin()
+    {
+        // The real clock, counted: the start screen's timer is started again on it.
+        Window.KillGameTimer();
+        auto clock = std::make_unique<TTimedClock>();
+        Clock = clock.get();
+        Window.Clock = std::move(clock);
+        Window.RestartTimer();
+        QTimer::singleShot(SettleMs, &Window, [this] {
+            Floor = std::make_unique<TFloor>(Window.StartLinesArea.translated(0, Window.ClientTop()));
+            if (!Floor->Running) {
+                std::printf("the floor window did not start\n");
+                Done(false);
+                return;
+            }
+            QTimer::singleShot(SettleMs / 2, &Window, [this] { StartScreenSpan(0); });
+        });
+    }
+
+private:
+    void StartScreenSpan(int span)
+    {
+        if (span == StartScreenSpans) {
+            const bool floorWell = Floor->Finish();
+            if (!floorWell)
+                std::printf("the floor window did not end well\n");
+            InPlay();
+            return;
+        }
+        const long long floorTicks = Floor->Ticks();
+        const TTally floor = Floor->Tally();
+        const auto threads = WakeUpsByName();
+        const TTally game = TallyOfThisProcess();
+        const long long ticks = Clock->Ticks;
+        const double tickSeconds = Clock->TickSeconds, wall = WallSeconds();
+        QTimer::singleShot(StartScreenSpanMs, &Window, [=, this] {
+            const TTally gameUsed = TallyOfThisProcess() - game;
+            const double n = static_cast<double>(Clock->Ticks - ticks);
+            const double tickSecondsUsed = Clock->TickSeconds - tickSeconds, wallUsed = WallSeconds() - wall;
+            const double floorTicksUsed = static_cast<double>(Floor->Ticks() - floorTicks);
+            const TTally floorUsed = Floor->Tally() - floor;
+            if (n < 1 || floorTicksUsed < 1) {
+                std::printf("no ticks counted\n");
+                Done(false);
+                return;
+            }
+            const double tickPercent = 100.0 * tickSecondsUsed / n * TicksPerSecond;
+            const double ratio = (gameUsed.Seconds / n) / (floorUsed.Seconds / floorTicksUsed);
+            Figures.TickPercent.push_back(tickPercent);
+            Figures.WakeUpsPerTick.push_back(static_cast<double>(gameUsed.WakeUps) / n);
+            Figures.AgainstFloor.push_back(ratio);
+            Figures.ProcessPercent.push_back(100.0 * gameUsed.Seconds / wallUsed);
+            std::printf(
+                "  %.0f ticks: the tick %.3f%% of a core, %.2f wake-ups a tick; the game %.3f ms a tick, "
+                "the floor %.3f ms a tick (%.2f wake-ups), ratio %.3f\n",
+                n, tickPercent, gameUsed.WakeUps / n, 1000 * gameUsed.Seconds / n,
+                1000 * floorUsed.Seconds / floorTicksUsed, floorUsed.WakeUps / floorTicksUsed, ratio);
+            PrintThreads("wake-ups a tick", threads, n);
+            StartScreenSpan(span + 1);
+        });
+    }
+
+    void InPlay()
+    {
+        // A game without its messages, up to the player's first turn.
+        Window.Context->Prompts = &HeadlessPrompts();
+        Window.NewGame();
+        auto* poll = new QTimer(&Window);
+        poll->start(50);
+        const double started = WallSeconds();
+        QObject::connect(poll, &QTimer::timeout, &Window, [this, poll, started] {
+            if (!WaitingForThePlayer(Window) && WallSeconds() - started < 30)
+                return;
+            poll->deleteLater();
+            if (!WaitingForThePlayer(Window)) {
+                std::printf("the game did not reach the player's turn\n");
+                Done(false);
+                return;
+            }
+            QTimer::singleShot(SettleMs / 4, &Window, [this] { InPlaySpan(0); });
+        });
+    }
+
+    void InPlaySpan(int span)
+    {
+        if (span == InPlaySpans) {
+            Done(true);
+            return;
+        }
+        const auto threads = WakeUpsByName();
+        const TTally game = TallyOfThisProcess();
+        const double wall = WallSeconds();
+        QTimer::singleShot(InPlaySpanMs, &Window, [=, this] {
+            const TTally used = TallyOfThisProcess() - game;
+            const double seconds = WallSeconds() - wall;
+            Figures.InPlayPercent.push_back(100.0 * used.Seconds / seconds);
+            Figures.InPlayWakeUps.push_back(static_cast<double>(used.WakeUps) / seconds);
+            std::printf("  waiting in play: %.4f%% of a core, %.2f wake-ups a second\n",
+                        Figures.InPlayPercent.back(), Figures.InPlayWakeUps.back());
+            PrintThreads("wake-ups a second", threads, seconds);
+            InPlaySpan(span + 1);
+        });
+    }
+
+    TTovScr& Window;
+    TFigures& Figures;
+    std::function<void(bool)> Done;
+    TTimedClock* Clock = nullptr;
+    std::unique_ptr<TFloor> Floor;
+};
+
 void Idle(benchmark::State& state)
 {
-    double startScreen = -1, inPlay = -1;
+    TFigures figures;
+    bool measured = false;
     for (auto _ : state) {
+        std::unique_ptr<TIdleRun> run;
         const int result = AppMain(QApplication::arguments(), [&] {
             TTovScr* window = MainScreen;
             std::printf("window %d x %d\n", window->width(), window->height());
-            QTimer::singleShot(SettleMs, [&, window] {
-                MeasureShare(StartScreenWindows, [&, window](double share) {
-                    startScreen = share;
-                    // A game without its messages, up to the player's first turn.
-                    window->Context->Prompts = &HeadlessPrompts();
-                    window->NewGame();
-                    auto* poll = new QTimer(window);
-                    poll->start(50);
-                    const auto started = WallSeconds();
-                    QObject::connect(poll, &QTimer::timeout, window, [&, window, poll, started] {
-                        if (!WaitingForThePlayer(*window) && WallSeconds() - started < 30)
-                            return;
-                        poll->deleteLater();
-                        if (!WaitingForThePlayer(*window)) {
-                            window->close();
-                            return;
-                        }
-                        QTimer::singleShot(SettleMs / 4, window, [&, window] {
-                            MeasureShare(InPlayWindows, [&, window](double share) {
-                                inPlay = share;
-                                window->close();
-                            });
-                        });
-                    });
-                });
+            run = std::make_unique<TIdleRun>(*window, figures, [&, window](bool done) {
+                measured = done;
+                window->close();
             });
+            run->Begin();
         });
-        if (result != 0 || startScreen < 0 || inPlay < 0) {
-            state.SkipWithError("the game did not reach the player's turn");
+        if (result != 0 || !measured) {
+            state.SkipWithError("the measurement did not finish");
             return;
         }
-        state.SetIterationTime((StartScreenWindows + InPlayWindows) * MeasureMs / 1000.0);
+        state.SetIterationTime((StartScreenSpans * StartScreenSpanMs + InPlaySpans * InPlaySpanMs) / 1000.0);
     }
-    state.counters["start_screen_percent"] = startScreen;
-    state.counters["in_play_percent"] = inPlay;
+    state.counters["tick_percent"] = Median(figures.TickPercent);
+    state.counters["wakeups_per_tick"] = Median(figures.WakeUpsPerTick);
+    state.counters["game/floor"] = Median(figures.AgainstFloor);
+    state.counters["start_screen_percent"] = Median(figures.ProcessPercent);
+    state.counters["in_play_percent"] = Median(figures.InPlayPercent);
+    state.counters["in_play_wakeups"] = Median(figures.InPlayWakeUps);
 }
 
 }
@@ -126,13 +315,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setStyle("Fusion");
     benchmark::RegisterBenchmark("idle", Idle)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-    benchmark::Initialize(&argc, argv);
-    Pairs::TReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return Pairs::Judge(reporter,
-                        {{"idle", "start_screen_percent", 1.0, "start screen, percent of a core"},
-                         {"idle", "in_play_percent", 0.1, "waiting in play, percent of a core"}})
-        ? 0
-        : 1;
+    return Pairs::RunAndJudge(
+        argc, argv,
+        {{"idle", "tick_percent", 1.0, "start screen, its ticks and their paint, percent of a core"},
+         {"idle", "wakeups_per_tick", 2.0, "start screen, wake-ups of the program per tick"},
+         {"idle", "game/floor", 1.0, "start screen, the program against a window repainting its two lines"},
+         {"idle", "start_screen_percent", 0, "start screen, the whole program, percent of a core"},
+         {"idle", "in_play_percent", 0.1, "waiting in play, percent of a core"},
+         {"idle", "in_play_wakeups", 1.0, "waiting in play, wake-ups of the program a second"}});
 }

@@ -1,8 +1,10 @@
 // Start-up to the first painted frame: the game against a plain Qt window that decodes the same
-// theme picture at the scale the start screen needs and draws its title and subtitle, each
-// started as a new process in the same way and timed from the start until it reports its first
-// frame, in alternating rounds. The game may take at most as long as that reference. A blank Qt
-// window runs in the same rounds; the game's ratio to it is shown for information.
+// theme picture at the scale the start screen needs and draws what the start screen draws (its
+// twelve cards, title and subtitle), each started as a new process in the same way, in the
+// caller's desktop session, and timed from the start until it reports its first frame, in
+// alternating rounds. The game may take at most as long as that reference. A blank Qt window runs
+// in the same rounds; the game's ratio to it is shown for information.
+#include "bench/ChildProcess.h"
 #include "bench/Pairs.h"
 
 #include <QTemporaryDir>
@@ -11,16 +13,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr double Limit = 1.0;
-constexpr int Rounds = 25, Warmups = 2;
+constexpr int Rounds = 41, Warmups = 2;
 std::vector<std::string> Environment;
 
 // Starts the program and answers the seconds until it reported its first frame (negative when it
@@ -28,38 +27,11 @@ std::vector<std::string> Environment;
 double RunOnce(const std::string& program)
 {
     const auto start = std::chrono::steady_clock::now();
-    int out[2];
-    if (pipe(out) != 0)
+    TChildProcess child(program, {}, Environment);
+    if (!child.Started() || !child.ReadUntil("first frame"))
         return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> env;
-    for (std::string& e : Environment)
-        env.push_back(e.data());
-    env.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        return -1;
-    }
-    std::string text;
-    char buffer[256];
-    double seconds = -1;
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (seconds < 0 && text.find("first frame") != std::string::npos)
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return child.Finish() ? seconds : -1;
 }
 
 void StartUp(benchmark::State& state)
@@ -84,7 +56,9 @@ int main(int argc, char** argv)
                    "XDG_RUNTIME_DIR=" + base};
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
         Environment.push_back("QT_QPA_PLATFORM=offscreen");
-    for (const char* keep : {"PATH", "LANG", "LC_ALL", "QT_QPA_PLATFORM", "DISPLAY", "XAUTHORITY"})
+    // The caller's desktop session bus too: Qt's desktop services start on it, as for a player.
+    for (const char* keep :
+         {"PATH", "LANG", "LC_ALL", "QT_QPA_PLATFORM", "DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS"})
         if (const char* value = std::getenv(keep))
             Environment.push_back(std::string(keep) + "=" + value);
 
@@ -96,10 +70,10 @@ int main(int argc, char** argv)
     Pairs::TReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return Pairs::Judge(
-               reporter,
-               {{"startup", "tovak/reference", Limit, "first frame, tovak against the theme and titles"},
-                {"startup", "tovak/blank", 0, "first frame, tovak against a blank window"}})
+    return Pairs::Judge(reporter,
+                        {{"startup", "tovak/reference", Limit,
+                          "first frame, tovak against the start screen's cards and titles"},
+                         {"startup", "tovak/blank", 0, "first frame, tovak against a blank window"}})
         ? 0
         : 1;
 }

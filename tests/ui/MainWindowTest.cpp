@@ -8,6 +8,7 @@
 #include "engine/OptionsStore.h"
 #include "look/UiGlobals.h"
 #include "platform/Registry.h"
+#include "support/PixelProbe.h"
 #include "support/UiGlobalsSnapshot.h"
 
 #include <QMenuBar>
@@ -85,12 +86,35 @@ TEST_F(Layout, FirstPaintBuildsTheBoardAtTheClientSizeAndWarnsOnceAboutTheTheme)
 TEST_F(Layout, PaintOfAHiddenWindowLeavesTheBoardDirty)
 {
     QImage target(100, 100, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    // A mark on the board surface made ahead of the first paint: a rebuild would paint over it.
+    ASSERT_TRUE(Window->BoardReady());
+    PixelProbe::Set(*Context->Board, 5, 5, RGB(1, 2, 3));
     QPainter painter(&target);
     Window->BoardDirty = true;
     Window->Paint(painter);
+    painter.end();
     EXPECT_TRUE(Window->BoardDirty);
-    EXPECT_FALSE(Window->BoardReady());
+    EXPECT_EQ(target.pixelColor(5, 5), QColor(Qt::white));
+    EXPECT_EQ(PixelProbe::Get(*Context->Board, 5, 5), RGB(1, 2, 3));
     EXPECT_TRUE(OkPrompts.empty());
+}
+
+TEST_F(Layout, TheBoardIsMadeAheadOfTheFirstPaintWhichDrawsIntoIt)
+{
+    // Black at the size of the full screen the window starts in...
+    ASSERT_TRUE(Window->BoardReady());
+    EXPECT_EQ(Context->BoardWidth, Window->width());
+    EXPECT_EQ(Context->BoardHeight, Window->height());
+    EXPECT_EQ(PixelProbe::Get(*Context->Board, Context->BoardWidth / 2, Context->BoardHeight / 2),
+              RGB(0, 0, 0));
+    // ...and the first paint at that size takes it as it is.
+    const auto* bits = Context->Board->Bits;
+    Window->show();
+    QApplication::processEvents();
+    Window->repaint();
+    EXPECT_FALSE(Window->BoardDirty);
+    EXPECT_EQ(Context->Board->Bits, bits);
 }
 
 TEST_F(Layout, AnUpToDateBoardIsOnlyCopied)

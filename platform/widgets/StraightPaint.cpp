@@ -1,0 +1,88 @@
+#include "platform/widgets/StraightPaint.h"
+
+#include <QBackingStore>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+#include <QWindow>
+
+#include <charconv>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Whether the pixels of the backing store at `bits` are the ones the X server reads from: Qt keeps
+// them in memory shared with the server, unless the server cannot share or the user turned it off,
+// and then it sends them over the connection, where a repaint never waits for the server.
+bool SharedWithServer(const uchar* bits)
+{
+    // Asked once for each place of the pixels: a new place comes only with a new size.
+    static const uchar* asked = nullptr;
+    static bool shared = false;
+    if (bits != asked) {
+        asked = bits;
+        shared = InSharedMapping(bits);
+    }
+    return shared;
+}
+
+bool CoveredByChild(const QWidget& window, const QRegion& area)
+{
+    for (const QObject* child : window.children()) {
+        const auto* widget = qobject_cast<const QWidget*>(child);
+        if (widget && !widget->isWindow() && widget->isVisible() && area.intersects(widget->geometry()))
+            return true;
+    }
+    return false;
+}
+
+}
+
+bool PaintStraightToWindow(QWidget& window, const QRegion& area, const std::function<void(QPainter&)>& paint)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.isWindow() || area.isEmpty())
+        return false;
+    QWindow* handle = window.windowHandle();
+    QBackingStore* store = window.backingStore();
+    if (!handle || !handle->isExposed() || !store || store->size() != window.size()
+        || CoveredByChild(window, area))
+        return false;
+    QPaintDevice* device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    auto& image = static_cast<QImage&>(*device);
+    if (image.isNull() || !SharedWithServer(image.constBits()))
+        return false;
+    {
+        QPainter painter(&image);
+        painter.setClipRegion(area);
+        paint(painter);
+    }
+    store->flush(area, handle);
+    return true;
+}
+
+bool InSharedMapping(const void* address)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    // Each line: "start-end perms offset device inode [path]", the addresses in hexadecimal; the
+    // fourth letter of perms is "s" for a shared mapping, "p" for a private one.
+    while (std::getline(maps, line)) {
+        const char* const last = line.data() + line.size();
+        std::uintptr_t start = 0, end = 0;
+        const auto first = std::from_chars(line.data(), last, start, 16);
+        if (first.ec != std::errc{} || first.ptr == last || *first.ptr != '-')
+            continue;
+        const auto second = std::from_chars(first.ptr + 1, last, end, 16);
+        if (second.ec != std::errc{} || last - second.ptr < 5)
+            continue;
+        if (at >= start && at < end)
+            return second.ptr[4] == 's';
+    }
+    return false;
+}

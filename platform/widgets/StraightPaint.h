@@ -1,0 +1,23 @@
+#pragma once
+// Showing part of a top-level window at once by painting it straight into the window's backing
+// store and handing that part to the window system, without the widget repaint of
+// QWidget::repaint. On X11 with a shared-memory backing store, that repaint first waits for a round
+// trip to the X server whenever it paints over pixels it has shown before (so that the server has
+// read them): two more wake-ups of the program, and the processor time they take, at every frame
+// of an animation that redraws the same place. A frame painted straight in is shown long after
+// the server read the one before, so that wait is left out.
+#include <QRegion>
+#include <functional>
+
+class QPainter;
+class QWidget;
+
+// Paints `area` of the top-level `window` with `paint`, given a painter in window coordinates
+// clipped to the area, and shows it. Answers false, having done nothing, where it cannot: on any
+// other window system, with a backing store that is not shared with the X server, a window that is
+// not shown or is being resized, or an area that a child widget covers. The caller then repaints as
+// usual.
+bool PaintStraightToWindow(QWidget& window, const QRegion& area, const std::function<void(QPainter&)>& paint);
+
+// True when `address` lies in memory mapped shared with other processes.
+bool InSharedMapping(const void* address);
