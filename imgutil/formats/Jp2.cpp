@@ -129,16 +129,17 @@ bool TImgSettings::ReadJasperImage(const std::string& path, int typeCode, int ma
     const TPictureFile file = OpenPictureFile(path);
     if (!file)
         return false;
+    const TReadFlags flags = TReadFlags::Of(*this);
     // A ".jp2" or ".j2k" name means a JP2 file, whatever it holds; the other codes go by content.
     const TContent content = typeCode == ImgJp2 ? TContent::Jp2File : ContentOf(file.get());
     switch (content) {
     case TContent::Pnm: {
         TByteSource source(file.get());
-        return ReadPnm(source, *Target, maxWidth, maxHeight);
+        return ReadPnm(source, *Target, maxWidth, maxHeight, flags.Stop);
     }
     case TContent::SunRaster: {
         TByteSource source(file.get());
-        return ReadSunRaster(source, *Target, maxWidth, maxHeight);
+        return ReadSunRaster(source, *Target, maxWidth, maxHeight, flags.Stop);
     }
     case TContent::Jp2File:
     case TContent::CodeStream:

@@ -106,7 +106,7 @@ void FileSource(jpeg_decompress_struct& cinfo, std::FILE* file)
 void WatchProgress(j_common_ptr cinfo)
 {
     const auto& flags = *static_cast<const TReadFlags*>(cinfo->client_data);
-    if (flags.Stop.stop_requested())
+    if (flags.Stop.Asked())
         Refuse(cinfo, ReadStopped);
     if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > MaxScans)
         Refuse(cinfo, TooManyScans);
