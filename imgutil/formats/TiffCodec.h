@@ -17,8 +17,10 @@ enum : std::uint16_t {
     TiffResolutionInch = 2,
     TiffResolutionCentimetre = 3,
     TiffOrientationTopLeft = 1,
+    TiffOrientationTopRight = 2,
     TiffOrientationBottomRight = 3,
     TiffOrientationBottomLeft = 4,
+    TiffOrientationRightTop = 6,
     TiffOrientationRightBottom = 7,
     TiffOrientationLeftBottom = 8,
     TiffCompressionJpeg = 7,
@@ -45,6 +47,8 @@ struct TTiffFacts {
     std::uint32_t RowsPerStrip = 0;
     bool HasTileLength = false;
     std::uint32_t TileLength = 0;
+    bool HasTileWidth = false;
+    std::uint32_t TileWidth = 0;
 };
 
 // Tags whose bytes the reader takes as they are.
@@ -55,6 +59,10 @@ struct TTiffRgba {
     std::uint32_t Width = 0;
     std::uint32_t Height = 0;
     std::uint16_t Orientation = 0;   // as the file stores its rows
+    // The rows may be asked for in bands of any height, each decoded once: the strips are read a
+    // row at a time. Otherwise a band is whole strips or tile rows, which the library decodes from
+    // their start whenever a band begins inside one.
+    bool AnyBand = false;
 };
 
 class TTiffDecoder {
@@ -68,10 +76,16 @@ public:
     virtual bool Blob(TTiffBlob which, const std::uint8_t*& data, std::uint32_t& size) const = 0;
     // Decodes a strip of exactly `size` bytes; false when the library cannot.
     virtual bool ReadStrip(std::uint32_t strip, std::uint8_t* into, std::int64_t size) = 0;
+    // Decodes `rows` rows from `firstRow` a row at a time, each `rowBytes` long, into `into`: for
+    // strips too tall to be taken whole. Rows are best asked for in order, each once.
+    virtual bool ReadRows(std::uint32_t firstRow, std::uint32_t rows, std::uint8_t* into,
+                          std::int64_t rowBytes) = 0;
     // Starts the RGBA interface, asking for rows top first; false when it cannot render the file.
     virtual bool BeginRgba(TTiffRgba& rgba) = 0;
-    // Renders `rows` rows from `firstRow` (counted from the top) into `raster`, Width words each.
-    virtual bool ReadRgba(std::uint32_t firstRow, std::uint32_t rows, std::uint32_t* raster) = 0;
+    // Renders `rows` rows from `firstRow` (counted as the file stores them) and `columns` columns
+    // from `firstColumn` into `raster`, `columns` words a row, turned as the picture is shown.
+    virtual bool ReadRgba(std::uint32_t firstRow, std::uint32_t rows, std::uint32_t firstColumn,
+                          std::uint32_t columns, std::uint32_t* raster) = 0;
 };
 
 // What a TIFF file to be written holds: 8-bit RGB, contiguous, in strips of RowsPerStrip rows.

@@ -13,6 +13,7 @@
 #include <new>
 #include <type_traits>
 #include <unistd.h>
+#include <vector>
 
 namespace GrlImgUt {
 
@@ -91,6 +92,7 @@ public:
         facts.Tiled = TIFFIsTiled(tif);
         facts.HasRowsPerStrip = TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &facts.RowsPerStrip);
         facts.HasTileLength = TIFFGetField(tif, TIFFTAG_TILELENGTH, &facts.TileLength);
+        facts.HasTileWidth = TIFFGetField(tif, TIFFTAG_TILEWIDTH, &facts.TileWidth);
         return facts;
     }
 
@@ -113,6 +115,19 @@ public:
         return Tif && TIFFReadEncodedStrip(Tif.get(), strip, into, static_cast<tmsize_t>(size)) == size;
     }
 
+    bool ReadRows(std::uint32_t firstRow, std::uint32_t rows, std::uint8_t* into,
+                  std::int64_t rowBytes) override
+    {
+        if (!Tif || TIFFIsTiled(Tif.get())
+            || TIFFScanlineSize64(Tif.get()) != static_cast<std::uint64_t>(rowBytes))
+            return false;
+        for (std::uint32_t k = 0; k < rows; ++k)
+            if (TIFFReadScanline(Tif.get(), into + static_cast<std::size_t>(rowBytes) * k, firstRow + k, 0)
+                < 0)
+                return false;
+        return true;
+    }
+
     bool BeginRgba(TTiffRgba& rgba) override
     {
         char message[1024];
@@ -124,23 +139,76 @@ public:
         rgba.Width = Rgba.width;
         rgba.Height = Rgba.height;
         rgba.Orientation = Rgba.orientation;
+        rgba.AnyBand = ByScanlines();
         return true;
     }
 
-    bool ReadRgba(std::uint32_t firstRow, std::uint32_t rows, std::uint32_t* raster) override
+    bool ReadRgba(std::uint32_t firstRow, std::uint32_t rows, std::uint32_t firstColumn,
+                  std::uint32_t columns, std::uint32_t* raster) override
     {
         if (!RgbaBegun)
             return false;
+        if (firstColumn == 0 && columns == Rgba.width && ByScanlines())
+            return ReadRgbaRows(firstRow, rows, raster);
         Rgba.row_offset = static_cast<int>(firstRow);
-        Rgba.col_offset = 0;
-        return TIFFRGBAImageGet(&Rgba, raster, Rgba.width, rows) != 0;
+        Rgba.col_offset = static_cast<int>(firstColumn);
+        return TIFFRGBAImageGet(&Rgba, raster, columns, rows) != 0;
     }
 
 private:
+    // Whether the RGBA interface's pixels can be fed a row at a time: strips of samples stored
+    // together, whose rows the library decodes one after another. Subsampled colour (other than
+    // in JPEG strips, which the library hands over as RGB) comes in blocks of rows, and the old
+    // JPEG coding has a path of its own.
+    bool ByScanlines() const
+    {
+        TIFF* tif = Tif.get();
+        std::uint16_t compression = 0, photometric = 0, horizontal = 1, vertical = 1;
+        TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+        if (photometric == PHOTOMETRIC_YCBCR && compression != COMPRESSION_JPEG)
+            TIFFGetFieldDefaulted(tif, TIFFTAG_YCBCRSUBSAMPLING, &horizontal, &vertical);
+        return RgbaBegun && Rgba.isContig && Rgba.put.contig && !TIFFIsTiled(tif)
+            && compression != COMPRESSION_OJPEG && horizontal == 1 && vertical == 1;
+    }
+
+    // Decodes the rows one after another and hands them to the RGBA interface's own conversion,
+    // turned as the file's orientation asks, as the interface does for whole strips.
+    bool ReadRgbaRows(std::uint32_t firstRow, std::uint32_t rows, std::uint32_t* raster)
+    {
+        const tmsize_t line = TIFFScanlineSize(Tif.get());
+        if (line <= 0)
+            return false;
+        try {
+            Rows.resize(static_cast<std::size_t>(line) * rows);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        if (!ReadRows(firstRow, rows, Rows.data(), line))
+            return false;
+        const std::uint32_t w = Rgba.width;
+        const std::uint16_t o = Rgba.orientation;
+        const bool upward = o == ORIENTATION_BOTRIGHT || o == ORIENTATION_BOTLEFT || o == ORIENTATION_RIGHTBOT
+            || o == ORIENTATION_LEFTBOT;
+        const bool mirrored = o == ORIENTATION_TOPRIGHT || o == ORIENTATION_BOTRIGHT
+            || o == ORIENTATION_RIGHTTOP || o == ORIENTATION_RIGHTBOT;
+        const auto width = static_cast<std::int32_t>(w);
+        if (upward)
+            Rgba.put.contig(&Rgba, raster + std::size_t{w} * (rows - 1), 0, rows - 1, w, rows, 0, -2 * width,
+                            Rows.data());
+        else
+            Rgba.put.contig(&Rgba, raster, 0, 0, w, rows, 0, 0, Rows.data());
+        if (mirrored)
+            for (std::uint32_t k = 0; k < rows; ++k)
+                std::reverse(raster + std::size_t{w} * k, raster + std::size_t{w} * (k + 1));
+        return true;
+    }
+
     // Declared first, so that it is closed last.
     TTiffHandle Tif;
     TIFFRGBAImage Rgba{};
     bool RgbaBegun = false;
+    std::vector<std::uint8_t> Rows;   // the decoded rows of a band, for the RGBA interface
 };
 
 // The file being written, in memory: the library seeks back to finish its directories, and the
