@@ -29,9 +29,9 @@ std::unique_ptr<TTiffDecoder> NewDecoder()
 }
 
 // Opens the file through our own regular-file check; the library gets a descriptor of its own.
-std::unique_ptr<TTiffDecoder> OpenTiff(const std::string& path)
+std::unique_ptr<TTiffDecoder> OpenTiff(const std::string& path, std::int64_t& fileSize)
 {
-    const TPictureFile file = OpenPictureFile(path);
+    const TPictureFile file = OpenPictureFile(path, fileSize);
     if (!file)
         return nullptr;
     std::unique_ptr<TTiffDecoder> decoder = NewDecoder();
@@ -41,6 +41,43 @@ std::unique_ptr<TTiffDecoder> OpenTiff(const std::string& path)
     if (fd < 0 || !decoder->Open(fd, path.c_str(), MaxWorkBytes))
         return nullptr;
     return decoder;
+}
+
+// Whether the file can hold the picture: every strip or tile has bytes of its own in it, and they
+// decode to no more than their coding's best allows. Codings whose best has no useful bound (JPEG
+// with arithmetic coding, JBIG, LZMA, ZSTD and the like) are held to the first rule alone, and the
+// old JPEG coding, whose strips may say nothing of their size, to neither.
+bool FileCanHold(const TTiffFacts& facts, std::int64_t fileSize)
+{
+    if (facts.Compression == TiffCompressionOldJpeg)
+        return true;
+    if (facts.StoredBytes < 0 || facts.StoredBytes > fileSize)
+        return false;
+    std::int64_t best = 0;   // bytes decoded from a byte
+    switch (facts.Compression) {
+    case TiffCompressionNone:
+        best = 1;
+        break;
+    case TiffCompressionPackBits:   // 128 bytes from a run of two
+        best = 64;
+        break;
+    case TiffCompressionLzw:   // a 12-bit code stands for at most 4096 bytes
+        best = 4096;
+        break;
+    case TiffCompressionDeflate:
+    case TiffCompressionOldDeflate:   // 258 bytes from a match of two bits
+        best = 1032;
+        break;
+    case TiffCompressionCcittRle:
+    case TiffCompressionCcittFax3:
+    case TiffCompressionCcittFax4:
+    case TiffCompressionCcittRleWord:   // a row from a bit at the least
+        best = 8 * std::max<std::int64_t>(facts.RowBytes, 1);
+        break;
+    default:
+        return true;
+    }
+    return facts.DecodedBytes / best <= facts.StoredBytes;
 }
 
 int DpiOf(std::uint16_t unit, float resolution)
@@ -72,20 +109,6 @@ void TakeTags(const TTiffDecoder& decoder, const TReadFlags& flags, TDibImage& i
     }
     if (flags.KeepXmp && decoder.Blob(TTiffBlob::Xmp, data, count))
         TakeBlock(image.Xmp, image.XmpSize, data, count);
-}
-
-// Orientations whose rows are stored from the bottom of the picture up, and those whose rows are
-// stored from the right.
-bool StoredBottomUp(std::uint16_t orientation)
-{
-    return orientation == TiffOrientationBottomRight || orientation == TiffOrientationBottomLeft
-        || orientation == TiffOrientationRightBottom || orientation == TiffOrientationLeftBottom;
-}
-
-bool StoredRightToLeft(std::uint16_t orientation)
-{
-    return orientation == TiffOrientationTopRight || orientation == TiffOrientationBottomRight
-        || orientation == TiffOrientationRightTop || orientation == TiffOrientationRightBottom;
 }
 
 // What one call into the library decodes at most, where the file lets it be split: a few
@@ -208,7 +231,7 @@ public:
     {
         if (Columns >= Img.Width)
             return !Stop.Asked() && Decoder.ReadRgba(offset, rows, 0, Img.Width, raster);
-        const bool mirrored = StoredRightToLeft(Img.Orientation);
+        const bool mirrored = TiffStoredRightToLeft(Img.Orientation);
         Window.resize(std::size_t{rows} * Columns);
         for (std::uint32_t first = 0; first < Img.Width; first += Columns) {
             const std::uint32_t count = std::min(Columns, Img.Width - first);
@@ -269,7 +292,7 @@ bool DecodeBands(TTiffDecoder& decoder, const TTiffFacts& facts, const TTiffRgba
     for (const int out : outRow)
         if (out >= 0)
             covered[static_cast<std::size_t>(out)] = true;
-    const bool bottomUp = StoredBottomUp(img.Orientation);
+    const bool bottomUp = TiffStoredBottomUp(img.Orientation);
     for (std::uint32_t offset = 0; offset < height; offset += band) {
         const std::uint32_t rows = std::min(band, height - offset);
         if (!reader.Read(offset, rows, raster.get()))
@@ -537,7 +560,8 @@ bool TImgSettings::ReadTiff(const std::string& path, int maxWidth, int maxHeight
         return false;
     TDibImage& image = *Target;
     const TReadFlags flags = TReadFlags::Of(*this);
-    const std::unique_ptr<TTiffDecoder> decoder = OpenTiff(path);
+    std::int64_t fileSize = 0;
+    const std::unique_ptr<TTiffDecoder> decoder = OpenTiff(path, fileSize);
     if (!decoder)
         return false;
 
@@ -554,6 +578,8 @@ bool TImgSettings::ReadTiff(const std::string& path, int maxWidth, int maxHeight
 
     // The whole picture is decoded even when it is shrunk: the pixel limit of every reader
     // bounds it (in ShrinkToLimits), and the read stops when asked.
+    if (!FileCanHold(facts, fileSize))
+        return false;
     if (width > 0 && height > 0 && facts.PlainRgb) {
         const TShrink shrink = ShrinkToLimits(width, height, maxWidth, maxHeight);
         if (!shrink.Fits || !image.Create(shrink.Width, shrink.Height, dpiX, dpiY))

@@ -23,8 +23,31 @@ enum : std::uint16_t {
     TiffOrientationRightTop = 6,
     TiffOrientationRightBottom = 7,
     TiffOrientationLeftBottom = 8,
+    TiffCompressionNone = 1,
+    TiffCompressionCcittRle = 2,
+    TiffCompressionCcittFax3 = 3,
+    TiffCompressionCcittFax4 = 4,
+    TiffCompressionLzw = 5,
+    TiffCompressionOldJpeg = 6,
     TiffCompressionJpeg = 7,
+    TiffCompressionDeflate = 8,
+    TiffCompressionCcittRleWord = 32771,
+    TiffCompressionPackBits = 32773,
+    TiffCompressionOldDeflate = 32946,
 };
+
+// Orientations whose rows are stored from the bottom of the picture up, and those whose rows are
+// stored from the right, as the RGBA interface turns them.
+constexpr bool TiffStoredBottomUp(std::uint16_t orientation)
+{
+    return orientation == TiffOrientationBottomRight || orientation == TiffOrientationBottomLeft
+        || orientation == TiffOrientationRightBottom || orientation == TiffOrientationLeftBottom;
+}
+constexpr bool TiffStoredRightToLeft(std::uint16_t orientation)
+{
+    return orientation == TiffOrientationTopRight || orientation == TiffOrientationBottomRight
+        || orientation == TiffOrientationRightTop || orientation == TiffOrientationRightBottom;
+}
 
 // The RGBA interface's pixel words: red in the lowest byte, then green, blue and alpha.
 constexpr std::uint32_t TiffRed(std::uint32_t p) { return p & 0xFFu; }
@@ -49,6 +72,12 @@ struct TTiffFacts {
     std::uint32_t TileLength = 0;
     bool HasTileWidth = false;
     std::uint32_t TileWidth = 0;
+    std::uint16_t Compression = 1;
+    std::int64_t RowBytes = 0;   // of a row of samples as stored, before any compression
+    // The bytes that the strips or tiles take in the file, together, or -1 when one of them is
+    // empty or reaches beyond the end of the file; and what they decode to.
+    std::int64_t StoredBytes = 0;
+    std::int64_t DecodedBytes = 0;
 };
 
 // Tags whose bytes the reader takes as they are.

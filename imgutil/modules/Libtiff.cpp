@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
 #include <vector>
@@ -59,6 +61,9 @@ public:
 
     bool Open(int fd, const char* name, std::int64_t maxAlloc) override
     {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0)
+            FileSize = static_cast<std::uint64_t>(st.st_size);
         TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
         if (!options) {
             ::close(fd);
@@ -93,6 +98,9 @@ public:
         facts.HasRowsPerStrip = TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &facts.RowsPerStrip);
         facts.HasTileLength = TIFFGetField(tif, TIFFTAG_TILELENGTH, &facts.TileLength);
         facts.HasTileWidth = TIFFGetField(tif, TIFFTAG_TILEWIDTH, &facts.TileWidth);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &facts.Compression);
+        facts.RowBytes = static_cast<std::int64_t>(std::min<std::uint64_t>(TIFFScanlineSize64(tif), Largest));
+        TakeSizes(tif, facts);
         return facts;
     }
 
@@ -156,6 +164,34 @@ public:
     }
 
 private:
+    static constexpr std::uint64_t Largest = std::numeric_limits<std::int64_t>::max() / 2;
+
+    // What the strips or tiles take in the file and what they decode to. Each must have bytes of
+    // its own: there can be no more of them than the file has bytes, and the loop stays that short.
+    void TakeSizes(TIFF* tif, TTiffFacts& facts) const
+    {
+        const bool tiled = TIFFIsTiled(tif);
+        const std::uint32_t units = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+        std::uint16_t planar = PLANARCONFIG_CONTIG, samples = 1;
+        TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+        const std::uint64_t planes = planar == PLANARCONFIG_SEPARATE ? samples : 1;
+        const std::uint64_t decoded =
+            tiled ? TIFFTileSize64(tif) * units : TIFFVStripSize64(tif, facts.Height) * planes;
+        facts.DecodedBytes = static_cast<std::int64_t>(std::min<std::uint64_t>(decoded, Largest));
+        facts.StoredBytes = -1;
+        if (units == 0 || units > FileSize)
+            return;
+        std::uint64_t stored = 0;
+        for (std::uint32_t i = 0; i < units; ++i) {
+            const std::uint64_t offset = TIFFGetStrileOffset(tif, i), count = TIFFGetStrileByteCount(tif, i);
+            if (count == 0 || offset > FileSize || count > FileSize - offset)
+                return;
+            stored += count;
+        }
+        facts.StoredBytes = static_cast<std::int64_t>(stored);
+    }
+
     // Whether the RGBA interface's pixels can be fed a row at a time: strips of samples stored
     // together, whose rows the library decodes one after another. Subsampled colour (other than
     // in JPEG strips, which the library hands over as RGB) comes in blocks of rows, and the old
@@ -187,11 +223,8 @@ private:
         if (!ReadRows(firstRow, rows, Rows.data(), line))
             return false;
         const std::uint32_t w = Rgba.width;
-        const std::uint16_t o = Rgba.orientation;
-        const bool upward = o == ORIENTATION_BOTRIGHT || o == ORIENTATION_BOTLEFT || o == ORIENTATION_RIGHTBOT
-            || o == ORIENTATION_LEFTBOT;
-        const bool mirrored = o == ORIENTATION_TOPRIGHT || o == ORIENTATION_BOTRIGHT
-            || o == ORIENTATION_RIGHTTOP || o == ORIENTATION_RIGHTBOT;
+        const bool upward = TiffStoredBottomUp(Rgba.orientation);
+        const bool mirrored = TiffStoredRightToLeft(Rgba.orientation);
         const auto width = static_cast<std::int32_t>(w);
         if (upward)
             Rgba.put.contig(&Rgba, raster + std::size_t{w} * (rows - 1), 0, rows - 1, w, rows, 0, -2 * width,
@@ -209,6 +242,7 @@ private:
     TIFFRGBAImage Rgba{};
     bool RgbaBegun = false;
     std::vector<std::uint8_t> Rows;   // the decoded rows of a band, for the RGBA interface
+    std::uint64_t FileSize = 0;
 };
 
 // The file being written, in memory: the library seeks back to finish its directories, and the

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <zlib.h>
+
 using GrlImgUt::Get16;
 using GrlImgUt::Get32;
 using PictureFixture::TBytes;
@@ -130,16 +132,31 @@ TEST_F(Tiff, StripsTooTallToBeTakenWholeAreRenderedRowByRowTurnedAsStored)
     }
 }
 
-TEST_F(Tiff, PicturesUpToTheSharedPixelLimitAreTakenOn)
+TEST_F(Tiff, PicturesUpToTheSharedPixelLimitAreRead)
 {
-    // 8200 x 8200, more than 67 megapixels: its size no longer refuses it, only its strips, which
-    // this file does not hold. Beyond the shared limit the size still does.
-    const TBytes large = PictureFixture::TiffStructure(false, {{256, 4, {8200}}, {257, 4, {8200}}});
-    EXPECT_FALSE(Load(Save("large.tif", large), 82, 82));
+    // 8200 x 8200 grey in one deflated strip: more than 67 megapixels, which the RGBA interface's
+    // pixels for the whole picture would not fit in a reader's working memory.
+    constexpr std::uint32_t Side = 8200;
+    TBytes rows(std::size_t{Side} * Side);
+    std::fill(rows.begin() + std::ptrdiff_t{Side} * 8100, rows.end(), 200);
+    std::fill(rows.begin(), rows.begin() + std::ptrdiff_t{Side} * 8100, 90);
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    TBytes strip(size);
+    ASSERT_EQ(compress2(strip.data(), &size, rows.data(), static_cast<uLong>(rows.size()), 9), Z_OK);
+    strip.resize(size);
+    TBytes file = PictureFixture::TiffStructure(
+        false, {{256, 4, {Side}}, {257, 4, {Side}}, {258, 3, {8}}, {259, 3, {8}}, {262, 3, {1}}, {277, 3, {1}},
+                {278, 4, {Side}}, {279, 4, {static_cast<std::uint32_t>(size)}}});
+    file.resize(file.size() - 3);   // the structure's own pixel, where the strip goes
+    file.insert(file.end(), strip.begin(), strip.end());
+    ASSERT_TRUE(Load(Save("large.tif", file), 82, 82));
     EXPECT_EQ(Image->SourceWidth, 8200);
-    EXPECT_EQ(Image->Width, 82);
-    const TBytes beyond = PictureFixture::TiffStructure(false, {{256, 4, {20000}}, {257, 4, {20000}}});
-    EXPECT_FALSE(Load(Save("beyond.tif", beyond), 82, 82));
+    ASSERT_EQ(Image->Width, 82);
+    EXPECT_EQ(Get(*Image, 40, 40), RGB(90, 90, 90));
+    EXPECT_EQ(Get(*Image, 40, 81), RGB(200, 200, 200));
+    // The same header with a strip of a few bytes: the file cannot hold the picture it claims.
+    file.resize(file.size() - strip.size() + 8);
+    EXPECT_FALSE(Load(Save("claim.tif", file), 82, 82));
     EXPECT_TRUE(Untouched());
 }
 
