@@ -165,6 +165,8 @@ void TakeTextChunk(const png_unknown_chunk& chunk, TTextState& state)
 {
     const auto* data = chunk.data;
     const std::size_t size = chunk.size;
+    if (!data || size == 0)
+        return;   // no key
     const auto* keyEnd = static_cast<const std::uint8_t*>(std::memchr(data, 0, size));
     const std::string_view name(reinterpret_cast<const char*>(chunk.name), 4);
     TTextEntry entry;
@@ -172,6 +174,8 @@ void TakeTextChunk(const png_unknown_chunk& chunk, TTextState& state)
     if (name == "tEXt") {
         // The text runs to the end of the chunk, or to a NUL within it.
         const std::size_t keyLength = keyEnd ? static_cast<std::size_t>(keyEnd - data) : size;
+        if (keyLength == 0)
+            return;
         entry.Key = std::string_view(reinterpret_cast<const char*>(data), keyLength);
         if (keyEnd) {
             entry.Text = reinterpret_cast<const char*>(keyEnd + 1);
