@@ -393,7 +393,7 @@ bool TImgSettings::ReadPsd(const std::string& path, int maxWidth, int maxHeight)
     for (const TRole role : roles) {
         TStepWalk walk(shrink.RowStep, outHeight);
         for (std::int64_t row = 0; row < h.Height; ++row) {
-            if (flags.Stop.Asked())
+            if ((row & 63) == 0 && flags.Stop.Asked())
                 return false;
             const int out = walk.Next(row);
             if (out < 0) {
