@@ -255,11 +255,19 @@ public:
             || !(codestream ? ReadFrame(file, Facts) : ReadBoxes(file, Facts)))
             return false;
         Codestream = codestream;
-        // Bands of whole tiles, as many as make a few million samples: a few tiles of a row, or
-        // whole rows of tiles.
+        // Every component's samples of the picture as 32-bit numbers, the palette's columns alike,
+        // and the library's tile buffers beside them, as if it were decoded whole: a picture of one
+        // tile is, and the work grows with the samples whatever the file holds (a few kilobytes of
+        // empty tiles make the largest picture).
         std::int64_t largest = 0;
-        const std::int64_t perTile =
-            std::max<std::int64_t>(SamplesOf(Facts, {0, 0, Facts.TileWidth, Facts.TileHeight}, &largest), 1);
+        const std::int64_t samples = SamplesOf(Facts, {Facts.X0, Facts.Y0, Facts.X1, Facts.Y1}, &largest);
+        if ((samples * 2 + largest * Facts.Palette) * 4 > maxBytes)
+            return false;
+        // Bands of whole tiles, as many as make about a million samples: a few tiles of a row, or
+        // whole rows of tiles. (A tile is no larger than the picture, whose size is bounded now.)
+        const TArea tile = {0, 0, std::min(Facts.TileWidth, Facts.X1 - Facts.X0),
+                            std::min(Facts.TileHeight, Facts.Y1 - Facts.Y0)};
+        const std::int64_t perTile = std::max<std::int64_t>(SamplesOf(Facts, tile, &largest), 1);
         if (Facts.Tiles > 1) {
             TilesPerBand.first = std::clamp<std::int64_t>(BandSamples / perTile, 1, Facts.TilesAcross);
             if (TilesPerBand.first == Facts.TilesAcross)
@@ -268,13 +276,6 @@ public:
         }
         BandsAcross = CeilDiv(Facts.TilesAcross, TilesPerBand.first);
         Bands = static_cast<int>(BandsAcross * CeilDiv(Facts.TilesDown, TilesPerBand.second));
-        // Every component's samples of the picture as 32-bit numbers, the palette's columns alike,
-        // and the library's tile buffers beside them, as if it were decoded whole: a picture of one
-        // tile is, and the work grows with the samples whatever the file holds (a few kilobytes of
-        // empty tiles make the largest picture).
-        const std::int64_t samples = SamplesOf(Facts, {Facts.X0, Facts.Y0, Facts.X1, Facts.Y1}, &largest);
-        if ((samples * 2 + largest * Facts.Palette) * 4 > maxBytes)
-            return false;
         struct stat st {};
         Source.File = file;
         Present.assign(static_cast<std::size_t>(Facts.Tiles), false);
