@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -178,9 +179,11 @@ TPixelMemory::TPixelMemory(std::size_t bytes, bool mapped)
             return;
         }
     }
-    Heap.reset(new (std::nothrow) std::uint8_t[bytes]());
+    Heap.reset(static_cast<std::uint8_t*>(std::calloc(bytes, 1)));
     Start = Heap.get();
 }
+
+void TPixelMemory::TFree::operator()(std::uint8_t* block) const { std::free(block); }
 
 void TPixelMemory::TUnmap::operator()(std::uint8_t* mapping) const
 {

@@ -53,7 +53,12 @@ private:
         std::size_t Bytes;
         void operator()(std::uint8_t* mapping) const;
     };
-    std::unique_ptr<std::uint8_t[]> Heap;
+    struct TFree {
+        void operator()(std::uint8_t* block) const;
+    };
+    // Zeroed by the allocator, which hands large blocks over as fresh zero pages rather than
+    // clearing them: a surface that a picture file claims costs nothing until it is filled.
+    std::unique_ptr<std::uint8_t, TFree> Heap;
     std::unique_ptr<std::uint8_t, TUnmap> Mapping;
     std::uint8_t* Start = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "imgutil/formats/ByteOrder.h"
 #include "imgutil/formats/ReaderKit.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -65,6 +66,7 @@ bool TImgSettings::ReadBmp(const std::string& path, int maxWidth, int maxHeight)
     if (!Target)
         return false;
     TDibImage& image = *Target;
+    const TReadStop stop = TReadFlags::Of(*this).Stop;
     std::int64_t fileSize = 0;
     const TPictureFile file = OpenPictureFile(path, fileSize);
     if (!file)
@@ -110,18 +112,21 @@ bool TImgSettings::ReadBmp(const std::string& path, int maxWidth, int maxHeight)
     const bool topDown = h.Height < 0;
     const int outWidth = shrink.Width, outHeight = shrink.Height;
 
-    // 24-bit rows have the surface's own layout: read straight into it.
+    // 24-bit rows have the surface's own layout: read straight into it, bottom-up files a band of
+    // rows at a time.
     if (h.BitCount == 24 && !shrink.Shrunk) {
         if (::fseeko(file.get(), pixelOffset, SEEK_SET) != 0)
             return true;
-        if (!topDown) {
-            std::fread(image.Bits, 1, static_cast<std::size_t>(rowSize * height), file.get());
-            return true;
-        }
-        for (int row = 0; row < outHeight; ++row)
-            if (std::fread(image.Row(outHeight - 1 - row), 1, static_cast<std::size_t>(rowSize), file.get())
-                != static_cast<std::size_t>(rowSize))
+        const int band = topDown ? 1 : static_cast<int>(std::max<std::int64_t>(1, (1 << 20) / rowSize));
+        for (int row = 0; row < outHeight; row += band) {
+            if (stop.Asked())
+                return false;
+            const int rows = std::min(band, outHeight - row);
+            std::uint8_t* into = topDown ? image.Row(outHeight - 1 - row) : image.Row(row);
+            const auto bytes = static_cast<std::size_t>(rowSize * rows);
+            if (std::fread(into, 1, bytes, file.get()) != bytes)
                 break;
+        }
         return true;
     }
 
@@ -133,6 +138,8 @@ bool TImgSettings::ReadBmp(const std::string& path, int maxWidth, int maxHeight)
         const int out = rows.Next(row);
         if (out < 0)
             continue;
+        if (stop.Asked())
+            return false;
         const std::int64_t at = pixelOffset + row * rowSize;
         if (at != position && ::fseeko(file.get(), at, SEEK_SET) != 0)
             break;

@@ -15,6 +15,8 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace GrlImgUt {
 
@@ -63,7 +65,77 @@ private:
     bool Exact = true;
 };
 
-bool ReadJpeg2000(std::FILE* file, bool codestream, TDibImage& image, int maxWidth, int maxHeight)
+// Takes the rows of one decoded band into the surface: surface bytes blue, green, red from
+// components 2, 1, 0, or all three from a grey one. A component of another size than the first
+// (a subsampled one) gives zeros; beyond the third, components are not used.
+class TBandPainter {
+public:
+    // The picture is the size of the first component of the band just decoded.
+    TBandPainter(const TJpeg2000Decoder& decoder, int maxWidth, int maxHeight)
+        : First(decoder.Component(0))
+        , Shrink(ShrinkToLimits(First.Width, First.Height, maxWidth, maxHeight))
+    {
+        if (!Shrink.Fits)
+            return;
+        Columns = SourceColumns(Shrink, First.Width);
+        TStepWalk rows(Shrink.RowStep, Shrink.Height);
+        OutputRow.resize(static_cast<std::size_t>(First.Height));
+        for (std::int64_t y = 0; y < First.Height; ++y)
+            OutputRow[static_cast<std::size_t>(y)] = rows.Next(y);
+    }
+    const TJ2kComponent First;
+    const TShrink Shrink;
+
+    // The components of the band just decoded.
+    void Paint(const TJpeg2000Decoder& decoder, TDibImage& image)
+    {
+        const int count = std::min(decoder.ComponentCount(), 3);
+        for (int i = 0; i < count; ++i)
+            Components[static_cast<std::size_t>(i)] = decoder.Component(i);
+        const TJ2kComponent& first = Components[0];
+        std::array<const TJ2kComponent*, 3> sources{};
+        for (int b = 0; b < 3; ++b) {
+            const TJ2kComponent& c = Components[static_cast<std::size_t>(count >= 3 ? 2 - b : 0)];
+            const bool usable = c.Samples && c.Width == first.Width && c.Height == first.Height;
+            sources[static_cast<std::size_t>(b)] = usable ? &c : nullptr;
+        }
+        const std::array<TSampleScale, 3> scales = {TSampleScale(sources[0] ? *sources[0] : first),
+                                                    TSampleScale(sources[1] ? *sources[1] : first),
+                                                    TSampleScale(sources[2] ? *sources[2] : first)};
+        // The output columns whose source columns the band holds: the map runs left to right.
+        const auto outputColumn = [&](std::int64_t source) {
+            return static_cast<int>(std::lower_bound(Columns.begin(), Columns.end(), source)
+                                    - Columns.begin());
+        };
+        const std::int64_t end =
+            std::min(first.FirstRow + first.Rows, static_cast<std::int64_t>(OutputRow.size()));
+        for (std::int64_t y = std::max<std::int64_t>(first.FirstRow, 0); y < end; ++y) {
+            const int out = OutputRow[static_cast<std::size_t>(y)];
+            if (out < 0)
+                continue;
+            std::uint8_t* d = image.Row(Shrink.Height - 1 - out);
+            for (int b = 0; b < 3; ++b) {
+                const TJ2kComponent* c = sources[static_cast<std::size_t>(b)];
+                const std::int64_t row = y - (c ? c->FirstRow : 0);
+                if (!c || row < 0 || row >= c->Rows)
+                    continue;   // the surface is black to start with
+                const std::int32_t* s = c->Samples + row * c->Columns;
+                const TSampleScale& scale = scales[static_cast<std::size_t>(b)];
+                const int last = outputColumn(c->FirstColumn + c->Columns);
+                for (int x = outputColumn(c->FirstColumn); x < last; ++x)
+                    d[3 * x + b] = scale(s[Columns[static_cast<std::size_t>(x)] - c->FirstColumn]);
+            }
+        }
+    }
+
+private:
+    std::array<TJ2kComponent, 3> Components;
+    std::vector<int> Columns;
+    std::vector<int> OutputRow;   // of each row of the first component, or -1
+};
+
+bool ReadJpeg2000(std::FILE* file, bool codestream, TDibImage& image, int maxWidth, int maxHeight,
+                  const TReadStop& stop)
 {
     static const auto make =
         LoadCodecEntry<TJpeg2000DecoderFactory>(Jpeg2000ModuleFile, Jpeg2000FactorySymbol);
@@ -74,48 +146,29 @@ bool ReadJpeg2000(std::FILE* file, bool codestream, TDibImage& image, int maxWid
     if (!decoder || !decoder->ReadHeader(file, codestream, MaxWorkBytes))
         return false;
     const TJ2kComponent header = decoder->Component(0);
-    if (!ShrinkToLimits(header.Width, header.Height, maxWidth, maxHeight).Fits || !decoder->Decode())
+    if (!ShrinkToLimits(header.Width, header.Height, maxWidth, maxHeight).Fits)
         return false;
-
-    // The picture is the size of its first component; a component of another size (a subsampled
-    // one) gives zeros. Beyond the third, components are not used.
-    const int count = std::min(decoder->ComponentCount(), 3);
-    std::array<TJ2kComponent, 3> components;
-    for (int i = 0; i < count; ++i)
-        components[static_cast<std::size_t>(i)] = decoder->Component(i);
-    const TJ2kComponent& first = components[0];
-    const TShrink shrink = ShrinkToLimits(first.Width, first.Height, maxWidth, maxHeight);
-    if (!first.Samples || !shrink.Fits || !image.Create(shrink.Width, shrink.Height, 0, 0))
-        return false;
-    image.SourceWidth = static_cast<std::int32_t>(first.Width);
-    image.SourceHeight = static_cast<std::int32_t>(first.Height);
-
-    // Surface bytes blue, green, red from components 2, 1, 0, or all three from a grey one.
-    std::array<const TJ2kComponent*, 3> sources{};
-    for (int b = 0; b < 3; ++b) {
-        const TJ2kComponent& c = components[static_cast<std::size_t>(count >= 3 ? 2 - b : 0)];
-        const bool usable = c.Samples && c.Width == first.Width && c.Height == first.Height;
-        sources[static_cast<std::size_t>(b)] = usable ? &c : nullptr;
-    }
-    const std::array<TSampleScale, 3> scales = {TSampleScale(sources[0] ? *sources[0] : first),
-                                                TSampleScale(sources[1] ? *sources[1] : first),
-                                                TSampleScale(sources[2] ? *sources[2] : first)};
-    const std::vector<int> columns = SourceColumns(shrink, first.Width);
-    TStepWalk rows(shrink.RowStep, shrink.Height);
-    for (std::int64_t y = 0; y < first.Height; ++y) {
-        const int out = rows.Next(y);
-        if (out < 0)
-            continue;
-        std::uint8_t* d = image.Row(shrink.Height - 1 - out);
-        for (int b = 0; b < 3; ++b) {
-            const TJ2kComponent* c = sources[static_cast<std::size_t>(b)];
-            if (!c)
-                continue;   // the surface is black to start with
-            const std::int32_t* s = c->Samples + y * first.Width;
-            const TSampleScale& scale = scales[static_cast<std::size_t>(b)];
-            for (int x = 0; x < shrink.Width; ++x)
-                d[3 * x + b] = scale(s[columns[static_cast<std::size_t>(x)]]);
+    // The surface is made once the first band is in, so that a file the library cannot decode
+    // leaves the image as it was.
+    std::optional<TBandPainter> painter;
+    for (int band = 0; band < decoder->BandCount(); ++band) {
+        if (stop.Asked())
+            return false;
+        const TJ2kBand decoded = decoder->DecodeBand(band);
+        if (decoded == TJ2kBand::Failed)
+            return false;
+        if (!painter) {
+            painter.emplace(*decoder, maxWidth, maxHeight);
+            const TShrink& shrink = painter->Shrink;
+            if ((decoded == TJ2kBand::Decoded && !painter->First.Samples) || !shrink.Fits
+                || !image.Create(shrink.Width, shrink.Height, 0, 0))
+                return false;
+            image.SourceWidth = static_cast<std::int32_t>(painter->First.Width);
+            image.SourceHeight = static_cast<std::int32_t>(painter->First.Height);
         }
+        // A band that the file holds nothing of stays black.
+        if (decoded == TJ2kBand::Decoded)
+            painter->Paint(*decoder, image);
     }
     return true;
 }
@@ -129,20 +182,22 @@ bool TImgSettings::ReadJasperImage(const std::string& path, int typeCode, int ma
     const TPictureFile file = OpenPictureFile(path);
     if (!file)
         return false;
+    const TReadFlags flags = TReadFlags::Of(*this);
     // A ".jp2" or ".j2k" name means a JP2 file, whatever it holds; the other codes go by content.
     const TContent content = typeCode == ImgJp2 ? TContent::Jp2File : ContentOf(file.get());
     switch (content) {
     case TContent::Pnm: {
         TByteSource source(file.get());
-        return ReadPnm(source, *Target, maxWidth, maxHeight);
+        return ReadPnm(source, *Target, maxWidth, maxHeight, flags.Stop);
     }
     case TContent::SunRaster: {
         TByteSource source(file.get());
-        return ReadSunRaster(source, *Target, maxWidth, maxHeight);
+        return ReadSunRaster(source, *Target, maxWidth, maxHeight, flags.Stop);
     }
     case TContent::Jp2File:
     case TContent::CodeStream:
-        return ReadJpeg2000(file.get(), content == TContent::CodeStream, *Target, maxWidth, maxHeight);
+        return ReadJpeg2000(file.get(), content == TContent::CodeStream, *Target, maxWidth, maxHeight,
+                            flags.Stop);
     case TContent::Unknown:
         break;
     }

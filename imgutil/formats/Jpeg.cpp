@@ -18,11 +18,12 @@ constexpr char XmpNamespace[] = "http://ns.adobe.com/xap/1.0/";   // 29 bytes wi
 
 // Our own refusals, in the library's message table for additions, so that they end a read
 // through the same error exit as the library's errors.
-enum : int { TooManyScans = 1000, TooManyPixels, ReadStopped };
+enum : int { TooManyScans = 1000, TooManyPixels, ReadStopped, FileTooSmall };
 const char* const RefusalMessages[] = {
     "The JPEG file has more than %d scans",
     "The JPEG image has more pixels than a picture may have",
     "The JPEG read was stopped",
+    "The JPEG file is too small for the image it claims",
 };
 
 [[noreturn]] void Refuse(j_common_ptr cinfo, int code)
@@ -43,6 +44,11 @@ struct TFileSource {
     std::FILE* File;
     JOCTET* Buffer;
     bool StartOfFile;
+    // Where the data ran out in a file cut short: the scan, and the row of blocks (iMCU row) that
+    // was being read. The rows after that one would be made up.
+    bool RanOut;
+    int RanOutScan;
+    JDIMENSION RanOutRow;
 };
 
 void InitSource(j_decompress_ptr cinfo) { reinterpret_cast<TFileSource*>(cinfo->src)->StartOfFile = true; }
@@ -56,6 +62,11 @@ boolean FillInputBuffer(j_decompress_ptr cinfo)
             ERREXIT(cinfo, JERR_INPUT_EMPTY);
         // A file cut short ends as if its end-of-image marker followed.
         WARNMS(cinfo, JWRN_JPEG_EOF);
+        if (!source.RanOut) {
+            source.RanOut = true;
+            source.RanOutScan = cinfo->input_scan_number;
+            source.RanOutRow = cinfo->input_iMCU_row;
+        }
         source.Buffer[0] = 0xFF;
         source.Buffer[1] = JPEG_EOI;
         count = 2;
@@ -91,6 +102,9 @@ void FileSource(jpeg_decompress_struct& cinfo, std::FILE* file)
         cinfo.mem->alloc_small(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_PERMANENT, SourceChunk));
     source->File = file;
     source->StartOfFile = true;
+    source->RanOut = false;
+    source->RanOutScan = 0;
+    source->RanOutRow = 0;
     source->Manager.init_source = InitSource;
     source->Manager.fill_input_buffer = FillInputBuffer;
     source->Manager.skip_input_data = SkipInputData;
@@ -106,7 +120,7 @@ void FileSource(jpeg_decompress_struct& cinfo, std::FILE* file)
 void WatchProgress(j_common_ptr cinfo)
 {
     const auto& flags = *static_cast<const TReadFlags*>(cinfo->client_data);
-    if (flags.Stop.stop_requested())
+    if (flags.Stop.Asked())
         Refuse(cinfo, ReadStopped);
     if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > MaxScans)
         Refuse(cinfo, TooManyScans);
@@ -115,6 +129,21 @@ void WatchProgress(j_common_ptr cinfo)
 bool IsIccChunk(const jpeg_saved_marker_ptr m, unsigned length)
 {
     return m->marker == JPEG_APP0 + 2 && length > 14 && std::memcmp(m->data, "ICC_PROFILE", 11) == 0;
+}
+
+// Whether the file can hold the picture its header claims. With Huffman coding each block costs at
+// least one bit in the scan that brings its DC value, so the blocks of the largest component must
+// fit. Arithmetic coding has no such floor: its reads end where the data do.
+bool FileCanHold(const jpeg_decompress_struct& cinfo, std::int64_t fileSize)
+{
+    if (cinfo.arith_code)
+        return true;
+    std::int64_t blocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& component = cinfo.comp_info[c];
+        blocks = std::max(blocks, std::int64_t{component.width_in_blocks} * component.height_in_blocks);
+    }
+    return blocks <= fileSize * 8;
 }
 
 // Scale 1/1, 1/2, 1/4 or 1/8: the strongest reduction that still leaves the picture at least as
@@ -207,12 +236,12 @@ void TakeMarkers(const jpeg_decompress_struct& cinfo, const TReadFlags& flags, T
 // back into this function. The library's objects live in the caller's frame, since locals of this
 // function that change after setjmp would be indeterminate once the jump has come back.
 bool Decode(TDibImage& image, const TReadFlags& flags, jpeg_decompress_struct& cinfo, TJpegError& error,
-            jpeg_progress_mgr& progress, std::FILE* file, int maxWidth, int maxHeight)
+            jpeg_progress_mgr& progress, std::FILE* file, std::int64_t fileSize, int maxWidth, int maxHeight)
 {
     cinfo.err = InitJpegError(error);
     error.Manager.addon_message_table = RefusalMessages;
     error.Manager.first_addon_message = TooManyScans;
-    error.Manager.last_addon_message = ReadStopped;
+    error.Manager.last_addon_message = FileTooSmall;
     // Kept by the library through jpeg_create_decompress, for the progress monitor.
     cinfo.client_data = const_cast<TReadFlags*>(&flags);
     if (setjmp(error.Jump)) {
@@ -246,6 +275,8 @@ bool Decode(TDibImage& image, const TReadFlags& flags, jpeg_decompress_struct& c
     // The decoding costs time by the file's pixels, however small the output.
     if (!PixelCountFits(w, h))
         Refuse(reinterpret_cast<j_common_ptr>(&cinfo), TooManyPixels);
+    if (!FileCanHold(cinfo, fileSize))
+        Refuse(reinterpret_cast<j_common_ptr>(&cinfo), FileTooSmall);
     // This library scales by scale_num / scale_denom, so the reduction goes into the denominator.
     cinfo.scale_num = 1;
     cinfo.scale_denom = ScaleDenominator(w, h, maxWidth, maxHeight);
@@ -278,9 +309,18 @@ bool Decode(TDibImage& image, const TReadFlags& flags, jpeg_decompress_struct& c
     image.SourceWidth = static_cast<std::int32_t>(w);
     image.SourceHeight = static_cast<std::int32_t>(h);
     // The first row decoded is the top of the picture, which is the last row in memory. Rows go
-    // straight into the surface, a few at a time.
+    // straight into the surface, a few at a time. Where the data ran out, in the one scan of a
+    // sequential file or in the first scan of a file of several, the rows after the row of blocks
+    // being read would be made up: the reading stops there, and the rest stays black.
+    const auto& source = *reinterpret_cast<const TFileSource*>(cinfo.src);
+    const std::int64_t rowsPerBlockRow = std::int64_t{cinfo.max_v_samp_factor} * cinfo.min_DCT_scaled_size;
+    const bool severalScans = jpeg_has_multiple_scans(&cinfo);
     JSAMPROW rows[8];
-    for (int done = 0; done < outHeight;) {
+    int done = 0;
+    while (done < outHeight) {
+        if (source.RanOut && (!severalScans || source.RanOutScan <= 1)
+            && done >= (std::int64_t{source.RanOutRow} + 1) * rowsPerBlockRow)
+            break;
         const int count = std::min<int>(8, outHeight - done);
         for (int k = 0; k < count; ++k)
             rows[k] = image.Row(outHeight - 1 - (done + k));
@@ -289,7 +329,9 @@ bool Decode(TDibImage& image, const TReadFlags& flags, jpeg_decompress_struct& c
             break;
         done += read;
     }
-    jpeg_finish_decompress(&cinfo);
+    // A picture left unfinished is let go without the library's check that every row was read.
+    if (done == outHeight)
+        jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     return true;
 }
@@ -300,14 +342,15 @@ bool TImgSettings::ReadJpeg(const std::string& path, int maxWidth, int maxHeight
 {
     if (!Target)
         return false;
-    const TPictureFile file = OpenPictureFile(path);
+    std::int64_t fileSize = 0;
+    const TPictureFile file = OpenPictureFile(path, fileSize);
     if (!file)
         return false;
     const TReadFlags flags = TReadFlags::Of(*this);
     jpeg_decompress_struct cinfo{};
     TJpegError error{};
     jpeg_progress_mgr progress{};
-    return Decode(*Target, flags, cinfo, error, progress, file.get(), maxWidth, maxHeight);
+    return Decode(*Target, flags, cinfo, error, progress, file.get(), fileSize, maxWidth, maxHeight);
 }
 
 }

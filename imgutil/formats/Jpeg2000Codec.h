@@ -11,28 +11,44 @@
 
 namespace GrlImgUt {
 
-// One decoded component: Width x Height samples, row after row, each of Precision bits.
+// One component: its size, and once a band is decoded its samples of that band, Rows rows of
+// Columns samples from row FirstRow and column FirstColumn on, row after row, each of Precision
+// bits.
 struct TJ2kComponent {
     std::int64_t Width = 0;
     std::int64_t Height = 0;
     int Precision = 0;
     bool Signed = false;
-    const std::int32_t* Samples = nullptr;   // null before Decode
+    std::int64_t FirstColumn = 0;
+    std::int64_t Columns = 0;
+    std::int64_t FirstRow = 0;
+    std::int64_t Rows = 0;
+    const std::int32_t* Samples = nullptr;   // null before a band is decoded
 };
+
+// How the decoding of one band went: its samples are there, the file holds nothing of it (the
+// data ran out before it), or the library failed.
+enum class TJ2kBand { Decoded, Empty, Failed };
 
 class TJpeg2000Decoder {
 public:
     virtual ~TJpeg2000Decoder() = default;
     // Reads the headers from the start of `file` (which must stay open until the decoder goes):
     // a JP2 file, or with `codestream` a bare code stream. False when they are not what was asked,
-    // or when decoding would take more than `maxBytes` of memory or a tile grid out of proportion:
-    // that much is checked before the library reads the headers itself.
+    // or when decoding the picture whole would take more than `maxBytes` of memory or a tile grid
+    // out of proportion: that much is checked before the library reads the headers itself.
     virtual bool ReadHeader(std::FILE* file, bool codestream, std::int64_t maxBytes) = 0;
+    // The picture decodes band by band, from the top left: a picture of one tile in one band (the
+    // library decodes a tile in one call, and a part of it costs nearly as much), a picture of
+    // several in bands of whole tiles, each decoded in a call of its own.
+    virtual int BandCount() const = 0;
+    // Decodes one band of every component (a palette becomes components of its own). A stream cut
+    // short decodes as far as it goes.
+    virtual TJ2kBand DecodeBand(int band) = 0;
+    // The components: before a band is decoded, those of the code stream with their sizes; after,
+    // those of the picture with the band's samples, which stay until the next band is decoded.
     virtual int ComponentCount() const = 0;
     virtual TJ2kComponent Component(int index) const = 0;
-    // Decodes every component (a palette becomes components of its own); false when the stream
-    // cannot be decoded. A stream cut short decodes as far as it goes.
-    virtual bool Decode() = 0;
 };
 
 // What a JPEG 2000 file to be written holds: three 8-bit components, red, green and blue.

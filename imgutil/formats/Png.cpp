@@ -9,103 +9,248 @@
 #include <new>
 #include <png.h>
 #include <string>
+#include <string_view>
 #include <vector>
+#include <zlib.h>
 
 namespace GrlImgUt {
 
 namespace {
 
-bool KeyStarts(const char* key, const char* prefix, std::size_t count)
+// The most picture data a byte of the file can hold: a run of 258 repeated bytes costs the
+// deflate format two bits at best.
+constexpr std::int64_t DeflateBestRatio = 1032;
+
+// The text chunks, which the library hands over unread when text is wanted: a few kilobytes of
+// them can inflate to gigabytes.
+constexpr char TextChunks[] = "tEXt\0zTXt\0iTXt";
+constexpr int TextChunkCount = 3;
+
+bool KeyStarts(std::string_view key, std::string_view prefix, std::size_t count)
 {
-    return std::strncmp(key, prefix, count) == 0;
+    return key.substr(0, count) == prefix.substr(0, count);
 }
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 int HexValue(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
 
-// Appends one "key = text" line to the comment block; an entry that cannot be had is dropped.
-void AppendComment(TDibImage& image, const char* key, const char* text, std::size_t textLength)
+// One text entry: its key, and its text of `Length` bytes.
+struct TTextEntry {
+    std::string_view Key;
+    const char* Text = "";
+    std::size_t Length = 0;
+};
+
+// What the text of one read has come to: the comment block as it grows (taken into the image
+// once, at the end), and the metadata budget that is left.
+struct TTextState {
+    TDibImage* Image = nullptr;
+    const TReadFlags* Flags = nullptr;
+    std::int64_t Budget = MaxMetadataBytes;
+    std::string Comment;
+    bool CommentChanged = false;
+    bool Done = false;   // a buffer could not be had: later entries are not examined
+};
+
+// Appends one "key = text" line to the comment, which grows by doubling; an entry that cannot be
+// had is dropped.
+void AppendComment(TTextState& state, const TTextEntry& entry)
 {
-    const std::size_t keyLength = std::strlen(key);
-    const std::size_t old = image.Comment ? image.CommentSize : 0;
-    const std::size_t size = old + keyLength + 3 + textLength + 1;
-    TBlock block = NewBlock(size);
-    if (!block || size > 0xFFFFFFFFu)
+    const std::size_t size = state.Comment.size() + entry.Key.size() + 3 + entry.Length + 1;
+    if (size > 0xFFFFFFFFu)
         return;
-    std::uint8_t* p = block.get();
-    if (old)
-        std::memcpy(p, image.Comment.get(), old);
-    p += old;
-    std::memcpy(p, key, keyLength);
-    p += keyLength;
-    std::memcpy(p, " = ", 3);
-    p += 3;
-    if (textLength)
-        std::memcpy(p, text, textLength);
-    p[textLength] = '\n';
-    image.Comment = std::move(block);
-    image.CommentSize = static_cast<std::uint32_t>(size);
+    try {
+        state.Comment.reserve(size);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    state.Comment.append(entry.Key).append(" = ").append(entry.Text, entry.Length).push_back('\n');
+    state.CommentChanged = true;
 }
 
-// The text entries: raw profiles ("Raw profile type ...", hex digits) give metadata blocks, the
-// other entries lines of the comment block. False when a buffer could not be had: the entries
-// after it are not examined.
-bool TakeText(const png_text* entries, int count, const TReadFlags& flags, TDibImage& image)
+// Raw profiles ("Raw profile type ...", hex digits) give metadata blocks, the other entries lines
+// of the comment. False when a buffer could not be had.
+bool TakeText(const TTextEntry& entry, TTextState& state)
 {
     static constexpr char XmpKeyword[] = "XML:com.adobe.xmp";
-    for (int i = 0; i < count; ++i) {
-        const png_text& entry = entries[i];
-        if (!entry.key)
-            continue;
-        const char* text = entry.text ? entry.text : "";
-        const std::size_t length = entry.text
-            ? (entry.compression >= PNG_ITXT_COMPRESSION_NONE ? entry.itxt_length : entry.text_length)
-            : 0;
-        const bool iptc = flags.KeepIptc && !image.Iptc && KeyStarts(entry.key, "Raw profile type iptc", 21);
-        const bool exif = !iptc && flags.KeepExif && !image.Exif
-            && (KeyStarts(entry.key, "Raw profile type exif", 21)
-                || KeyStarts(entry.key, "Raw profile type APP1", 21));
-        const bool xmp = !iptc && !exif && flags.KeepXmp && !image.Xmp
-            && (KeyStarts(entry.key, "Raw profile type xmp", 20) || KeyStarts(entry.key, XmpKeyword, 17));
-        if (!iptc && !exif && !xmp) {
-            if (flags.KeepComments)
-                AppendComment(image, entry.key, text, length);
-            continue;
-        }
-        // IPTC and XMP profiles are recognised and consumed, but where their data begin among the
-        // digits cannot be told: no block is made of them.
-        if (length == 0 || !exif)
-            continue;
-        std::string digits;
-        try {
-            digits.reserve(length);
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-        for (std::size_t k = 0; k < length; ++k)
-            if (IsHexDigit(text[k]))
-                digits += static_cast<char>(text[k] >= 'A' && text[k] <= 'F' ? text[k] - 'A' + 'a' : text[k]);
-        // The block begins with the TIFF header, big- or little-endian.
-        std::size_t start = std::string::npos;
-        for (std::size_t k = 0; k + 8 <= digits.size(); ++k)
-            if (digits.compare(k, 8, "4d4d002a") == 0 || digits.compare(k, 8, "49492a00") == 0) {
-                start = k;
-                break;
-            }
-        if (start == std::string::npos)
-            continue;
-        const std::size_t bytes = (digits.size() - start) / 2;
-        TBlock block = NewBlock(bytes);
-        if (!block)
-            return false;
-        for (std::size_t k = 0; k < bytes; ++k)
-            block[k] = static_cast<std::uint8_t>(HexValue(digits[start + 2 * k]) << 4
-                                                 | HexValue(digits[start + 2 * k + 1]));
-        image.Exif = std::move(block);
-        image.ExifSize = static_cast<std::uint32_t>(bytes);
+    const TReadFlags& flags = *state.Flags;
+    TDibImage& image = *state.Image;
+    const bool iptc = flags.KeepIptc && !image.Iptc && KeyStarts(entry.Key, "Raw profile type iptc", 21);
+    const bool exif = !iptc && flags.KeepExif && !image.Exif
+        && (KeyStarts(entry.Key, "Raw profile type exif", 21)
+            || KeyStarts(entry.Key, "Raw profile type APP1", 21));
+    const bool xmp = !iptc && !exif && flags.KeepXmp && !image.Xmp
+        && (KeyStarts(entry.Key, "Raw profile type xmp", 20) || KeyStarts(entry.Key, XmpKeyword, 17));
+    if (!iptc && !exif && !xmp) {
+        if (flags.KeepComments)
+            AppendComment(state, entry);
+        return true;
     }
+    // IPTC and XMP profiles are recognised and consumed, but where their data begin among the
+    // digits cannot be told: no block is made of them.
+    if (entry.Length == 0 || !exif)
+        return true;
+    std::string digits;
+    try {
+        digits.reserve(entry.Length);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (std::size_t k = 0; k < entry.Length; ++k) {
+        const char c = entry.Text[k];
+        if (IsHexDigit(c))
+            digits += static_cast<char>(c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c);
+    }
+    // The block begins with the TIFF header, big- or little-endian.
+    std::size_t start = std::string::npos;
+    for (std::size_t k = 0; k + 8 <= digits.size(); ++k)
+        if (digits.compare(k, 8, "4d4d002a") == 0 || digits.compare(k, 8, "49492a00") == 0) {
+            start = k;
+            break;
+        }
+    if (start == std::string::npos)
+        return true;
+    const std::size_t bytes = (digits.size() - start) / 2;
+    TBlock block = NewBlock(bytes);
+    if (!block)
+        return false;
+    for (std::size_t k = 0; k < bytes; ++k)
+        block[k] = static_cast<std::uint8_t>(HexValue(digits[start + 2 * k]) << 4
+                                             | HexValue(digits[start + 2 * k + 1]));
+    image.Exif = std::move(block);
+    image.ExifSize = static_cast<std::uint32_t>(bytes);
     return true;
+}
+
+// Inflates a whole zlib stream into `out`, taking no more than what is left of the budget: the
+// bytes it inflated count against it even when the stream is refused, so that the work stays
+// bounded too. False for a stream that is damaged, cut short or too large, and once the read is
+// asked to stop (the library's next read from the file then ends it).
+bool Inflate(const std::uint8_t* data, std::size_t size, TTextState& state, std::string& out)
+{
+    constexpr std::size_t Step = 64 << 10;
+    z_stream z{};
+    if (size > 0xFFFFFFFFu || inflateInit(&z) != Z_OK)
+        return false;
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = static_cast<uInt>(size);
+    int ret = Z_OK;
+    try {
+        while (ret == Z_OK && !state.Flags->Stop.Asked()) {
+            const auto room = static_cast<std::size_t>(std::min<std::int64_t>(state.Budget, Step));
+            if (room == 0)
+                break;
+            const std::size_t at = out.size();
+            out.resize(at + room);
+            z.next_out = reinterpret_cast<Bytef*>(out.data() + at);
+            z.avail_out = static_cast<uInt>(room);
+            ret = inflate(&z, Z_NO_FLUSH);
+            const std::size_t made = room - z.avail_out;
+            out.resize(at + made);
+            state.Budget -= static_cast<std::int64_t>(made);
+        }
+    } catch (const std::bad_alloc&) {
+        ret = Z_MEM_ERROR;
+    }
+    inflateEnd(&z);
+    return ret == Z_STREAM_END;
+}
+
+// Parses a text chunk as the format lays it out: a key of 1 to 79 bytes and a NUL; for zTXt the
+// compression method and the compressed text; for iTXt the compression flag and method, the
+// language tag and the translated key, each ending in a NUL, and the text. An entry that is
+// malformed, or that does not fit in the budget, is dropped.
+void TakeTextChunk(const png_unknown_chunk& chunk, TTextState& state)
+{
+    const auto* data = chunk.data;
+    const std::size_t size = chunk.size;
+    if (!data || size == 0)
+        return;   // no key
+    const auto* keyEnd = static_cast<const std::uint8_t*>(std::memchr(data, 0, size));
+    const std::string_view name(reinterpret_cast<const char*>(chunk.name), 4);
+    TTextEntry entry;
+    std::string inflated;
+    if (name == "tEXt") {
+        // The text runs to the end of the chunk, or to a NUL within it.
+        const std::size_t keyLength = keyEnd ? static_cast<std::size_t>(keyEnd - data) : size;
+        if (keyLength == 0)
+            return;
+        entry.Key = std::string_view(reinterpret_cast<const char*>(data), keyLength);
+        if (keyEnd) {
+            entry.Text = reinterpret_cast<const char*>(keyEnd + 1);
+            const std::size_t rest = size - keyLength - 1;
+            const void* nul = std::memchr(entry.Text, 0, rest);
+            entry.Length = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - entry.Text) : rest;
+        }
+        if (static_cast<std::int64_t>(size) > state.Budget)
+            return;
+        state.Budget -= static_cast<std::int64_t>(size);
+    } else {
+        if (!keyEnd || keyEnd == data || keyEnd - data > 79)
+            return;
+        entry.Key =
+            std::string_view(reinterpret_cast<const char*>(data), static_cast<std::size_t>(keyEnd - data));
+        const std::uint8_t* p = keyEnd + 1;
+        const std::uint8_t* const end = data + size;
+        bool compressed = true;
+        if (name == "iTXt") {
+            if (end - p < 2 || (p[0] != 0 && p[1] != 0))
+                return;
+            compressed = p[0] != 0;
+            p += 2;
+            for (int field = 0; field < 2; ++field) {   // the language tag, the translated key
+                const auto* nul =
+                    static_cast<const std::uint8_t*>(std::memchr(p, 0, static_cast<std::size_t>(end - p)));
+                if (!nul)
+                    return;
+                p = nul + 1;
+            }
+        } else {
+            if (p == end || *p != 0)
+                return;
+            ++p;
+        }
+        const auto rest = static_cast<std::size_t>(end - p);
+        if (compressed) {
+            if (!Inflate(p, rest, state, inflated))
+                return;
+            entry.Text = inflated.data();
+            entry.Length = inflated.size();
+        } else {
+            if (static_cast<std::int64_t>(rest) > state.Budget)
+                return;
+            state.Budget -= static_cast<std::int64_t>(rest);
+            entry.Text = reinterpret_cast<const char*>(p);
+            entry.Length = rest;
+        }
+    }
+    if (!TakeText(entry, state))
+        state.Done = true;
+}
+
+// The library's call for each text chunk: handled here, never kept by the library.
+int TextChunk(png_structp png, png_unknown_chunkp chunk)
+{
+    auto& state = *static_cast<TTextState*>(png_get_user_chunk_ptr(png));
+    if (!state.Done)
+        TakeTextChunk(*chunk, state);
+    return 1;
+}
+
+// The file as the library reads it, asking for the stop at every read.
+struct TFileReader {
+    std::FILE* File = nullptr;
+    const TReadStop* Stop = nullptr;
+};
+
+void ReadData(png_structp png, png_bytep data, png_size_t length)
+{
+    const auto& reader = *static_cast<const TFileReader*>(png_get_io_ptr(png));
+    if (reader.Stop->Asked())
+        png_error(png, "The PNG read was stopped");
+    if (std::fread(data, 1, length, reader.File) != length)
+        png_error(png, "Read Error");
 }
 
 png_voidp LimitedMalloc(png_structp png, png_alloc_size_t size)
@@ -121,10 +266,13 @@ void LimitedFree(png_structp, png_voidp block) { std::free(block); }
 struct TPngRead {
     png_structp Png = nullptr;
     png_infop Info = nullptr;
-    png_infop EndInfo = nullptr;
-    png_bytep Row = nullptr;   // from the library's allocator
-    TBlock Whole;              // the whole picture, for interlaced files that are converted
+    png_infop EndInfo = nullptr;   // only when text is wanted: without one the library skips the
+                                   // chunks after the image data
+    png_bytep Row = nullptr;       // from the library's allocator
+    TBlock Whole;                  // the whole picture, for interlaced files that are converted
     std::vector<int> Columns;
+    TTextState Text;
+    TFileReader Reader;
     int RowsTaken = 0;              // output rows filled so far, from the top
     volatile bool Result = false;   // true once the end step has begun
 };
@@ -143,28 +291,28 @@ void TakeRow(const std::uint8_t* row, const std::vector<int>& columns, bool alph
     }
 }
 
+// Whether the file can hold the picture its header claims: the rows as the filter stage sees them
+// (a filter byte and the packed samples each), at deflate's best.
+bool FileCanHold(std::int64_t fileSize, png_uint_32 width, png_uint_32 height, int depth, int channels)
+{
+    const std::int64_t rowBytes = (std::int64_t{width} * channels * depth + 7) / 8;
+    return (1 + rowBytes) * height <= fileSize * DeflateBestRatio;
+}
+
 // The decoding, free of objects with destructors.
-bool Decode(TPngRead& r, TDibImage& image, const TReadFlags& flags, std::FILE* file, int maxWidth,
+bool Decode(TPngRead& r, TDibImage& image, const TReadFlags& flags, std::int64_t fileSize, int maxWidth,
             int maxHeight)
 {
     if (setjmp(png_jmpbuf(r.Png)))
         return r.Result;
-    const bool textWanted =
-        !flags.NoMetadata && (flags.KeepExif || flags.KeepIptc || flags.KeepXmp || flags.KeepComments);
-    png_init_io(r.Png, file);
     png_read_info(r.Png, r.Info);
-    png_textp text = nullptr;
-    int textCount = 0;
-    if (textWanted) {
-        if (png_get_text(r.Png, r.Info, &text, &textCount) > 0)
-            TakeText(text, textCount, flags, image);
-        png_free_data(r.Png, r.Info, PNG_FREE_TEXT, -1);
-    }
 
     if (!flags.InfoOnly) {
         png_uint_32 width = 0, height = 0;
         int depth = 0, colourType = 0, interlace = 0;
         png_get_IHDR(r.Png, r.Info, &width, &height, &depth, &colourType, &interlace, nullptr, nullptr);
+        if (!FileCanHold(fileSize, width, height, depth, png_get_channels(r.Png, r.Info)))
+            return r.Result;
         bool alpha = false;
         if (colourType == PNG_COLOR_TYPE_PALETTE)
             png_set_palette_to_rgb(r.Png);
@@ -188,8 +336,11 @@ bool Decode(TPngRead& r, TDibImage& image, const TReadFlags& flags, std::FILE* f
             int method = 0;
             png_bytep profile = nullptr;
             png_uint_32 length = 0;
-            if (png_get_iCCP(r.Png, r.Info, &name, &method, &profile, &length) && length)
-                TakeBlock(image.IccProfile, image.IccProfileSize, profile, length);
+            // With text wanted, the profile comes out of the same budget as the text.
+            if (png_get_iCCP(r.Png, r.Info, &name, &method, &profile, &length) && length
+                && std::int64_t{length} <= r.Text.Budget
+                && TakeBlock(image.IccProfile, image.IccProfileSize, profile, length))
+                r.Text.Budget -= length;
         }
         png_read_update_info(r.Png, r.Info);
         if ((colourType & PNG_COLOR_MASK_ALPHA) || png_get_channels(r.Png, r.Info) == 4)
@@ -230,14 +381,21 @@ bool Decode(TPngRead& r, TDibImage& image, const TReadFlags& flags, std::FILE* f
             TakeRow(row, r.Columns, alpha, image.Row(surfaceRow),
                     alpha ? image.Alpha.get() + static_cast<std::size_t>(surfaceRow) * outWidth : nullptr);
         };
+        // The stop is also looked at whenever the library reads from the file.
         if (direct) {
             for (int pass = 0; pass < passes; ++pass)
-                for (png_uint_32 y = 0; y < height; ++y)
+                for (png_uint_32 y = 0; y < height; ++y) {
+                    if (flags.Stop.Asked())
+                        return r.Result;
                     png_read_row(r.Png, image.Row(static_cast<int>(height - 1 - y)), nullptr);
+                }
         } else if (passes > 1) {
             for (int pass = 0; pass < passes; ++pass)
-                for (png_uint_32 y = 0; y < height; ++y)
+                for (png_uint_32 y = 0; y < height; ++y) {
+                    if (flags.Stop.Asked())
+                        return r.Result;
                     png_read_row(r.Png, r.Whole.get() + rowBytes * y, nullptr);
+                }
             TStepWalk walk(shrink.RowStep, outHeight);
             for (png_uint_32 y = 0; y < height; ++y)
                 if (const int out = walk.Next(y); out >= 0)
@@ -245,6 +403,8 @@ bool Decode(TPngRead& r, TDibImage& image, const TReadFlags& flags, std::FILE* f
         } else {
             TStepWalk walk(shrink.RowStep, outHeight);
             for (png_uint_32 y = 0; y < height; ++y) {
+                if (flags.Stop.Asked())
+                    return r.Result;
                 png_read_row(r.Png, r.Row, nullptr);
                 if (const int out = walk.Next(y); out >= 0)
                     take(r.Row, out);
@@ -256,16 +416,10 @@ bool Decode(TPngRead& r, TDibImage& image, const TReadFlags& flags, std::FILE* f
             std::memset(image.Alpha.get(), 0, static_cast<std::size_t>(outHeight - r.RowsTaken) * outWidth);
     }
 
-    // The picture is in: what follows cannot make the read fail.
+    // The picture is in: what follows cannot make the read fail. The text chunks after the image
+    // data are handled as they are read.
     r.Result = true;
-    if (textWanted) {
-        r.EndInfo = png_create_info_struct(r.Png);
-        png_read_end(r.Png, r.EndInfo);
-        if (r.EndInfo && png_get_text(r.Png, r.EndInfo, &text, &textCount) > 0)
-            TakeText(text, textCount, flags, image);
-    } else {
-        png_read_end(r.Png, nullptr);
-    }
+    png_read_end(r.Png, r.EndInfo);
     return true;
 }
 
@@ -291,16 +445,37 @@ bool TImgSettings::ReadPng(const std::string& path, int maxWidth, int maxHeight)
         return false;
     png_set_chunk_malloc_max(r.Png, static_cast<png_alloc_size_t>(std::max<std::int64_t>(fileSize, 8000000)));
     png_set_chunk_cache_max(r.Png, 1000);
+    r.Reader = {file.get(), &flags.Stop};
+    png_set_read_fn(r.Png, &r.Reader, ReadData);
+    // The library skips the text chunks unread unless text is wanted; then they come here, where
+    // they and the colour profile share one budget.
+    const bool textWanted =
+        !flags.NoMetadata && (flags.KeepExif || flags.KeepIptc || flags.KeepXmp || flags.KeepComments);
+    r.Text.Image = Target;
+    r.Text.Flags = &flags;
+    if (Target->Comment)
+        r.Text.Comment.assign(reinterpret_cast<const char*>(Target->Comment.get()), Target->CommentSize);
+    png_set_keep_unknown_chunks(r.Png, textWanted ? PNG_HANDLE_CHUNK_ALWAYS : PNG_HANDLE_CHUNK_NEVER,
+                                reinterpret_cast<png_const_bytep>(TextChunks), TextChunkCount);
+    if (textWanted)
+        png_set_read_user_chunk_fn(r.Png, &r.Text, TextChunk);
     r.Info = png_create_info_struct(r.Png);
+    if (textWanted)
+        r.EndInfo = png_create_info_struct(r.Png);
     bool result = false;
-    if (r.Info)
-        result = Decode(r, *Target, flags, file.get(), maxWidth, maxHeight);
+    if (r.Info && (r.EndInfo || !textWanted))
+        result = Decode(r, *Target, flags, fileSize, maxWidth, maxHeight);
     if (r.Row)
         png_free(r.Png, r.Row);
     // A picture that stopped early has rows the plane never got.
     if (!result)
         Target->Alpha.reset();
     png_destroy_read_struct(&r.Png, r.Info ? &r.Info : nullptr, r.EndInfo ? &r.EndInfo : nullptr);
+    if (r.Text.CommentChanged) {
+        Target->Comment.reset();
+        TakeBlock(Target->Comment, Target->CommentSize,
+                  reinterpret_cast<const std::uint8_t*>(r.Text.Comment.data()), r.Text.Comment.size());
+    }
     return result;
 }
 

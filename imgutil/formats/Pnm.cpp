@@ -282,7 +282,7 @@ private:
 
 }
 
-bool ReadPnm(TByteSource& source, TDibImage& image, int maxWidth, int maxHeight)
+bool ReadPnm(TByteSource& source, TDibImage& image, int maxWidth, int maxHeight, const TReadStop& stop)
 {
     THeader header;
     if (!ReadHeader(source, header))
@@ -309,7 +309,8 @@ bool ReadPnm(TByteSource& source, TDibImage& image, int maxWidth, int maxHeight)
     for (std::int64_t y = 0; y < header.Height; ++y) {
         const int out = rows.Next(y);
         std::uint8_t* row = out < 0 ? nullptr : image.Row(shrink.Height - 1 - out);
-        if (!reader.Next(shrink.Shrunk || !row ? samples.data() : row, !shrink.Shrunk && row)) {
+        if (stop.Asked()
+            || !reader.Next(shrink.Shrunk || !row ? samples.data() : row, !shrink.Shrunk && row)) {
             image.Create(1, 1, 0, 0);   // nothing of a picture that failed stays
             return false;
         }

@@ -354,13 +354,15 @@ bool TImgSettings::ReadPsd(const std::string& path, int maxWidth, int maxHeight)
         return false;
 
     // What the header claims must be in the file before anything is made of it: every sample
-    // of the channels read when they are raw, the table of row lengths when they are packed.
+    // of the channels read when they are raw; when they are packed, the table of row lengths and
+    // the rows of those channels at PackBits' best, two bytes for each run of up to 128.
     const std::vector<TRole> roles = RolesOf(h);
     const std::int64_t sampleBytes = h.Depth / 8;
     const std::int64_t rowBytes = h.Width * sampleBytes;
+    const std::int64_t rowsRead = static_cast<std::int64_t>(roles.size()) * h.Height;
     const std::int64_t claimed = compression == 0
-        ? static_cast<std::int64_t>(roles.size()) * h.Height * rowBytes
-        : std::int64_t{h.Channels} * h.Height * 2;
+        ? rowsRead * rowBytes
+        : std::int64_t{h.Channels} * h.Height * 2 + rowsRead * 2 * ((rowBytes + 127) / 128);
     if (claimed > fileSize - in.Position())
         return false;
 
@@ -391,6 +393,8 @@ bool TImgSettings::ReadPsd(const std::string& path, int maxWidth, int maxHeight)
     for (const TRole role : roles) {
         TStepWalk walk(shrink.RowStep, outHeight);
         for (std::int64_t row = 0; row < h.Height; ++row) {
+            if ((row & 63) == 0 && flags.Stop.Asked())
+                return false;
             const int out = walk.Next(row);
             if (out < 0) {
                 if (compression == 0)

@@ -19,7 +19,7 @@ TReadFlags TReadFlags::Of(const TImgSettings& settings)
     flags.KeepXmp = settings.KeepXmp;
     flags.KeepExif = settings.KeepExif;
     flags.KeepComments = settings.KeepComments;
-    flags.Stop = settings.StopReading;
+    flags.Stop = TReadStop(settings.StopReading);
     return flags;
 }
 

@@ -2,14 +2,16 @@
 // What the picture readers share. A read goes: open the file, take the flags once, read the
 // header, check the picture's pixel count and work out the output size (the down-scaling rule),
 // both against the surface's limit, before anything is allocated; keep the library's own memory
-// within MaxWorkBytes and the number of scans within MaxScans; stop when the caller asks
-// (TReadFlags::Stop); then make the surface and fill it. Metadata blocks are taken with TakeBlock.
+// within MaxWorkBytes and the number of scans within MaxScans; refuse a picture that the file is
+// too small to hold even at its format's best compression; stop when the caller asks
+// (TReadFlags::Stop, looked at between rows or bands); then make the surface and fill it, no
+// further than the file's data go. Metadata blocks are taken with TakeBlock.
 #include "imgutil/DibImage.h"
+#include "imgutil/formats/ReadStop.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,7 @@ struct TReadFlags {
     bool KeepExif = false;
     bool KeepComments = false;
     // Asked to stop by a caller that waits no longer: the read then fails as soon as it looks.
-    std::stop_token Stop;
+    TReadStop Stop;
 
     static TReadFlags Of(const TImgSettings& settings);
 };
@@ -41,6 +43,9 @@ constexpr std::int64_t MaxWorkBytes = std::int64_t{256} << 20;
 // The most pixels a picture may have in the file, before any reduction: no more than the largest
 // surface holds, since decoding costs time by the source's pixels however small the output.
 constexpr std::int64_t MaxPixels = TDibImage::MaxSurfaceBytes / 3;
+// What the metadata of one picture (profiles, text, EXIF) may take together where a file can make
+// it larger than itself (compressed text): far more than any real picture carries.
+constexpr std::int64_t MaxMetadataBytes = std::int64_t{32} << 20;
 // The most scans (passes over the whole picture) a file may take; encoders write about ten, and
 // each further one costs a pass over every pixel.
 constexpr int MaxScans = 100;

@@ -106,7 +106,7 @@ void ConvertRow(const THeader& header, const TPalette& palette, const std::uint8
 
 }
 
-bool ReadSunRaster(TByteSource& source, TDibImage& image, int maxWidth, int maxHeight)
+bool ReadSunRaster(TByteSource& source, TDibImage& image, int maxWidth, int maxHeight, const TReadStop& stop)
 {
     THeader header;
     TPalette palette{};
@@ -136,8 +136,10 @@ bool ReadSunRaster(TByteSource& source, TDibImage& image, int maxWidth, int maxH
     TStepWalk rows(shrink.RowStep, shrink.Height);
     for (std::int64_t y = 0; y < header.Height; ++y) {
         const int out = rows.Next(y);
-        // The file's size was checked above; only a file that shrinks while it is read ends here.
-        const bool read = out < 0 ? source.Skip(rowBytes) : source.Read(row.data(), row.size()) == row.size();
+        // The file's size was checked above; only a file that shrinks while it is read, or a
+        // stop, ends here.
+        const bool read = !stop.Asked()
+            && (out < 0 ? source.Skip(rowBytes) : source.Read(row.data(), row.size()) == row.size());
         if (!read) {
             image.Create(1, 1, 0, 0);   // nothing of a picture that failed stays
             return false;

@@ -4,6 +4,7 @@
 // their colour map.
 #include "imgutil/DibImage.h"
 #include "imgutil/formats/ByteSource.h"
+#include "imgutil/formats/ReadStop.h"
 #include "imgutil/formats/WriterKit.h"
 
 #include <cstdint>
@@ -13,9 +14,9 @@ namespace GrlImgUt {
 inline constexpr std::uint32_t SunRasterMagic = 0x59A66A95;
 
 // Reads a Sun raster picture from the start of `source` into `image`, down-scaled by the rule.
-// False for any other content, a header out of range or data that end early; the image is then
-// as it was given (a 1 x 1 surface).
-bool ReadSunRaster(TByteSource& source, TDibImage& image, int maxWidth, int maxHeight);
+// False for any other content, a header out of range, data that end early or a stop asked for
+// (looked at before each row); the image is then as it was given (a 1 x 1 surface).
+bool ReadSunRaster(TByteSource& source, TDibImage& image, int maxWidth, int maxHeight, const TReadStop& stop);
 
 // Writes the crop of `image` as a standard 24-bit Sun raster picture without colour map (pixels
 // blue, green, red). False when a write failed; the output is not committed.

@@ -216,7 +216,8 @@ std::vector<int> RowTargets(const TShrink& shrink, int height)
 
 }
 
-TTgaOutcome ReadTgaPicture(TByteSource& source, TDibImage& image, int maxWidth, int maxHeight)
+TTgaOutcome ReadTgaPicture(TByteSource& source, TDibImage& image, int maxWidth, int maxHeight,
+                           const TReadStop& stop)
 {
     THeader h;
     std::vector<std::array<std::uint8_t, 3>> map;
@@ -247,16 +248,21 @@ TTgaOutcome ReadTgaPicture(TByteSource& source, TDibImage& image, int maxWidth, 
         std::uint8_t* bgr = shrink.Shrunk || !d ? shrunk.data() : d;
         // Stored blue, green, red pixels are read straight into place.
         const bool asStored = h.Rows == TRows::Bits24 && h.PixelBytes == 3;
-        const std::uint8_t* stored = reader.Row(asStored ? bgr : nullptr);
-        const TTgaOutcome outcome = !stored ? TTgaOutcome::InputEnded
+        const bool stopped = stop.Asked();
+        const std::uint8_t* stored = stopped ? nullptr : reader.Row(asStored ? bgr : nullptr);
+        const TTgaOutcome outcome = stopped ? TTgaOutcome::Stopped
+            : !stored                       ? TTgaOutcome::InputEnded
             : asStored                      ? TTgaOutcome::Read
                                             : ConvertRow(stored, h, map, bgr);
         if (outcome != TTgaOutcome::Read) {
-            // A bottom-up picture shows nothing of a failed read; a top-down one keeps the rows
-            // before the failed one.
-            for (int r = 0; r < image.Height; ++r)
-                if (!h.TopDown() || (!shrink.Shrunk && d && r == shrink.Height - 1 - out))
-                    std::memset(image.Row(r), 0, static_cast<std::size_t>(image.Stride));
+            // A bottom-up picture shows nothing of a failed read: the rows it filled go black
+            // again. A top-down one keeps the rows before the failed one, which may have been
+            // filled in part.
+            for (int k = h.TopDown() ? i : 0; k <= i; ++k) {
+                const int o = targets[static_cast<std::size_t>(h.TopDown() ? k : h.Height - 1 - k)];
+                if (o >= 0 && (!h.TopDown() || !shrink.Shrunk))
+                    std::memset(image.Row(shrink.Height - 1 - o), 0, static_cast<std::size_t>(image.Stride));
+            }
             return outcome;
         }
         if (!d || !shrink.Shrunk)
@@ -279,7 +285,8 @@ bool TImgSettings::ReadTga(const std::string& path, int maxWidth, int maxHeight)
     if (!file)
         return false;
     TByteSource source(file.get());
-    return ReadTgaPicture(source, *Target, maxWidth, maxHeight) == TTgaOutcome::Read;
+    return ReadTgaPicture(source, *Target, maxWidth, maxHeight, TReadFlags::Of(*this).Stop)
+        == TTgaOutcome::Read;
 }
 
 }

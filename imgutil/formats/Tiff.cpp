@@ -29,9 +29,9 @@ std::unique_ptr<TTiffDecoder> NewDecoder()
 }
 
 // Opens the file through our own regular-file check; the library gets a descriptor of its own.
-std::unique_ptr<TTiffDecoder> OpenTiff(const std::string& path)
+std::unique_ptr<TTiffDecoder> OpenTiff(const std::string& path, std::int64_t& fileSize)
 {
-    const TPictureFile file = OpenPictureFile(path);
+    const TPictureFile file = OpenPictureFile(path, fileSize);
     if (!file)
         return nullptr;
     std::unique_ptr<TTiffDecoder> decoder = NewDecoder();
@@ -41,6 +41,43 @@ std::unique_ptr<TTiffDecoder> OpenTiff(const std::string& path)
     if (fd < 0 || !decoder->Open(fd, path.c_str(), MaxWorkBytes))
         return nullptr;
     return decoder;
+}
+
+// Whether the file can hold the picture: every strip or tile has bytes of its own in it, and they
+// decode to no more than their coding's best allows. Codings whose best has no useful bound (JPEG
+// with arithmetic coding, JBIG, LZMA, ZSTD and the like) are held to the first rule alone, and the
+// old JPEG coding, whose strips may say nothing of their size, to neither.
+bool FileCanHold(const TTiffFacts& facts, std::int64_t fileSize)
+{
+    if (facts.Compression == TiffCompressionOldJpeg)
+        return true;
+    if (facts.StoredBytes < 0 || facts.StoredBytes > fileSize)
+        return false;
+    std::int64_t best = 0;   // bytes decoded from a byte
+    switch (facts.Compression) {
+    case TiffCompressionNone:
+        best = 1;
+        break;
+    case TiffCompressionPackBits:   // 128 bytes from a run of two
+        best = 64;
+        break;
+    case TiffCompressionLzw:   // a 12-bit code stands for at most 4096 bytes
+        best = 4096;
+        break;
+    case TiffCompressionDeflate:
+    case TiffCompressionOldDeflate:   // 258 bytes from a match of two bits
+        best = 1032;
+        break;
+    case TiffCompressionCcittRle:
+    case TiffCompressionCcittFax3:
+    case TiffCompressionCcittFax4:
+    case TiffCompressionCcittRleWord:   // a row from a bit at the least
+        best = 8 * std::max<std::int64_t>(facts.RowBytes, 1);
+        break;
+    default:
+        return true;
+    }
+    return facts.DecodedBytes / best <= facts.StoredBytes;
 }
 
 int DpiOf(std::uint16_t unit, float resolution)
@@ -74,12 +111,9 @@ void TakeTags(const TTiffDecoder& decoder, const TReadFlags& flags, TDibImage& i
         TakeBlock(image.Xmp, image.XmpSize, data, count);
 }
 
-// Orientations whose rows are stored from the bottom of the picture up.
-bool StoredBottomUp(std::uint16_t orientation)
-{
-    return orientation == TiffOrientationBottomRight || orientation == TiffOrientationBottomLeft
-        || orientation == TiffOrientationRightBottom || orientation == TiffOrientationLeftBottom;
-}
+// What one call into the library decodes at most, where the file lets it be split: a few
+// megabytes, which take a small fraction of a second, so that a stop asked for is seen soon.
+constexpr std::int64_t BandBytes = std::int64_t{4} << 20;
 
 // Converts a row of the library's R, G, B, A pixels to the surface's B, G, R, four pixels to three
 // words at a time; answers the AND of their alpha values.
@@ -120,27 +154,36 @@ std::vector<int> OutputRows(const TShrink& shrink, std::uint32_t height)
     return outRow;
 }
 
-// Reads a plain RGB picture strip by strip into the surface. False when the library fails; the
-// rows taken so far stay.
-bool DecodeStrips(TTiffDecoder& decoder, const TTiffFacts& facts, const TShrink& shrink, TDibImage& image)
+// Reads a plain RGB picture into the surface, strip by strip, or a band of rows at a time where
+// the strips are too tall to be taken whole. False when the library fails or the read is asked to
+// stop; the rows taken so far stay.
+bool DecodeStrips(TTiffDecoder& decoder, const TTiffFacts& facts, const TShrink& shrink, TDibImage& image,
+                  const TReadStop& stop)
 {
     const std::uint32_t width = facts.Width, height = facts.Height;
     std::uint32_t rowsPerStrip = facts.HasRowsPerStrip ? facts.RowsPerStrip : height;
     rowsPerStrip = std::clamp<std::uint32_t>(rowsPerStrip, 1, height);
     const std::int64_t rowBytes = std::int64_t{width} * 3;
-    if (rowBytes * rowsPerStrip > MaxWorkBytes)
+    const bool wholeStrips = rowBytes * rowsPerStrip <= BandBytes;
+    const std::uint32_t band = wholeStrips
+        ? rowsPerStrip
+        : static_cast<std::uint32_t>(std::clamp<std::int64_t>(BandBytes / rowBytes, 1, height));
+    if (rowBytes * band > MaxWorkBytes)
         return false;
-    const std::unique_ptr<std::uint8_t[]> strip(
-        new (std::nothrow) std::uint8_t[static_cast<std::size_t>(rowBytes * rowsPerStrip)]);
+    const std::unique_ptr<std::uint8_t[]> strip(new (std::nothrow)
+                                                    std::uint8_t[static_cast<std::size_t>(rowBytes * band)]);
     if (!strip)
         return false;
     const std::vector<int> columns = ColumnMap(shrink, width);
     const std::vector<int> outRow = OutputRows(shrink, height);
     const int outWidth = shrink.Width;
-    std::uint32_t first = 0;
-    for (std::uint32_t index = 0; first < height; ++index, first += rowsPerStrip) {
-        const std::uint32_t rows = std::min(rowsPerStrip, height - first);
-        if (!decoder.ReadStrip(index, strip.get(), rowBytes * rows))
+    for (std::uint32_t first = 0; first < height; first += band) {
+        const std::uint32_t rows = std::min(band, height - first);
+        if (stop.Asked())
+            return false;
+        const bool read = wholeStrips ? decoder.ReadStrip(first / rowsPerStrip, strip.get(), rowBytes * rows)
+                                      : decoder.ReadRows(first, rows, strip.get(), rowBytes);
+        if (!read)
             return false;
         for (std::uint32_t j = 0; j < rows; ++j) {
             const int out = outRow[first + j];
@@ -160,22 +203,80 @@ bool DecodeStrips(TTiffDecoder& decoder, const TTiffFacts& facts, const TShrink&
     return true;
 }
 
+// Renders one band of the picture into `raster` (Width words a row): at once, or for a tiled file
+// a few tile columns at a time, so that no single call runs long. False when the library fails or
+// the read is asked to stop.
+class TBandReader {
+public:
+    TBandReader(TTiffDecoder& decoder, const TTiffFacts& facts, const TTiffRgba& img, std::uint32_t band,
+                const TReadStop& stop)
+        : Decoder(decoder)
+        , Img(img)
+        , Stop(stop)
+        , Columns(img.Width)
+    {
+        const std::int64_t tileWidth = facts.Tiled && facts.HasTileWidth ? facts.TileWidth : 0;
+        if (tileWidth > 0 && std::int64_t{band} * img.Width * 4 > BandBytes) {
+            const std::int64_t tiles =
+                std::max<std::int64_t>(1, BandBytes / (std::int64_t{band} * tileWidth * 4));
+            Columns = static_cast<std::uint32_t>(std::min<std::int64_t>(tiles * tileWidth, img.Width));
+        }
+    }
+    // The memory a window of the band takes besides the band itself.
+    std::int64_t WindowBytes(std::uint32_t band) const
+    {
+        return Columns < Img.Width ? std::int64_t{band} * Columns * 4 : 0;
+    }
+    bool Read(std::uint32_t offset, std::uint32_t rows, std::uint32_t* raster)
+    {
+        if (Columns >= Img.Width)
+            return !Stop.Asked() && Decoder.ReadRgba(offset, rows, 0, Img.Width, raster);
+        const bool mirrored = TiffStoredRightToLeft(Img.Orientation);
+        Window.resize(std::size_t{rows} * Columns);
+        for (std::uint32_t first = 0; first < Img.Width; first += Columns) {
+            const std::uint32_t count = std::min(Columns, Img.Width - first);
+            if (Stop.Asked() || !Decoder.ReadRgba(offset, rows, first, count, Window.data()))
+                return false;
+            // A window of a picture stored from the right lands mirrored.
+            const std::uint32_t at = mirrored ? Img.Width - first - count : first;
+            for (std::uint32_t j = 0; j < rows; ++j)
+                std::memcpy(raster + std::size_t{j} * Img.Width + at, Window.data() + std::size_t{j} * count,
+                            std::size_t{count} * 4);
+        }
+        return true;
+    }
+
+private:
+    TTiffDecoder& Decoder;
+    const TTiffRgba& Img;
+    const TReadStop& Stop;
+    std::uint32_t Columns;   // of one window
+    std::vector<std::uint32_t> Window;
+};
+
 // Decodes the picture band by band (whole strips or tile rows at a time, so that nothing is
-// decoded twice) and takes the used pixels into the surface and the alpha plane. False when the
-// library fails; the rows taken so far stay.
+// decoded twice, or bands of any height where the strips are read a row at a time) and takes the
+// used pixels into the surface and the alpha plane. False when the library fails or the read is
+// asked to stop; the rows taken so far stay.
 bool DecodeBands(TTiffDecoder& decoder, const TTiffFacts& facts, const TTiffRgba& img, const TShrink& shrink,
-                 TDibImage& image, bool& translucent)
+                 TDibImage& image, bool& translucent, const TReadStop& stop)
 {
     const std::uint32_t width = img.Width, height = img.Height;
-    std::uint32_t unit = height;
-    if (facts.Tiled ? facts.HasTileLength : facts.HasRowsPerStrip)
-        unit = facts.Tiled ? facts.TileLength : facts.RowsPerStrip;
-    unit = std::clamp<std::uint32_t>(unit, 1, height);
-    // Bands of at least 64 rows, whole units each.
-    const std::uint32_t units = std::max<std::uint32_t>(1, 64 / unit);
-    const std::uint32_t band =
-        static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{unit} * units, height));
-    if (std::int64_t{band} * width * 4 > MaxWorkBytes)
+    std::uint32_t band = 0;
+    if (img.AnyBand) {
+        band = static_cast<std::uint32_t>(
+            std::clamp<std::int64_t>(BandBytes / (std::int64_t{width} * 4), 1, height));
+    } else {
+        std::uint32_t unit = height;
+        if (facts.Tiled ? facts.HasTileLength : facts.HasRowsPerStrip)
+            unit = facts.Tiled ? facts.TileLength : facts.RowsPerStrip;
+        unit = std::clamp<std::uint32_t>(unit, 1, height);
+        // Bands of at least 64 rows, whole units each.
+        const std::uint32_t units = std::max<std::uint32_t>(1, 64 / unit);
+        band = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{unit} * units, height));
+    }
+    TBandReader reader(decoder, facts, img, band, stop);
+    if (std::int64_t{band} * width * 4 + reader.WindowBytes(band) > MaxWorkBytes)
         return false;
     // Left as it comes: the library fills every pixel of a band it answers for, and a band of one
     // strip as tall as the picture must not cost its memory before the strip is found in the file.
@@ -191,10 +292,10 @@ bool DecodeBands(TTiffDecoder& decoder, const TTiffFacts& facts, const TTiffRgba
     for (const int out : outRow)
         if (out >= 0)
             covered[static_cast<std::size_t>(out)] = true;
-    const bool bottomUp = StoredBottomUp(img.Orientation);
+    const bool bottomUp = TiffStoredBottomUp(img.Orientation);
     for (std::uint32_t offset = 0; offset < height; offset += band) {
         const std::uint32_t rows = std::min(band, height - offset);
-        if (!decoder.ReadRgba(offset, rows, raster.get()))
+        if (!reader.Read(offset, rows, raster.get()))
             return false;
         for (std::uint32_t j = 0; j < rows; ++j) {
             // The band comes top row first, in picture order.
@@ -459,7 +560,8 @@ bool TImgSettings::ReadTiff(const std::string& path, int maxWidth, int maxHeight
         return false;
     TDibImage& image = *Target;
     const TReadFlags flags = TReadFlags::Of(*this);
-    const std::unique_ptr<TTiffDecoder> decoder = OpenTiff(path);
+    std::int64_t fileSize = 0;
+    const std::unique_ptr<TTiffDecoder> decoder = OpenTiff(path, fileSize);
     if (!decoder)
         return false;
 
@@ -474,9 +576,9 @@ bool TImgSettings::ReadTiff(const std::string& path, int maxWidth, int maxHeight
             ReadTiffExif(path);
     }
 
-    // The whole picture is decoded even when it is shrunk: its size is bounded as if it were
-    // decoded into one raster, which bounds the time too.
-    if (std::int64_t{width} * height * 4 > MaxWorkBytes)
+    // The whole picture is decoded even when it is shrunk: the pixel limit of every reader
+    // bounds it (in ShrinkToLimits), and the read stops when asked.
+    if (!FileCanHold(facts, fileSize))
         return false;
     if (width > 0 && height > 0 && facts.PlainRgb) {
         const TShrink shrink = ShrinkToLimits(width, height, maxWidth, maxHeight);
@@ -484,7 +586,7 @@ bool TImgSettings::ReadTiff(const std::string& path, int maxWidth, int maxHeight
             return false;
         image.SourceWidth = static_cast<std::int32_t>(width);
         image.SourceHeight = static_cast<std::int32_t>(height);
-        return DecodeStrips(*decoder, facts, shrink, image);
+        return DecodeStrips(*decoder, facts, shrink, image, flags.Stop);
     }
     TTiffRgba img;
     if (!decoder->BeginRgba(img))
@@ -501,7 +603,7 @@ bool TImgSettings::ReadTiff(const std::string& path, int maxWidth, int maxHeight
     if (!image.Alpha)
         return false;
     bool translucent = false;
-    const bool decoded = DecodeBands(*decoder, facts, img, shrink, image, translucent);
+    const bool decoded = DecodeBands(*decoder, facts, img, shrink, image, translucent, flags.Stop);
     // A picture that stopped early has rows the plane never got.
     if (!translucent || !decoded)
         image.Alpha.reset();

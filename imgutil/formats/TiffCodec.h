@@ -18,12 +18,37 @@ enum : std::uint16_t {
     TiffResolutionInch = 2,
     TiffResolutionCentimetre = 3,
     TiffOrientationTopLeft = 1,
+    TiffOrientationTopRight = 2,
     TiffOrientationBottomRight = 3,
     TiffOrientationBottomLeft = 4,
+    TiffOrientationRightTop = 6,
     TiffOrientationRightBottom = 7,
     TiffOrientationLeftBottom = 8,
+    TiffCompressionNone = 1,
+    TiffCompressionCcittRle = 2,
+    TiffCompressionCcittFax3 = 3,
+    TiffCompressionCcittFax4 = 4,
+    TiffCompressionLzw = 5,
+    TiffCompressionOldJpeg = 6,
     TiffCompressionJpeg = 7,
+    TiffCompressionDeflate = 8,
+    TiffCompressionCcittRleWord = 32771,
+    TiffCompressionPackBits = 32773,
+    TiffCompressionOldDeflate = 32946,
 };
+
+// Orientations whose rows are stored from the bottom of the picture up, and those whose rows are
+// stored from the right, as the RGBA interface turns them.
+constexpr bool TiffStoredBottomUp(std::uint16_t orientation)
+{
+    return orientation == TiffOrientationBottomRight || orientation == TiffOrientationBottomLeft
+        || orientation == TiffOrientationRightBottom || orientation == TiffOrientationLeftBottom;
+}
+constexpr bool TiffStoredRightToLeft(std::uint16_t orientation)
+{
+    return orientation == TiffOrientationTopRight || orientation == TiffOrientationBottomRight
+        || orientation == TiffOrientationRightTop || orientation == TiffOrientationRightBottom;
+}
 
 // The RGBA interface's pixel words: red in the lowest byte, then green, blue and alpha.
 constexpr std::uint32_t TiffRed(std::uint32_t p) { return p & 0xFFu; }
@@ -46,6 +71,14 @@ struct TTiffFacts {
     std::uint32_t RowsPerStrip = 0;
     bool HasTileLength = false;
     std::uint32_t TileLength = 0;
+    bool HasTileWidth = false;
+    std::uint32_t TileWidth = 0;
+    std::uint16_t Compression = 1;
+    std::int64_t RowBytes = 0;   // of a row of samples as stored, before any compression
+    // The bytes that the strips or tiles take in the file, together, or -1 when one of them is
+    // empty or reaches beyond the end of the file; and what they decode to.
+    std::int64_t StoredBytes = 0;
+    std::int64_t DecodedBytes = 0;
 };
 
 // Tags whose bytes the reader takes as they are.
@@ -56,6 +89,10 @@ struct TTiffRgba {
     std::uint32_t Width = 0;
     std::uint32_t Height = 0;
     std::uint16_t Orientation = 0;   // as the file stores its rows
+    // The rows may be asked for in bands of any height, each decoded once: the strips are read a
+    // row at a time. Otherwise a band is whole strips or tile rows, which the library decodes from
+    // their start whenever a band begins inside one.
+    bool AnyBand = false;
 };
 
 class TTiffDecoder {
@@ -69,10 +106,16 @@ public:
     virtual bool Blob(TTiffBlob which, const std::uint8_t*& data, std::uint32_t& size) const = 0;
     // Decodes a strip of exactly `size` bytes; false when the library cannot.
     virtual bool ReadStrip(std::uint32_t strip, std::uint8_t* into, std::int64_t size) = 0;
+    // Decodes `rows` rows from `firstRow` a row at a time, each `rowBytes` long, into `into`: for
+    // strips too tall to be taken whole. Rows are best asked for in order, each once.
+    virtual bool ReadRows(std::uint32_t firstRow, std::uint32_t rows, std::uint8_t* into,
+                          std::int64_t rowBytes) = 0;
     // Starts the RGBA interface, asking for rows top first; false when it cannot render the file.
     virtual bool BeginRgba(TTiffRgba& rgba) = 0;
-    // Renders `rows` rows from `firstRow` (counted from the top) into `raster`, Width words each.
-    virtual bool ReadRgba(std::uint32_t firstRow, std::uint32_t rows, std::uint32_t* raster) = 0;
+    // Renders `rows` rows from `firstRow` (counted as the file stores them) and `columns` columns
+    // from `firstColumn` into `raster`, `columns` words a row, turned as the picture is shown.
+    virtual bool ReadRgba(std::uint32_t firstRow, std::uint32_t rows, std::uint32_t firstColumn,
+                          std::uint32_t columns, std::uint32_t* raster) = 0;
 };
 
 // What a TIFF file to be written holds: 8-bit RGB, contiguous, in strips of RowsPerStrip rows.

@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
+#include <vector>
 
 namespace GrlImgUt {
 
@@ -58,6 +61,9 @@ public:
 
     bool Open(int fd, const char* name, std::int64_t maxAlloc) override
     {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0)
+            FileSize = static_cast<std::uint64_t>(st.st_size);
         TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
         if (!options) {
             ::close(fd);
@@ -91,6 +97,10 @@ public:
         facts.Tiled = TIFFIsTiled(tif);
         facts.HasRowsPerStrip = TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &facts.RowsPerStrip);
         facts.HasTileLength = TIFFGetField(tif, TIFFTAG_TILELENGTH, &facts.TileLength);
+        facts.HasTileWidth = TIFFGetField(tif, TIFFTAG_TILEWIDTH, &facts.TileWidth);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &facts.Compression);
+        facts.RowBytes = static_cast<std::int64_t>(std::min<std::uint64_t>(TIFFScanlineSize64(tif), Largest));
+        TakeSizes(tif, facts);
         return facts;
     }
 
@@ -113,6 +123,19 @@ public:
         return Tif && TIFFReadEncodedStrip(Tif.get(), strip, into, static_cast<tmsize_t>(size)) == size;
     }
 
+    bool ReadRows(std::uint32_t firstRow, std::uint32_t rows, std::uint8_t* into,
+                  std::int64_t rowBytes) override
+    {
+        if (!Tif || TIFFIsTiled(Tif.get())
+            || TIFFScanlineSize64(Tif.get()) != static_cast<std::uint64_t>(rowBytes))
+            return false;
+        for (std::uint32_t k = 0; k < rows; ++k)
+            if (TIFFReadScanline(Tif.get(), into + static_cast<std::size_t>(rowBytes) * k, firstRow + k, 0)
+                < 0)
+                return false;
+        return true;
+    }
+
     bool BeginRgba(TTiffRgba& rgba) override
     {
         char message[1024];
@@ -124,23 +147,102 @@ public:
         rgba.Width = Rgba.width;
         rgba.Height = Rgba.height;
         rgba.Orientation = Rgba.orientation;
+        rgba.AnyBand = ByScanlines();
         return true;
     }
 
-    bool ReadRgba(std::uint32_t firstRow, std::uint32_t rows, std::uint32_t* raster) override
+    bool ReadRgba(std::uint32_t firstRow, std::uint32_t rows, std::uint32_t firstColumn,
+                  std::uint32_t columns, std::uint32_t* raster) override
     {
         if (!RgbaBegun)
             return false;
+        if (firstColumn == 0 && columns == Rgba.width && ByScanlines())
+            return ReadRgbaRows(firstRow, rows, raster);
         Rgba.row_offset = static_cast<int>(firstRow);
-        Rgba.col_offset = 0;
-        return TIFFRGBAImageGet(&Rgba, raster, Rgba.width, rows) != 0;
+        Rgba.col_offset = static_cast<int>(firstColumn);
+        return TIFFRGBAImageGet(&Rgba, raster, columns, rows) != 0;
     }
 
 private:
+    static constexpr std::uint64_t Largest = std::numeric_limits<std::int64_t>::max() / 2;
+
+    // What the strips or tiles take in the file and what they decode to. Each must have bytes of
+    // its own: there can be no more of them than the file has bytes, and the loop stays that short.
+    void TakeSizes(TIFF* tif, TTiffFacts& facts) const
+    {
+        const bool tiled = TIFFIsTiled(tif);
+        const std::uint32_t units = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+        std::uint16_t planar = PLANARCONFIG_CONTIG, samples = 1;
+        TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+        const std::uint64_t planes = planar == PLANARCONFIG_SEPARATE ? samples : 1;
+        const std::uint64_t decoded =
+            tiled ? TIFFTileSize64(tif) * units : TIFFVStripSize64(tif, facts.Height) * planes;
+        facts.DecodedBytes = static_cast<std::int64_t>(std::min<std::uint64_t>(decoded, Largest));
+        facts.StoredBytes = -1;
+        if (units == 0 || units > FileSize)
+            return;
+        std::uint64_t stored = 0;
+        for (std::uint32_t i = 0; i < units; ++i) {
+            const std::uint64_t offset = TIFFGetStrileOffset(tif, i), count = TIFFGetStrileByteCount(tif, i);
+            if (count == 0 || offset > FileSize || count > FileSize - offset)
+                return;
+            stored += count;
+        }
+        facts.StoredBytes = static_cast<std::int64_t>(stored);
+    }
+
+    // Whether the RGBA interface's pixels can be fed a row at a time: strips of samples stored
+    // together, whose rows the library decodes one after another. Subsampled colour (other than
+    // in JPEG strips, which the library hands over as RGB) comes in blocks of rows, and the old
+    // JPEG coding has a path of its own.
+    bool ByScanlines() const
+    {
+        TIFF* tif = Tif.get();
+        std::uint16_t compression = 0, photometric = 0, horizontal = 1, vertical = 1;
+        TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+        if (photometric == PHOTOMETRIC_YCBCR && compression != COMPRESSION_JPEG)
+            TIFFGetFieldDefaulted(tif, TIFFTAG_YCBCRSUBSAMPLING, &horizontal, &vertical);
+        return RgbaBegun && Rgba.isContig && Rgba.put.contig && !TIFFIsTiled(tif)
+            && compression != COMPRESSION_OJPEG && horizontal == 1 && vertical == 1;
+    }
+
+    // Decodes the rows one after another and hands them to the RGBA interface's own conversion,
+    // turned as the file's orientation asks, as the interface does for whole strips.
+    bool ReadRgbaRows(std::uint32_t firstRow, std::uint32_t rows, std::uint32_t* raster)
+    {
+        const tmsize_t line = TIFFScanlineSize(Tif.get());
+        if (line <= 0)
+            return false;
+        try {
+            Rows.resize(static_cast<std::size_t>(line) * rows);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        if (!ReadRows(firstRow, rows, Rows.data(), line))
+            return false;
+        const std::uint32_t w = Rgba.width;
+        const bool upward = TiffStoredBottomUp(Rgba.orientation);
+        const bool mirrored = TiffStoredRightToLeft(Rgba.orientation);
+        const auto width = static_cast<std::int32_t>(w);
+        if (upward)
+            Rgba.put.contig(&Rgba, raster + std::size_t{w} * (rows - 1), 0, rows - 1, w, rows, 0, -2 * width,
+                            Rows.data());
+        else
+            Rgba.put.contig(&Rgba, raster, 0, 0, w, rows, 0, 0, Rows.data());
+        if (mirrored)
+            for (std::uint32_t k = 0; k < rows; ++k)
+                std::reverse(raster + std::size_t{w} * k, raster + std::size_t{w} * (k + 1));
+        return true;
+    }
+
     // Declared first, so that it is closed last.
     TTiffHandle Tif;
     TIFFRGBAImage Rgba{};
     bool RgbaBegun = false;
+    std::vector<std::uint8_t> Rows;   // the decoded rows of a band, for the RGBA interface
+    std::uint64_t FileSize = 0;
 };
 
 // The file being written: straight into the file being saved, where the library seeks back to

@@ -80,11 +80,35 @@ std::uint32_t Get32BE(const std::uint8_t* b)
 struct TFacts {
     std::int64_t Tiles = 0;
     std::int64_t Components = 0;
-    std::int64_t Samples = 0;   // of every component together
-    std::int64_t Largest = 0;   // samples of the largest component
-    int Palette = 0;            // colour columns of a JP2 palette, which become components
-    std::int64_t Start = 0;     // where the code stream starts in the file
+    int Palette = 0;          // colour columns of a JP2 palette, which become components
+    std::int64_t Start = 0;   // where the code stream starts in the file
+    // The picture's area on the reference grid, the tile grid's origin and tile size, and each
+    // component's sampling on the grid.
+    std::int64_t X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+    std::int64_t TileX0 = 0, TileY0 = 0, TileWidth = 0, TileHeight = 0, TilesAcross = 0, TilesDown = 0;
+    std::vector<std::pair<int, int>> Sampling;   // dx, dy
 };
+
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return (a + b - 1) / b; }
+
+// An area of the reference grid.
+struct TArea {
+    std::int64_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+// The samples that an area holds, every component together, and those of the largest component.
+std::int64_t SamplesOf(const TFacts& facts, const TArea& area, std::int64_t* largest)
+{
+    std::int64_t samples = 0;
+    *largest = 0;
+    for (const auto& [dx, dy] : facts.Sampling) {
+        const std::int64_t plane = (CeilDiv(area.Right, dx) - CeilDiv(area.Left, dx))
+            * (CeilDiv(area.Bottom, dy) - CeilDiv(area.Top, dy));
+        samples += plane;
+        *largest = std::max(*largest, plane);
+    }
+    return samples;
+}
 
 // Reads the frame header (SIZ) at the file's position: the code stream's start.
 bool ReadFrame(std::FILE* file, TFacts& facts)
@@ -101,24 +125,31 @@ bool ReadFrame(std::FILE* file, TFacts& facts)
     if (x1 <= x0 || y1 <= y0 || tileWidth == 0 || tileHeight == 0 || tileX0 > x0 || tileY0 > y0
         || facts.Components == 0)
         return false;
-    const auto ceilDiv = [](std::int64_t a, std::int64_t b) { return (a + b - 1) / b; };
-    const std::int64_t across = ceilDiv(x1 - tileX0, tileWidth), down = ceilDiv(y1 - tileY0, tileHeight);
+    const std::int64_t across = CeilDiv(x1 - tileX0, tileWidth), down = CeilDiv(y1 - tileY0, tileHeight);
     if (across > MaxTileComponents || down > MaxTileComponents)
         return false;
     facts.Tiles = across * down;
     if (facts.Tiles * facts.Components > MaxTileComponents)
         return false;
+    facts.X0 = x0;
+    facts.Y0 = y0;
+    facts.X1 = x1;
+    facts.Y1 = y1;
+    facts.TileX0 = tileX0;
+    facts.TileY0 = tileY0;
+    facts.TileWidth = tileWidth;
+    facts.TileHeight = tileHeight;
+    facts.TilesAcross = across;
+    facts.TilesDown = down;
     for (std::int64_t i = 0; i < facts.Components; ++i) {
         std::uint8_t c[3];
         if (std::fread(c, 1, 3, file) != 3 || c[1] == 0 || c[2] == 0)
             return false;
-        const std::int64_t width = ceilDiv(x1, c[1]) - ceilDiv(x0, c[1]);
-        const std::int64_t height = ceilDiv(y1, c[2]) - ceilDiv(y0, c[2]);
+        const std::int64_t width = CeilDiv(x1, c[1]) - CeilDiv(x0, c[1]);
+        const std::int64_t height = CeilDiv(y1, c[2]) - CeilDiv(y0, c[2]);
         if (width < 1 || height < 1 || width > MaxPlaneSamples / height)
             return false;
-        const std::int64_t plane = width * height;
-        facts.Samples += plane;
-        facts.Largest = std::max(facts.Largest, plane);
+        facts.Sampling.emplace_back(c[1], c[2]);
     }
     return true;
 }
@@ -173,8 +204,10 @@ bool ReadBoxes(std::FILE* file, TFacts& facts)
 }
 
 // Walks the code stream's markers from its start to its tile-parts, and from each tile-part to the
-// next by its length, noting every length that runs past the end of the file.
-bool CutTileParts(std::FILE* file, std::int64_t start, std::int64_t size, std::vector<TPatch>& patches)
+// next by its length, noting every length that runs past the end of the file, and which tiles the
+// file holds a part of.
+bool CutTileParts(std::FILE* file, std::int64_t start, std::int64_t size, std::vector<TPatch>& patches,
+                  std::vector<bool>& present)
 {
     constexpr int MaxMarkers = 1 << 20;
     std::int64_t at = start + 2;   // after the start of code stream marker
@@ -190,6 +223,8 @@ bool CutTileParts(std::FILE* file, std::int64_t start, std::int64_t size, std::v
         }
         if (std::fread(b + 4, 1, 8, file) != 8)
             return true;   // cut short inside the tile-part header: the library sees to it
+        if (const std::size_t tile = static_cast<std::size_t>(b[4] << 8 | b[5]); tile < present.size())
+            present[tile] = true;
         const std::int64_t length = Get32BE(b + 6);
         if (length == 0)   // the last tile-part, to the end of the code stream
             return true;
@@ -209,25 +244,127 @@ bool CutTileParts(std::FILE* file, std::int64_t start, std::int64_t size, std::v
     return true;
 }
 
+// About a million samples a band: a call that decodes them ends in a small fraction of a second.
+constexpr std::int64_t BandSamples = std::int64_t{1} << 20;
+
 class TOpenJpegDecoder final : public TJpeg2000Decoder {
 public:
     bool ReadHeader(std::FILE* file, bool codestream, std::int64_t maxBytes) override
     {
-        TFacts facts;
         if (std::fseek(file, 0, SEEK_SET) != 0
-            || !(codestream ? ReadFrame(file, facts) : ReadBoxes(file, facts)))
+            || !(codestream ? ReadFrame(file, Facts) : ReadBoxes(file, Facts)))
             return false;
-        // Every component's samples as 32-bit numbers, the palette's columns alike, and the
-        // library's tile buffers beside them.
-        const std::int64_t bytes = (facts.Samples * 2 + facts.Largest * facts.Palette) * 4;
-        if (bytes > maxBytes)
+        Codestream = codestream;
+        // Every component's samples of the picture as 32-bit numbers, the palette's columns alike,
+        // and the library's tile buffers beside them, as if it were decoded whole: a picture of one
+        // tile is, and the work grows with the samples whatever the file holds (a few kilobytes of
+        // empty tiles make the largest picture).
+        std::int64_t largest = 0;
+        const std::int64_t samples = SamplesOf(Facts, {Facts.X0, Facts.Y0, Facts.X1, Facts.Y1}, &largest);
+        if ((samples * 2 + largest * Facts.Palette) * 4 > maxBytes)
             return false;
+        // Bands of whole tiles, as many as make about a million samples: a few tiles of a row, or
+        // whole rows of tiles. (A tile is no larger than the picture, whose size is bounded now.)
+        const TArea tile = {0, 0, std::min(Facts.TileWidth, Facts.X1 - Facts.X0),
+                            std::min(Facts.TileHeight, Facts.Y1 - Facts.Y0)};
+        const std::int64_t perTile = std::max<std::int64_t>(SamplesOf(Facts, tile, &largest), 1);
+        if (Facts.Tiles > 1) {
+            TilesPerBand.first = std::clamp<std::int64_t>(BandSamples / perTile, 1, Facts.TilesAcross);
+            if (TilesPerBand.first == Facts.TilesAcross)
+                TilesPerBand.second =
+                    std::clamp<std::int64_t>(BandSamples / (perTile * Facts.TilesAcross), 1, Facts.TilesDown);
+        }
+        BandsAcross = CeilDiv(Facts.TilesAcross, TilesPerBand.first);
+        Bands = static_cast<int>(BandsAcross * CeilDiv(Facts.TilesDown, TilesPerBand.second));
         struct stat st {};
         Source.File = file;
-        if (::fstat(fileno(file), &st) != 0 || !CutTileParts(file, facts.Start, st.st_size, Source.Patches)
-            || std::fseek(file, 0, SEEK_SET) != 0)
+        Present.assign(static_cast<std::size_t>(Facts.Tiles), false);
+        if (::fstat(fileno(file), &st) != 0
+            || !CutTileParts(file, Facts.Start, st.st_size, Source.Patches, Present))
             return false;
-        Codec.reset(opj_create_decompress(codestream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2));
+        FileSize = st.st_size;
+        return Open() && Image->numcomps > 0;
+    }
+
+    int BandCount() const override { return Bands; }
+
+    TJ2kBand DecodeBand(int band) override
+    {
+        if (band < 0 || band >= Bands || !Codec)
+            return TJ2kBand::Failed;
+        // A band whose tiles the file holds nothing of stays black: the data ran out before it.
+        const std::int64_t column = band % BandsAcross * TilesPerBand.first,
+                           row = band / BandsAcross * TilesPerBand.second;
+        bool present = false;
+        for (std::int64_t y = row; y < std::min(row + TilesPerBand.second, Facts.TilesDown); ++y)
+            for (std::int64_t x = column; x < std::min(column + TilesPerBand.first, Facts.TilesAcross); ++x)
+                present = present || Present[static_cast<std::size_t>(y * Facts.TilesAcross + x)];
+        if (!present)
+            return TJ2kBand::Empty;
+        // The library decodes one area per codec when the picture has several tiles: each band
+        // after the first reads the headers again.
+        if (Used && !Open())
+            return TJ2kBand::Failed;
+        Used = true;
+        if (Bands == 1)
+            return opj_decode(Codec.get(), Stream.get(), Image.get())
+                    && opj_end_decompress(Codec.get(), Stream.get())
+                ? TJ2kBand::Decoded
+                : TJ2kBand::Failed;
+        const TArea area = BandArea(band);
+        return opj_set_decode_area(Codec.get(), Image.get(), static_cast<OPJ_INT32>(area.Left),
+                                   static_cast<OPJ_INT32>(area.Top), static_cast<OPJ_INT32>(area.Right),
+                                   static_cast<OPJ_INT32>(area.Bottom))
+                && opj_decode(Codec.get(), Stream.get(), Image.get())
+            ? TJ2kBand::Decoded
+            : TJ2kBand::Failed;
+    }
+
+    int ComponentCount() const override { return Image ? static_cast<int>(Image->numcomps) : 0; }
+
+    TJ2kComponent Component(int index) const override
+    {
+        TJ2kComponent c;
+        if (!Image || index < 0 || index >= ComponentCount())
+            return c;
+        const opj_image_comp_t& comp = Image->comps[index];
+        const std::int64_t dx = std::max<OPJ_UINT32>(comp.dx, 1), dy = std::max<OPJ_UINT32>(comp.dy, 1);
+        c.Width = CeilDiv(Facts.X1, dx) - CeilDiv(Facts.X0, dx);
+        c.Height = CeilDiv(Facts.Y1, dy) - CeilDiv(Facts.Y0, dy);
+        c.Precision = static_cast<int>(comp.prec);
+        c.Signed = comp.sgnd != 0;
+        if (comp.data) {
+            c.FirstColumn = std::int64_t{comp.x0} - CeilDiv(Facts.X0, dx);
+            c.Columns = comp.w;
+            c.FirstRow = std::int64_t{comp.y0} - CeilDiv(Facts.Y0, dy);
+            c.Rows = comp.h;
+            c.Samples = comp.data;
+        }
+        return c;
+    }
+
+private:
+    // The area of the picture that a band covers.
+    TArea BandArea(int band) const
+    {
+        const std::int64_t across = band % BandsAcross, down = band / BandsAcross;
+        const std::int64_t width = TilesPerBand.first * Facts.TileWidth,
+                           height = TilesPerBand.second * Facts.TileHeight;
+        return {std::max(Facts.X0, Facts.TileX0 + across * width),
+                std::max(Facts.Y0, Facts.TileY0 + down * height),
+                std::min(Facts.X1, Facts.TileX0 + (across + 1) * width),
+                std::min(Facts.Y1, Facts.TileY0 + (down + 1) * height)};
+    }
+
+    // A codec on the file from its start, its headers read.
+    bool Open()
+    {
+        Image.reset();
+        Stream.reset();
+        Codec.reset();
+        if (std::fseek(Source.File, 0, SEEK_SET) != 0)
+            return false;
+        Codec.reset(opj_create_decompress(Codestream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2));
         if (!Codec)
             return false;
         opj_set_info_handler(Codec.get(), Quiet, nullptr);
@@ -243,40 +380,25 @@ public:
         if (!Stream)
             return false;
         opj_stream_set_user_data(Stream.get(), &Source, nullptr);
-        opj_stream_set_user_data_length(Stream.get(), static_cast<OPJ_UINT64>(st.st_size));
+        opj_stream_set_user_data_length(Stream.get(), static_cast<OPJ_UINT64>(FileSize));
         opj_stream_set_read_function(Stream.get(), ReadBytes);
         opj_stream_set_skip_function(Stream.get(), SkipBytes);
         opj_stream_set_seek_function(Stream.get(), SeekTo);
         opj_image_t* image = nullptr;
         const bool read = opj_read_header(Stream.get(), Codec.get(), &image);
         Image.reset(image);
-        return read && Image && Image->numcomps > 0;
+        return read && Image;
     }
 
-    int ComponentCount() const override { return Image ? static_cast<int>(Image->numcomps) : 0; }
-
-    TJ2kComponent Component(int index) const override
-    {
-        TJ2kComponent c;
-        if (!Image || index < 0 || index >= ComponentCount())
-            return c;
-        const opj_image_comp_t& comp = Image->comps[index];
-        c.Width = comp.w;
-        c.Height = comp.h;
-        c.Precision = static_cast<int>(comp.prec);
-        c.Signed = comp.sgnd != 0;
-        c.Samples = comp.data;
-        return c;
-    }
-
-    bool Decode() override
-    {
-        return Image && opj_decode(Codec.get(), Stream.get(), Image.get())
-            && opj_end_decompress(Codec.get(), Stream.get());
-    }
-
-private:
     TSource Source;
+    TFacts Facts;
+    bool Codestream = false;
+    std::int64_t FileSize = 0;
+    std::pair<std::int64_t, std::int64_t> TilesPerBand{1, 1};   // across, down
+    std::int64_t BandsAcross = 1;
+    int Bands = 1;
+    std::vector<bool> Present;   // the tiles the file holds a part of
+    bool Used = false;           // the codec has decoded a band
     // Declared so that the image goes first, then the stream, then the codec.
     std::unique_ptr<opj_codec_t, TCodecFree> Codec;
     std::unique_ptr<opj_stream_t, TStreamFree> Stream;

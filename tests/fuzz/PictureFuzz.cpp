@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <stop_token>
 #include <string>
 
 namespace {
@@ -58,20 +59,31 @@ void FuzzPictureFile(const std::uint8_t* data, std::size_t size, const char* ext
     static TReader reader;
     const std::string path = reader.Folder.Path + "/input" + extension;
     FuzzCheck(WriteFile(path, data, size));
-    // At full size, shrunk without metadata, and for information only; every kind of metadata
-    // is asked for, so that every block a reader knows is parsed.
+    // At full size, shrunk without metadata, for information only, and asked to stop before it
+    // begins; every kind of metadata is asked for, so that every block a reader knows is parsed.
     struct TMode {
         int MaxWidth, MaxHeight;
-        bool NoMetadata, InfoOnly;
-    } modes[] = {{0, 0, false, false}, {shrink.MaxWidth, shrink.MaxHeight, true, false}, {0, 0, false, true}};
+        bool NoMetadata, InfoOnly, Stopped;
+    } modes[] = {{0, 0, false, false, false},
+                 {shrink.MaxWidth, shrink.MaxHeight, true, false, false},
+                 {0, 0, false, true, false},
+                 {0, 0, false, false, true}};
     GrlImgUt::TImgSettings& settings = *reader.Settings;
     settings.KeepIptc = settings.KeepXmp = settings.KeepExif = settings.KeepComments = true;
+    static const std::stop_source stopped = [] {
+        std::stop_source source;
+        source.request_stop();
+        return source;
+    }();
     for (const TMode& m : modes) {
         settings.NoMetadata = m.NoMetadata;
+        settings.StopReading = m.Stopped ? stopped.get_token() : std::stop_token();
         std::unique_ptr<GrlImgUt::TDibImage> image;
         const bool ok = settings.ReadImageFile(path, image, m.MaxWidth, m.MaxHeight, m.InfoOnly);
         FuzzCheck(image != nullptr);
         FuzzCheck(GrlImgUt::TDibImage::Fits(image->Width, image->Height));
+        // A read asked to stop never answers that it read the picture.
+        FuzzCheck(!ok || !m.Stopped);
         if (m.NoMetadata)
             FuzzCheck(!image->IccProfile && !image->Iptc && !image->Xmp && !image->Exif && !image->Comment);
         if (!ok || m.InfoOnly)

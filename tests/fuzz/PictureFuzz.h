@@ -14,6 +14,6 @@ struct TFuzzShrink {
 // Reads the bytes as a file named "input" + `extension`; aborts when a read breaks a promise: an
 // image always comes back, its surface within the limit, at its source size without limits and no
 // larger than that with them, from a source within the readers' pixel limit, with no metadata block
-// when none is wanted.
+// when none is wanted, and never as read when the read was asked to stop.
 void FuzzPictureFile(const std::uint8_t* data, std::size_t size, const char* extension,
                      TFuzzShrink shrink = {});

@@ -55,9 +55,16 @@ bool Write(const std::string& path, const TPicture& picture)
     settings.tcp_rates[0] = picture.Lossless ? 0.0f : 20.0f;
     settings.cp_disto_alloc = 1;
     settings.tcp_mct = count >= 3 && !subsampled ? 1 : 0;
-    // As many resolutions as the smallest side allows.
+    if (picture.Tile) {
+        settings.tile_size_on = OPJ_TRUE;
+        settings.cp_tdx = settings.cp_tdy = picture.Tile;
+    }
+    // As many resolutions as the smallest side (of a tile) allows.
     int resolutions = 1;
-    for (int side = std::min(picture.Width, picture.Height); side >= 2 * 2 && resolutions < 6; side /= 2)
+    int smallest = std::min(picture.Width, picture.Height);
+    if (picture.Tile)
+        smallest = std::min(smallest, picture.Tile);
+    for (int side = smallest; side >= 2 * 2 && resolutions < 6; side /= 2)
         ++resolutions;
     settings.numresolution = resolutions;
     const std::unique_ptr<opj_codec_t, TCodecFree> codec(

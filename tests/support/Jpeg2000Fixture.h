@@ -21,6 +21,7 @@ struct TPicture {
     std::vector<TComponent> Components = {{}, {}, {}};
     bool CodeStream = false;   // a bare code stream instead of a JP2 file
     bool Lossless = true;      // else compressed 20:1
+    int Tile = 0;              // tiles of this side when non-zero, else one tile
     // The sample of component c at (x, y), in that component's own grid; 0 by default.
     std::function<int(int c, int x, int y)> Sample;
 };

@@ -368,20 +368,26 @@ bool WriteTiff(const std::string& path, const TTiff& tiff)
         TIFFSetField(tif, TIFFTAG_TILEWIDTH, static_cast<std::uint32_t>(tiff.Tile));
         TIFFSetField(tif, TIFFTAG_TILELENGTH, static_cast<std::uint32_t>(tiff.Tile));
         TBytes tile(static_cast<std::size_t>(tiff.Tile) * tiff.Tile * pixelBytes);
-        for (int ty = 0; ty < tiff.Height; ty += tiff.Tile)
+        // The rows of a row of tiles are made once for all of its tiles.
+        std::vector<TBytes> rows(static_cast<std::size_t>(tiff.Tile));
+        for (int ty = 0; ty < tiff.Height; ty += tiff.Tile) {
+            for (int y = ty; y < std::min(ty + tiff.Tile, tiff.Height); ++y)
+                sampleRow(y, rows[static_cast<std::size_t>(y - ty)]);
             for (int tx = 0; tx < tiff.Width; tx += tiff.Tile) {
                 std::fill(tile.begin(), tile.end(), 0);
                 for (int y = ty; y < std::min(ty + tiff.Tile, tiff.Height); ++y) {
-                    sampleRow(y, row);
                     const int n = std::min(tiff.Tile, tiff.Width - tx);
-                    std::memcpy(&tile[static_cast<std::size_t>(y - ty) * tiff.Tile * pixelBytes],
-                                &row[static_cast<std::size_t>(tx) * pixelBytes], n * pixelBytes);
+                    std::memcpy(
+                        &tile[static_cast<std::size_t>(y - ty) * tiff.Tile * pixelBytes],
+                        &rows[static_cast<std::size_t>(y - ty)][static_cast<std::size_t>(tx) * pixelBytes],
+                        n * pixelBytes);
                 }
                 ok = ok
                     && TIFFWriteTile(tif, tile.data(), static_cast<std::uint32_t>(tx),
                                      static_cast<std::uint32_t>(ty), 0, 0)
                         >= 0;
             }
+        }
     } else {
         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP,
                      tiff.RowsPerStrip ? static_cast<std::uint32_t>(tiff.RowsPerStrip)

@@ -4,6 +4,7 @@
 #include "support/ReaderFixture.h"
 
 #include <algorithm>
+#include <tuple>
 
 using Jpeg2000Fixture::TComponent;
 using Jpeg2000Fixture::TPicture;
@@ -187,4 +188,45 @@ TEST_F(Jp2, AFewBytesCannotClaimGigabytes)
     for (const std::size_t at : {8u, 12u})
         std::fill_n(tiles.begin() + static_cast<long>(at), 4, 0xFF);
     EXPECT_FALSE(Load(WriteFile("tiles.jpc", tiles), 100, 100));
+}
+
+TEST_F(Jp2, PicturesOfManyTilesDecodeABandOfTilesAtATime)
+{
+    // Tiles large enough that each is a band of its own, and small ones that go by rows of
+    // them: the same picture as one tile gives.
+    for (const auto& [width, height, tile] : {std::tuple{600, 600, 512}, {640, 640, 64}}) {
+        TPicture picture = CodedPicture(width, height);
+        picture.Tile = tile;
+        ASSERT_TRUE(Load(Make("tiled.jp2", picture))) << tile;
+        ASSERT_EQ(Image->Width, width);
+        for (int y = 0; y < height; y += 7)
+            for (int x = 0; x < width; x += 13)
+                ASSERT_EQ(Get(*Image, x, y), Coded(x, y)) << tile << " at " << x << "," << y;
+        ASSERT_EQ(Get(*Image, width - 1, height - 1), Coded(width - 1, height - 1));
+    }
+}
+
+TEST_F(Jp2, TilesTheFileDoesNotHoldStayBlack)
+{
+    // The code stream ends after the first row of tiles: the rows of the others are not made up.
+    TPicture picture = CodedPicture(300, 300);
+    picture.Tile = 100;
+    picture.CodeStream = true;
+    std::vector<std::uint8_t> stream = ReadBytes(Make("tiled.jpc", picture));
+    std::size_t parts = 0, at = 0;
+    for (auto sot = stream.begin();
+         (sot = std::search(sot, stream.end(), SotMarker.begin(), SotMarker.begin() + 4)) != stream.end();
+         ++sot)
+        if (++parts == 4) {
+            at = static_cast<std::size_t>(sot - stream.begin());
+            break;
+        }
+    ASSERT_GT(at, 0u);
+    stream.resize(at);
+    stream.insert(stream.end(), {0xFF, 0xD9});
+    ASSERT_TRUE(Load(WriteFile("first.jpc", stream)));
+    ASSERT_EQ(Image->Height, 300);
+    EXPECT_EQ(Get(*Image, 250, 50), Coded(250, 50));
+    EXPECT_EQ(Get(*Image, 50, 150), RGB(0, 0, 0));
+    EXPECT_EQ(Get(*Image, 250, 299), RGB(0, 0, 0));
 }

@@ -215,29 +215,62 @@ QByteArray Claiming(const QByteArray& bytes, int width, int height)
 
 TEST_F(Jpeg, AFewBytesCannotClaimGigabytes)
 {
-    // Small files whose frame headers claim large pictures: what is missing decodes as flat grey,
-    // so a claim within the limits is read, and one beyond them is refused before any decoding.
-    // A progressive picture keeps all of its coefficients, 3 bytes a pixel with halved colour.
+    // Small files whose frame headers claim large pictures. A file must have a bit for each block
+    // of its largest component (in colour, the luminance): padded to that size, a claim within the
+    // limits is read as far as its data go, and one beyond them is refused before any decoding. A
+    // progressive picture keeps all of its coefficients, 3 bytes a pixel with halved colour.
     struct Case {
         bool Progressive;
         int Width, Height, MaxWidth, MaxHeight;
-        bool Read;
+        bool Padded, Read;
     } cases[] = {
-        {true, 4000, 3000, 0, 0, true},             // 36 MB of coefficients: an ordinary photograph
-        {true, 12000, 9000, 0, 0, false},           // 324 MB: more than a reader may take
-        {true, 16000, 16000, 2000, 2000, false},    // small at 1/8, but the coefficients are not
-        {false, 20000, 20000, 3000, 3000, false},   // 400 megapixels: more than a surface holds
-        {false, 18000, 18000, 2000, 2000, true},    // 324 megapixels, read at 1/8
+        {true, 4000, 3000, 0, 0, true, true},             // 36 MB of coefficients: a photograph
+        {true, 4000, 3000, 0, 0, false, false},           // which a few hundred bytes cannot hold
+        {true, 12000, 9000, 0, 0, true, false},           // 324 MB: more than a reader may take
+        {true, 16000, 16000, 2000, 2000, true, false},    // small at 1/8, but the coefficients are not
+        {false, 20000, 20000, 3000, 3000, true, false},   // 400 megapixels: more than a surface holds
+        {false, 18000, 18000, 2000, 2000, true, true},    // 324 megapixels, read at 1/8
+        {false, 18000, 14500, 0, 0, false, false},        // the header of a baseline picture alone
     };
     for (const Case& c : cases) {
         TPicture picture;
         picture.Progressive = c.Progressive;
         const QByteArray bytes = Bytes(Make("small.jpg", picture));
-        const std::string path = Write("claim.jpg", Claiming(bytes, c.Width, c.Height));
+        QByteArray claim = Claiming(bytes, c.Width, c.Height);
+        if (c.Padded)
+            claim.append(QByteArray((c.Width + 7) / 8 * ((c.Height + 7) / 8) / 8, '\0'));
+        const std::string path = Write("claim.jpg", claim);
         EXPECT_EQ(Load(path, c.MaxWidth, c.MaxHeight), c.Read) << c.Width << " x " << c.Height;
         if (c.Read) {
             EXPECT_EQ(Image->SourceWidth, c.Width);
         }
+    }
+}
+
+TEST_F(Jpeg, AFileCutShortKeepsTheRowsItHoldsAndNoMore)
+{
+    // Sequential and progressive, cut inside the (first) scan: the rows whose data are there
+    // are read, those after the row of blocks where the data end stay black.
+    for (const bool progressive : {false, true}) {
+        TPicture picture;
+        picture.Width = 64;
+        picture.Height = 512;
+        picture.Progressive = progressive;
+        picture.Pixel = [](int x, int y, std::uint8_t* c) {
+            c[0] = static_cast<std::uint8_t>(64 + (x * 7 + y * 13) % 128);
+            c[1] = static_cast<std::uint8_t>(64 + (x * 5 + y * 3) % 128);
+            c[2] = 200;
+        };
+        const QByteArray bytes = Bytes(Make("whole.jpg", picture));
+        const qsizetype scan = bytes.indexOf("\xFF\xDA");
+        ASSERT_GT(scan, 0);
+        const qsizetype next = bytes.indexOf("\xFF\xDA", scan + 2);
+        // Half of the first scan's data.
+        const qsizetype end = next > 0 ? next : bytes.size() - 2;
+        ASSERT_TRUE(Load(Write("cut.jpg", bytes.left(scan + (end - scan) / 2)))) << progressive;
+        ASSERT_EQ(Image->Height, 512);
+        EXPECT_NE(Get(*Image, 10, 10), RGB(0, 0, 0)) << progressive;
+        EXPECT_EQ(Get(*Image, 10, 500), RGB(0, 0, 0)) << progressive;
     }
 }
 

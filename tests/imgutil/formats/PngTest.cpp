@@ -1,12 +1,55 @@
-// The PNG reader, on files written with the library's own writer.
+// The PNG reader, on files written with the library's own writer or chunk by chunk.
 #include "ReaderTest.h"
+#include "support/AllocationMeter.h"
+
+#include "imgutil/formats/ReaderKit.h"
 
 #include <QFile>
 
+#include <zlib.h>
+
+using PictureFixture::TBytes;
 using PictureFixture::TPng;
 using namespace PixelProbe;
 
 namespace {
+
+void Put32(TBytes& bytes, std::uint32_t v)
+{
+    for (const int shift : {24, 16, 8, 0})
+        bytes.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void PutChunk(TBytes& bytes, const char* type, const TBytes& data)
+{
+    Put32(bytes, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = bytes.size();
+    bytes.insert(bytes.end(), type, type + 4);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    Put32(
+        bytes,
+        static_cast<std::uint32_t>(crc32(0, bytes.data() + start, static_cast<uInt>(bytes.size() - start))));
+}
+
+// A PNG file made chunk by chunk: its header, and image data that are the given rows of
+// filter byte and samples, deflated at the best compression.
+TBytes RawPng(std::uint32_t width, std::uint32_t height, int depth, int colourType, const TBytes& rows)
+{
+    TBytes bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    TBytes header;
+    Put32(header, width);
+    Put32(header, height);
+    header.insert(header.end(),
+                  {static_cast<std::uint8_t>(depth), static_cast<std::uint8_t>(colourType), 0, 0, 0});
+    PutChunk(bytes, "IHDR", header);
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    TBytes data(size);
+    EXPECT_EQ(compress2(data.data(), &size, rows.data(), static_cast<uLong>(rows.size()), 9), Z_OK);
+    data.resize(size);
+    PutChunk(bytes, "IDAT", data);
+    PutChunk(bytes, "IEND", {});
+    return bytes;
+}
 
 class Png : public ReaderTest {
 protected:
@@ -238,4 +281,65 @@ TEST_F(Png, DamageBeforeTheLastRowFailsAndAfterItDoesNot)
     other[1] = 'Q';
     EXPECT_FALSE(Load(write(other)));
     EXPECT_EQ(Image->Width, 1);
+}
+
+TEST_F(Png, AFileTooSmallForThePictureItClaimsIsRefusedBeforeAnythingIsMade)
+{
+    // Deflate makes at most 1032 bytes of a byte: 40 KB cannot hold 18000 x 18000 colour pixels,
+    // nor a 4000 x 4000 one (48 MB of rows). The rows given run out at once.
+    for (const auto& [width, height, depth, type] :
+         {std::tuple{18000u, 18000u, 8, 2}, {4000u, 4000u, 8, 2}, {18000u, 18000u, 8, 6}}) {
+        EXPECT_FALSE(Load(Save("claim.png", RawPng(width, height, depth, type, TBytes(40000, 0))))) << width;
+        EXPECT_TRUE(Untouched()) << width;
+    }
+    // A picture at deflate's best is read: 3000 x 3000 blank bits in 1 KB.
+    const std::uint32_t side = 3000;
+    const TBytes blank((1 + side / 8) * side, 0);
+    const TBytes best = RawPng(side, side, 1, 0, blank);
+    ASSERT_LT(best.size(), 1500u);
+    ASSERT_TRUE(Load(Save("best.png", best), 100, 100));
+    EXPECT_EQ(Image->SourceWidth, 3000);
+    EXPECT_EQ(Get(*Image, 50, 50), RGB(0, 0, 0));
+}
+
+TEST_F(Png, TextCostsNoMoreThanItsShareOfTheBudget)
+{
+    // Compressed entries of just over half the budget each, and a small one: the second large one
+    // is left out, and so is the small one after it, whose share the second one's inflating used.
+    const std::size_t half = static_cast<std::size_t>(GrlImgUt::MaxMetadataBytes / 2 + 1);
+    TPng png;
+    png.Texts = {{"A", std::string(half, 'a')}, {"B", std::string(half, 'b')}, {"C", "c"}};
+    png.CompressText = true;
+    const std::string path = Make(png);
+    Settings.KeepComments = true;
+    ASSERT_TRUE(Load(path));
+    const std::string comment = Block(Image->Comment, Image->CommentSize);
+    EXPECT_EQ(comment.size(), 1 + 3 + half + 1);
+    EXPECT_EQ(comment.compare(0, 6, "A = aa"), 0);
+}
+
+TEST_F(Png, TextNotWantedIsNotInflatedAndCommentsGrowInLinearTime)
+{
+    if (!TAllocationMeter::Available())
+        GTEST_SKIP() << "needs the address sanitizer's allocator hooks";
+    // 8 MB of compressed text in a file of a few kilobytes: no keep flag asks for it.
+    TPng big;
+    big.Texts = {{"Big", std::string(std::size_t{8} << 20, 'x')}};
+    big.CompressText = true;
+    const std::string bigPath = Make(big, "big.png");
+    {
+        const TAllocationMeter meter;
+        ASSERT_TRUE(Load(bigPath));
+        EXPECT_LT(meter.Largest(), std::size_t{1} << 20);
+    }
+    // 900 comments of 1 KB: the block grows by doubling, not by a copy of itself for each.
+    TPng many;
+    for (int i = 0; i < 900; ++i)
+        many.Texts.emplace_back("K" + std::to_string(i), std::string(1000, 'v'));
+    const std::string manyPath = Make(many, "many.png");
+    Settings.KeepComments = true;
+    const TAllocationMeter meter;
+    ASSERT_TRUE(Load(manyPath));
+    EXPECT_GT(Image->CommentSize, 900u * 1000u);
+    EXPECT_LT(meter.Total(), std::size_t{32} << 20);
 }

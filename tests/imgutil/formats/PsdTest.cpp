@@ -273,10 +273,12 @@ TEST_F(Psd, PackedRowsCutShortShowBlackAndRawOnesMustAllBeThere)
         psd.Width = 8;
         psd.Height = 4;
         psd.Compression = compression;
-        psd.Sample = [](int, int, int) { return std::uint16_t(200); };
+        // Samples that do not repeat pack as literals, 9 bytes a row, so that the file holds more
+        // than the least the picture could be packed into.
+        psd.Sample = [](int, int x, int) { return std::uint16_t(x % 2 ? 200 : 201); };
         TBytes bytes = PictureFixture::Psd(psd);
         // Cut inside the green channel.
-        bytes.resize(bytes.size() - (compression ? 9 : 8 * 4 + 8 * 2));
+        bytes.resize(bytes.size() - (compression ? 4 * 9 + 5 : 8 * 4 + 8 * 2));
         if (compression == 0) {
             EXPECT_FALSE(Load(Save("cut.psd", bytes)));
             EXPECT_EQ(Image->Width, 1);
@@ -297,6 +299,17 @@ TEST_F(Psd, PackedRowsCutShortShowBlackAndRawOnesMustAllBeThere)
         EXPECT_FALSE(Load(Save("big.psd", bytes))) << int(compression);
         EXPECT_EQ(Image->Width, 1);
     }
+    // 4000 x 4000 with the row lengths there and a few bytes of each row: a packed row of 4000
+    // samples takes at least two bytes for each run of 128.
+    for (const std::size_t at : {std::size_t{14}, std::size_t{18}}) {
+        bytes[at + 2] = 4000 >> 8;
+        bytes[at + 3] = 4000 & 255;
+    }
+    bytes.resize(26 + 12 + 2);
+    bytes.resize(bytes.size() + 3 * 4000 * 2, 0);
+    bytes.resize(bytes.size() + 3 * 4000 * 20, 0x81);
+    EXPECT_FALSE(Load(Save("table.psd", bytes)));
+    EXPECT_TRUE(Untouched());
 }
 
 TEST(PackBits, HeaderBytesRepeatCopyOrSkip)

@@ -1,7 +1,17 @@
 #include "imgutil/formats/ReaderKit.h"
 
+#include "support/Jpeg2000Fixture.h"
+#include "support/JpegFixture.h"
+#include "support/PictureFixture.h"
+#include "support/ReaderFixture.h"
+#include "support/SunRasterFixture.h"
+#include "support/TgaFixture.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stop_token>
+#include <string>
 #include <vector>
 
 using namespace GrlImgUt;
@@ -83,4 +93,102 @@ TEST(ReaderKit, TheFirstBlockOfAKindIsKept)
     std::uint32_t hugeSize = 0;
     EXPECT_FALSE(TakeBlock(huge, hugeSize, nullptr, std::size_t{1} << 33));
     EXPECT_FALSE(huge);
+}
+
+namespace {
+
+class ReaderStop : public ReaderFixture {};
+
+}
+
+TEST_F(ReaderStop, EveryReaderGivesUpWhenAskedToStop)
+{
+    // Pictures of every kind, read whole and then with the stop already asked for: each reader
+    // looks at it before its rows, so the read fails at once.
+    constexpr int W = 40, H = 30;
+    const auto pattern = [](int x, int y, int c) {
+        return static_cast<std::uint8_t>(x * 5 + y * 3 + c * 70);
+    };
+    std::vector<std::uint8_t> rgbRows;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            for (int c = 0; c < 3; ++c)
+                rgbRows.push_back(pattern(x, y, c));
+    const auto file = [&](const std::string& name, const std::function<bool(const std::string&)>& write) {
+        const std::string path = PathOf(name);
+        EXPECT_TRUE(write(path)) << name;
+        return path;
+    };
+    const auto bytes = [&](const std::string& name, const std::vector<std::uint8_t>& content) {
+        return WriteFile(name, content);
+    };
+    std::vector<std::string> paths;
+    for (const int bits : {24, 8}) {
+        PictureFixture::TBmp bmp;
+        bmp.Width = W;
+        bmp.Height = H;
+        bmp.BitCount = bits;
+        paths.push_back(bytes("b" + std::to_string(bits) + ".bmp", PictureFixture::Bmp(bmp)));
+    }
+    for (const int compression : {0, 1}) {
+        PictureFixture::TPsd psd;
+        psd.Width = W;
+        psd.Height = H;
+        psd.Compression = compression;
+        paths.push_back(bytes("p" + std::to_string(compression) + ".psd", PictureFixture::Psd(psd)));
+    }
+    for (const bool interlaced : {false, true}) {
+        PictureFixture::TPng png;
+        png.Width = W;
+        png.Height = H;
+        png.Interlaced = interlaced;
+        paths.push_back(file(interlaced ? "i.png" : "p.png",
+                             [&](const std::string& path) { return PictureFixture::WritePng(path, png); }));
+    }
+    for (const int samples : {3, 1}) {
+        PictureFixture::TTiff tiff;
+        tiff.Width = W;
+        tiff.Height = H;
+        tiff.Samples = samples;
+        tiff.Photometric = samples == 3 ? 2 : 1;
+        paths.push_back(file("t" + std::to_string(samples) + ".tif",
+                             [&](const std::string& path) { return PictureFixture::WriteTiff(path, tiff); }));
+    }
+    JpegFixture::TPicture jpeg;
+    jpeg.Width = W;
+    jpeg.Height = H;
+    paths.push_back(file("j.jpg", [&](const std::string& path) { return JpegFixture::Write(path, jpeg); }));
+    for (const bool stream : {false, true}) {
+        Jpeg2000Fixture::TPicture jp2;
+        jp2.Width = W;
+        jp2.Height = H;
+        jp2.CodeStream = stream;
+        paths.push_back(file(stream ? "c.jpc" : "f.jp2",
+                             [&](const std::string& path) { return Jpeg2000Fixture::Write(path, jp2); }));
+    }
+    TgaFixture::TTga tga;
+    tga.Width = W;
+    tga.Height = H;
+    tga.Pixels = rgbRows;
+    paths.push_back(bytes("t.tga", tga.Bytes()));
+    const std::string head = "P6\n" + std::to_string(W) + " " + std::to_string(H) + "\n255\n";
+    std::vector<std::uint8_t> pnm(head.begin(), head.end());
+    pnm.insert(pnm.end(), rgbRows.begin(), rgbRows.end());
+    paths.push_back(bytes("n.ppm", pnm));
+    SunRasterFixture::TRaster raster;
+    raster.Width = W;
+    raster.Height = H;
+    for (int y = 0; y < H; ++y)
+        raster.Rows.emplace_back(rgbRows.begin() + y * W * 3, rgbRows.begin() + (y + 1) * W * 3);
+    paths.push_back(bytes("r.ras", raster.Bytes()));
+
+    std::stop_source stop;
+    for (const std::string& path : paths) {
+        Settings.StopReading = {};
+        ASSERT_TRUE(Load(path)) << path;
+        EXPECT_EQ(Image->SourceWidth, W) << path;
+        Settings.StopReading = stop.get_token();
+        stop.request_stop();
+        EXPECT_FALSE(Load(path)) << path;
+    }
 }

@@ -25,7 +25,7 @@ protected:
         std::FILE* file = std::fopen(path.c_str(), "rb");
         EXPECT_NE(file, nullptr);
         GrlImgUt::TByteSource source(file);
-        const TTgaOutcome outcome = GrlImgUt::ReadTgaPicture(source, *Image, maxWidth, maxHeight);
+        const TTgaOutcome outcome = GrlImgUt::ReadTgaPicture(source, *Image, maxWidth, maxHeight, {});
         std::fclose(file);
         return outcome;
     }

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <zlib.h>
+
 using GrlImgUt::Get16;
 using GrlImgUt::Get32;
 using PictureFixture::TBytes;
@@ -54,6 +56,9 @@ TEST_F(Tiff, StripsTilesAndByteOrdersGiveTheSamePicture)
         {"a strip per row, many bands", 1, 0, 1, false, 7, 150},
         {"strips of 48 rows", 48, 0, 8, true, 9, 130},
         {"tiles", 0, 16, 5, false, 40, 70},
+        // Decoded a few megabytes at a time, so that a stop is seen soon.
+        {"one strip taller than a band, read a row at a time", 1200, 0, 5, false, 1200, 1200},
+        {"tile rows wider than a band, read a few tiles at a time", 0, 256, 8, false, 4300, 300},
     };
     for (const Case& c : cases) {
         TTiff tiff;
@@ -72,8 +77,10 @@ TEST_F(Tiff, StripsTilesAndByteOrdersGiveTheSamePicture)
         ASSERT_EQ(Image->Width, c.Width) << c.What;
         ASSERT_EQ(Image->Height, c.Height) << c.What;
         EXPECT_EQ(Image->Alpha, nullptr) << c.What;
+        // Every pixel of the small pictures; every row, and columns that cross every tile, of the large.
+        const int step = c.Width > 1000 ? 37 : 1;
         for (int y = 0; y < c.Height; ++y)
-            for (int x = 0; x < c.Width; ++x)
+            for (int x = 0; x < c.Width; x += x + step < c.Width ? step : std::max(c.Width - 1 - x, 1))
                 ASSERT_EQ(Get(*Image, x, y), RGB(x, y, (x + y) & 255)) << c.What << " at " << x << "," << y;
     }
 }
@@ -88,6 +95,69 @@ TEST_F(Tiff, RowsStoredFromTheBottomAreTurnedUpright)
     ASSERT_TRUE(Load(Make(tiff)));
     for (const int y : {0, 1, 63, 64, 65, 100, 149})
         EXPECT_EQ(Get(*Image, 2, 149 - y), CodedColour(2, y)) << y;
+}
+
+TEST_F(Tiff, StripsTooTallToBeTakenWholeAreRenderedRowByRowTurnedAsStored)
+{
+    // A strip of 4 MB and more of rendered pixels is decoded in bands, each once; stored from the
+    // bottom right, the picture is turned upright and mirrored as a whole strip would be.
+    for (const int orientation : {1, 3}) {
+        TTiff tiff;
+        tiff.Width = 1100;
+        tiff.Height = 1100;
+        tiff.Samples = 4;
+        tiff.ExtraSample = 2;
+        tiff.RowsPerStrip = 1100;
+        tiff.Compression = 5;
+        tiff.Orientation = orientation;
+        tiff.Pixel = [](int x, int y, std::uint8_t* s) {
+            s[0] = static_cast<std::uint8_t>(x);
+            s[1] = static_cast<std::uint8_t>(y);
+            s[2] = static_cast<std::uint8_t>(x ^ y);
+            s[3] = static_cast<std::uint8_t>(x == 7 && y == 9 ? 0 : 255);
+        };
+        ASSERT_TRUE(Load(Make(tiff))) << orientation;
+        ASSERT_NE(Image->Alpha, nullptr);
+        const auto stored = [&](int x, int y) {
+            return orientation == 1 ? std::pair{x, y} : std::pair{1099 - x, 1099 - y};
+        };
+        for (const auto& [x, y] : {std::pair{0, 0}, {7, 9}, {1099, 0}, {500, 700}, {1099, 1099}, {3, 1098}}) {
+            const auto [sx, sy] = stored(x, y);
+            const bool clear = sx == 7 && sy == 9;   // the library weighs colour by its alpha
+            EXPECT_EQ(Get(*Image, x, y), clear ? RGB(0, 0, 0) : RGB(sx & 255, sy & 255, (sx ^ sy) & 255))
+                << orientation << " " << x << "," << y;
+            EXPECT_EQ(Image->Alpha[static_cast<std::size_t>(1099 - y) * 1100 + static_cast<std::size_t>(x)],
+                      clear ? 0 : 255);
+        }
+    }
+}
+
+TEST_F(Tiff, PicturesUpToTheSharedPixelLimitAreRead)
+{
+    // 8200 x 8200 grey in one deflated strip: more than 67 megapixels, which the RGBA interface's
+    // pixels for the whole picture would not fit in a reader's working memory.
+    constexpr std::uint32_t Side = 8200;
+    TBytes rows(std::size_t{Side} * Side);
+    std::fill(rows.begin() + std::ptrdiff_t{Side} * 8100, rows.end(), 200);
+    std::fill(rows.begin(), rows.begin() + std::ptrdiff_t{Side} * 8100, 90);
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    TBytes strip(size);
+    ASSERT_EQ(compress2(strip.data(), &size, rows.data(), static_cast<uLong>(rows.size()), 9), Z_OK);
+    strip.resize(size);
+    TBytes file = PictureFixture::TiffStructure(
+        false, {{256, 4, {Side}}, {257, 4, {Side}}, {258, 3, {8}}, {259, 3, {8}}, {262, 3, {1}}, {277, 3, {1}},
+                {278, 4, {Side}}, {279, 4, {static_cast<std::uint32_t>(size)}}});
+    file.resize(file.size() - 3);   // the structure's own pixel, where the strip goes
+    file.insert(file.end(), strip.begin(), strip.end());
+    ASSERT_TRUE(Load(Save("large.tif", file), 82, 82));
+    EXPECT_EQ(Image->SourceWidth, 8200);
+    ASSERT_EQ(Image->Width, 82);
+    EXPECT_EQ(Get(*Image, 40, 40), RGB(90, 90, 90));
+    EXPECT_EQ(Get(*Image, 40, 81), RGB(200, 200, 200));
+    // The same header with a strip of a few bytes: the file cannot hold the picture it claims.
+    file.resize(file.size() - strip.size() + 8);
+    EXPECT_FALSE(Load(Save("claim.tif", file), 82, 82));
+    EXPECT_TRUE(Untouched());
 }
 
 TEST_F(Tiff, GreyIsExpandedToThreeEqualBytes)
