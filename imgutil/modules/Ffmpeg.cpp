@@ -11,10 +11,15 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 namespace GrlImgUt {
 
@@ -24,11 +29,11 @@ using TClock = std::chrono::steady_clock;
 
 // However the file is made, opening, probing and decoding it end within this time.
 constexpr auto TimeLimit = std::chrono::seconds(10);
+// The pixels that decoders may count beyond a frame's own: their row alignment and scratch rows.
+constexpr std::int64_t DecoderRoom = std::int64_t{1} << 20;
 // Probing reads no more than this many bytes, and this many microseconds of the streams.
 constexpr char ProbeBytes[] = "5000000";
 constexpr char ProbeMicroseconds[] = "5000000";
-// Decoders refuse frames of more pixels than any surface can hold.
-constexpr char MaxFramePixels[] = "357913941";   // a gigabyte of 3-byte pixels
 
 struct TFormatClose {
     void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
@@ -43,7 +48,85 @@ struct TDictionary {
 };
 using TFrame = std::unique_ptr<AVFrame, TFrameFree>;
 
-int PastDeadline(void* deadline) { return TClock::now() > *static_cast<const TClock::time_point*>(deadline); }
+// What one grab may still spend, asked by the libraries' callbacks and between packets.
+class TWork {
+public:
+    explicit TWork(const TFrameTarget& target)
+        : Target(target)
+        , Deadline(TClock::now() + TimeLimit)
+    {
+    }
+    // The caller stopped the grab, or its time is up.
+    bool GivenUp() const { return Target.Stopped() || TClock::now() > Deadline; }
+    // Counts a frame that the decoder starts (through its buffer callback), or one that it
+    // delivers: decoders that keep frames of their own never ask for a buffer. False when the
+    // grab may not go on.
+    bool Started(const AVCodecContext& codec) { return Count(StartedPixels, codec.width, codec.height); }
+    bool Delivered(const AVFrame& frame) { return Count(DeliveredPixels, frame.width, frame.height); }
+    // Neither given up nor over the budget.
+    bool MayGoOn() const
+    {
+        return std::max(StartedPixels, DeliveredPixels) <= Target.MaxDecodedPixels() && !GivenUp();
+    }
+    // The codec options that bound each decoder, also those that probing opens. Decoders hold
+    // their aligned rows and their scratch rows to the same limit, so it gets room for those; the
+    // frame itself is held to the target's limit before it is converted.
+    void SetDecoderOptions(AVDictionary*& options) const
+    {
+        const std::int64_t pixels =
+            std::min(Target.MaxFramePixels(), std::int64_t{INT_MAX} - DecoderRoom) + DecoderRoom;
+        av_dict_set(&options, "max_pixels", std::to_string(pixels).c_str(), 0);
+        // One thread: frame threads would each hold frames of their own, and the callbacks
+        // below then run on this thread alone.
+        av_dict_set(&options, "threads", "1", 0);
+    }
+
+private:
+    bool Count(std::int64_t& pixels, int width, int height)
+    {
+        pixels += static_cast<std::int64_t>(std::max(width, 0)) * std::max(height, 0);
+        return MayGoOn();
+    }
+
+    const TFrameTarget& Target;
+    const TClock::time_point Deadline;
+    std::int64_t StartedPixels = 0;
+    std::int64_t DeliveredPixels = 0;
+};
+
+int Interrupted(void* work) { return static_cast<const TWork*>(work)->GivenUp(); }
+
+// The decoder's buffer callback: each frame's decoding starts here, so a stop, the deadline and
+// the budget are looked at inside a packet's decoding as well. The picture's size counts, not the
+// buffer's, which some decoders widen by margins of their own.
+int StartFrame(AVCodecContext* codec, AVFrame* frame, int flags)
+{
+    if (!static_cast<TWork*>(codec->opaque)->Started(*codec))
+        return AVERROR_EXIT;
+    return avcodec_default_get_buffer2(codec, frame, flags);
+}
+
+// Per-stream codec options for probing, which decodes a few frames of each stream itself.
+class TProbeOptions {
+public:
+    TProbeOptions(const AVFormatContext& format, const TWork& work)
+        : Entries(format.nb_streams, nullptr)
+    {
+        for (AVDictionary*& entry : Entries)
+            work.SetDecoderOptions(entry);
+    }
+    ~TProbeOptions()
+    {
+        for (AVDictionary*& entry : Entries)
+            av_dict_free(&entry);
+    }
+    TProbeOptions(const TProbeOptions&) = delete;
+    TProbeOptions& operator=(const TProbeOptions&) = delete;
+    AVDictionary** Get() { return Entries.empty() ? nullptr : Entries.data(); }
+
+private:
+    std::vector<AVDictionary*> Entries;
+};
 
 // The first video stream in index order; a still picture attached to the file (a cover) is none.
 AVStream* FirstVideoStream(const AVFormatContext& format)
@@ -57,18 +140,60 @@ AVStream* FirstVideoStream(const AVFormatContext& format)
     return nullptr;
 }
 
-// Decodes from the current position to the frame shown at `target` (in the stream's time base):
-// the last frame that starts no later, or the first one after it when none does, or the stream's
-// last frame when it ends first. False when no frame could be had.
-bool DecodeTo(AVFormatContext& format, AVCodecContext& codec, const AVStream& stream, std::int64_t target,
-              const TClock::time_point& deadline, AVFrame& kept)
+std::int64_t StartOf(const AVStream& stream)
 {
+    return stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0;
+}
+
+// `offset` (0 or more, or the library's mark of an overflow) after the stream's start, in its time
+// base; a moment beyond every timestamp when a file's numbers would overflow.
+std::int64_t AfterStart(const AVStream& stream, std::int64_t offset)
+{
+    const std::int64_t start = StartOf(stream);
+    if (offset < 0 || start > INT64_MAX - offset)
+        return INT64_MAX;
+    return start + offset;
+}
+
+// When frame `index` of a pass starts, in the stream's time base. A bare stream's frames carry no
+// time: counted from the stream's start by its frame rate, when the pass began there.
+std::int64_t FrameTime(const AVFrame& frame, const AVStream& stream, bool fromStart, std::int64_t index)
+{
+    if (frame.best_effort_timestamp != AV_NOPTS_VALUE || !fromStart)
+        return frame.best_effort_timestamp;
+    const AVRational rate = stream.avg_frame_rate.num > 0 ? stream.avg_frame_rate : stream.r_frame_rate;
+    if (rate.num <= 0 || rate.den <= 0)
+        return AV_NOPTS_VALUE;
+    return AfterStart(stream, av_rescale_q(index, av_inv_q(rate), stream.time_base));
+}
+
+// What one pass of decoding found.
+struct TFound {
+    bool Have = false;       // a frame was kept
+    bool Overshot = false;   // its first frame comes after the moment (or at no known time)
+};
+
+// Decodes from the current position (the stream's start, or where a seek went) to the frame
+// shown at `target` (in the stream's time base): the last frame that starts no later, or the first
+// one after it when none does, or the stream's last frame when it ends first. `kept` changes only
+// when a frame comes.
+TFound DecodeTo(AVFormatContext& format, AVCodecContext& codec, const AVStream& stream, std::int64_t target,
+                bool fromStart, TWork& work, AVFrame& kept)
+{
+    TFound found;
     const std::unique_ptr<AVPacket, TPacketFree> packet(av_packet_alloc());
     const TFrame frame(av_frame_alloc());
     if (!packet || !frame)
-        return false;
-    bool have = false, done = false, ended = false;
-    while (!done && TClock::now() <= deadline) {
+        return found;
+    std::int64_t delivered = 0;
+    // After a seek, decoding starts at a key frame: a decoder would make up a picture from one
+    // that refers to frames it never saw.
+    bool keyed = fromStart;
+    bool ended = false;
+    for (;;) {
+        // A decoder that refused a frame may go on with the next packet: the grab does not.
+        if (!work.MayGoOn())
+            return {};
         if (!ended) {
             const int read = av_read_frame(&format, packet.get());
             if (read == AVERROR(EAGAIN))
@@ -77,35 +202,38 @@ bool DecodeTo(AVFormatContext& format, AVCodecContext& codec, const AVStream& st
                 ended = true;
                 avcodec_send_packet(&codec, nullptr);   // drains the frames still held
             } else {
-                const bool ours = packet->stream_index == stream.index;
+                if (packet->stream_index == stream.index && (packet->flags & AV_PKT_FLAG_KEY))
+                    keyed = true;
+                const bool ours = packet->stream_index == stream.index && keyed;
                 const int sent = ours ? avcodec_send_packet(&codec, packet.get()) : 0;
                 av_packet_unref(packet.get());
                 if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA)
-                    return have;
+                    return work.MayGoOn() ? found : TFound{};
             }
         }
         for (;;) {
             const int received = avcodec_receive_frame(&codec, frame.get());
             if (received == AVERROR(EAGAIN))
                 break;
-            if (received < 0)
-                return have;   // the end of the stream, or a decoder that cannot go on
-            const std::int64_t at = frame->best_effort_timestamp;
-            const bool later = at != AV_NOPTS_VALUE && at > target;
-            if (!later || !have) {
+            if (received < 0)   // the end of the stream, or a decoder that cannot go on
+                return work.MayGoOn() ? found : TFound{};
+            if (!work.Delivered(*frame))
+                return {};
+            const std::int64_t at = FrameTime(*frame, stream, fromStart, delivered++);
+            // A frame that cannot be placed counts as a late one, unless nothing can be placed.
+            const bool later = at == AV_NOPTS_VALUE ? !fromStart : at > target;
+            if (!later || !found.Have) {
                 av_frame_unref(&kept);
                 av_frame_move_ref(&kept, frame.get());
-                have = true;
+                found.Overshot = later;
+                found.Have = true;
             } else {
                 av_frame_unref(frame.get());
             }
-            if (later || at == target) {
-                done = true;
-                break;
-            }
+            if (later || at == target)
+                return found;
         }
     }
-    return have;
 }
 
 // Converts the frame into the target's rows, bottom row first.
@@ -118,26 +246,53 @@ bool Convert(const AVFrame& frame, TFrameTarget& target)
                        frame.height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!scaler)
         return false;
+    // The converter's vector code writes whole blocks of pixels past a row's end, and leaves the
+    // last pixels of a row out where its stride has no room for a whole block. So it converts into
+    // a frame of its own, whose rows the library aligns and pads for it, and the rows are copied.
+    const TFrame converted(av_frame_alloc());
+    if (!converted)
+        return false;
+    converted->format = AV_PIX_FMT_BGR24;
+    converted->width = frame.width;
+    converted->height = frame.height;
+    if (av_frame_get_buffer(converted.get(), 0) < 0
+        || sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, converted->data,
+                     converted->linesize)
+            != frame.height)
+        return false;
     std::ptrdiff_t stride = 0;
     std::uint8_t* rows = target.Rows(frame.width, frame.height, stride);
-    if (!rows || stride < 3 * static_cast<std::ptrdiff_t>(frame.width))
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(frame.width);
+    if (!rows || stride < static_cast<std::ptrdiff_t>(rowBytes))
         return false;
-    // The picture's top row goes to the last row in memory: the rows are written backwards.
-    std::uint8_t* top[4] = {rows + stride * (frame.height - 1), nullptr, nullptr, nullptr};
-    const int steps[4] = {-static_cast<int>(stride), 0, 0, 0};
-    return sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, top, steps) == frame.height;
+    // The picture's top row goes to the last row in memory.
+    for (int y = 0; y < frame.height; ++y)
+        std::memcpy(rows + stride * (frame.height - 1 - y),
+                    converted->data[0] + static_cast<std::ptrdiff_t>(converted->linesize[0]) * y, rowBytes);
+    return true;
+}
+
+// Back to the stream's first frame.
+void Rewind(AVFormatContext& format, AVCodecContext& codec, const AVStream& stream)
+{
+    const std::int64_t start = StartOf(stream);
+    if (avformat_seek_file(&format, stream.index, INT64_MIN, start, start, 0) < 0)
+        av_seek_frame(&format, stream.index, 0, AVSEEK_FLAG_BYTE);
+    avcodec_flush_buffers(&codec);
 }
 
 bool Grab(const char* path, double seconds, TFrameTarget& target)
 {
     av_log_set_level(AV_LOG_QUIET);
-    const TClock::time_point deadline = TClock::now() + TimeLimit;
+    TWork work(target);
+    if (work.GivenUp())
+        return false;
 
     AVFormatContext* opening = avformat_alloc_context();
     if (!opening)
         return false;
-    opening->interrupt_callback.callback = PastDeadline;
-    opening->interrupt_callback.opaque = const_cast<TClock::time_point*>(&deadline);
+    opening->interrupt_callback.callback = Interrupted;
+    opening->interrupt_callback.opaque = &work;
     TDictionary options;
     // Local files only, whatever a playlist or a reference inside the file names.
     av_dict_set(&options.Entries, "protocol_whitelist", "file", 0);
@@ -146,8 +301,11 @@ bool Grab(const char* path, double seconds, TFrameTarget& target)
     if (avformat_open_input(&opening, path, nullptr, &options.Entries) < 0)
         return false;   // the context is freed on failure
     const std::unique_ptr<AVFormatContext, TFormatClose> format(opening);
-    if (avformat_find_stream_info(format.get(), nullptr) < 0)
-        return false;
+    {
+        TProbeOptions probeOptions(*format, work);
+        if (avformat_find_stream_info(format.get(), probeOptions.Get()) < 0 || work.GivenUp())
+            return false;
+    }
     AVStream* stream = FirstVideoStream(*format);
     if (!stream)
         return false;
@@ -165,22 +323,33 @@ bool Grab(const char* path, double seconds, TFrameTarget& target)
     if (!codec || avcodec_parameters_to_context(codec.get(), &parameters) < 0)
         return false;
     codec->pkt_timebase = stream->time_base;
+    codec->opaque = &work;
+    codec->get_buffer2 = StartFrame;
     TDictionary codecOptions;
-    av_dict_set(&codecOptions.Entries, "max_pixels", MaxFramePixels, 0);
+    work.SetDecoderOptions(codecOptions.Entries);
     if (avcodec_open2(codec.get(), decoder, &codecOptions.Entries) < 0)
         return false;
 
-    const std::int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-    const std::int64_t offset =
-        av_rescale_q(std::llround(seconds * AV_TIME_BASE), AV_TIME_BASE_Q, stream->time_base);
-    const std::int64_t at = start + offset;
-    // To the key frame at or before the moment; where the file cannot seek, decoding starts at
-    // its beginning.
-    if (av_seek_frame(format.get(), stream->index, at, AVSEEK_FLAG_BACKWARD) < 0)
-        avformat_seek_file(format.get(), stream->index, INT64_MIN, 0, 0, 0);
-
+    // The frame shown at that moment is the last one that starts no later: the moment is rounded
+    // down to the stream's tick.
+    const std::int64_t at = AfterStart(*stream,
+                                       av_rescale_q_rnd(std::llround(seconds * AV_TIME_BASE), AV_TIME_BASE_Q,
+                                                        stream->time_base, AV_ROUND_DOWN));
     const TFrame kept(av_frame_alloc());
-    return kept && DecodeTo(*format, *codec, *stream, at, deadline, *kept) && Convert(*kept, target);
+    if (!kept)
+        return false;
+    // To the key frame at or before the moment. Where the file cannot seek, or the seek lands
+    // beyond it (a stream without an index, or one that seeks by time alone), decoding starts over
+    // from the beginning: 1.5 seconds of frames at most.
+    const bool sought = av_seek_frame(format.get(), stream->index, at, AVSEEK_FLAG_BACKWARD) >= 0;
+    if (!sought)
+        Rewind(*format, *codec, *stream);
+    TFound found = DecodeTo(*format, *codec, *stream, at, !sought, work, *kept);
+    if (sought && (!found.Have || found.Overshot) && work.MayGoOn()) {
+        Rewind(*format, *codec, *stream);
+        found.Have = DecodeTo(*format, *codec, *stream, at, true, work, *kept).Have || found.Have;
+    }
+    return found.Have && work.MayGoOn() && Convert(*kept, target);
 }
 
 }

@@ -6,6 +6,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/pixdesc.h>
 }
 
 #include <algorithm>
@@ -53,9 +54,15 @@ bool OpenStream(const AVCodec* encoder, TStream& out)
     return avcodec_parameters_from_context(out.Stream->codecpar, out.Codec.get()) >= 0;
 }
 
+AVPixelFormat PixelFormatOf(const TClip& clip)
+{
+    if (!clip.PixelFormat.empty())
+        return av_get_pix_fmt(clip.PixelFormat.c_str());
+    return clip.Codec == "ffv1" ? AV_PIX_FMT_0RGB32 : AV_PIX_FMT_YUV420P;
+}
+
 bool AddVideo(AVFormatContext& format, const TClip& clip, TStream& out)
 {
-    const bool lossless = clip.Codec == "ffv1";
     const AVCodec* encoder = avcodec_find_encoder_by_name(clip.Codec.c_str());
     if (!NewStream(format, encoder, out))
         return false;
@@ -64,7 +71,7 @@ bool AddVideo(AVFormatContext& format, const TClip& clip, TStream& out)
     c.height = clip.Height;
     c.time_base = AVRational{1, clip.Rate};
     c.framerate = AVRational{clip.Rate, 1};
-    c.pix_fmt = lossless ? AV_PIX_FMT_0RGB32 : AV_PIX_FMT_YUV420P;
+    c.pix_fmt = PixelFormatOf(clip);
     c.gop_size = 12;
     if (format.oformat->flags & AVFMT_GLOBALHEADER)
         c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -84,8 +91,9 @@ bool AddSound(AVFormatContext& format, TStream& out)
     return OpenStream(encoder, out);
 }
 
-// Sends a frame (or null to drain) and writes every packet that comes out.
-bool Encode(AVFormatContext& format, TStream& s, const AVFrame* frame)
+// Sends a frame (or null to drain) and writes every packet that comes out, edited as asked.
+bool Encode(AVFormatContext& format, TStream& s, const AVFrame* frame,
+            const std::function<void(std::uint8_t*, int)>& edit = {})
 {
     if (avcodec_send_frame(s.Codec.get(), frame) < 0)
         return false;
@@ -96,6 +104,11 @@ bool Encode(AVFormatContext& format, TStream& s, const AVFrame* frame)
             return true;
         if (got < 0)
             return false;
+        if (edit) {
+            if (av_packet_make_writable(packet.get()) < 0)
+                return false;
+            edit(packet->data, packet->size);
+        }
         av_packet_rescale_ts(packet.get(), s.Codec->time_base, s.Stream->time_base);
         packet->stream_index = s.Stream->index;
         if (av_interleaved_write_frame(&format, packet.get()) < 0)
@@ -105,8 +118,8 @@ bool Encode(AVFormatContext& format, TStream& s, const AVFrame* frame)
 
 bool VideoFrame(const TClip& clip, int n, AVFrame& frame)
 {
-    const bool lossless = clip.Codec == "ffv1";
-    frame.format = lossless ? AV_PIX_FMT_0RGB32 : AV_PIX_FMT_YUV420P;
+    const bool packed = PixelFormatOf(clip) == AV_PIX_FMT_0RGB32;
+    frame.format = PixelFormatOf(clip);
     frame.width = clip.Width;
     frame.height = clip.Height;
     if (av_frame_get_buffer(&frame, 0) < 0)
@@ -114,7 +127,7 @@ bool VideoFrame(const TClip& clip, int n, AVFrame& frame)
     for (int y = 0; y < clip.Height; ++y)
         for (int x = 0; x < clip.Width; ++x) {
             const TRgb c = clip.Pixel ? clip.Pixel(n, x, y) : FrameColour(n, x, y, clip.Height);
-            if (lossless) {
+            if (packed) {
                 // 0RGB32 is a native-endian 32-bit number: on this little-endian host, B, G, R, 0.
                 std::uint8_t* p = frame.data[0] + y * frame.linesize[0] + 4 * x;
                 p[0] = c[2];
@@ -177,7 +190,8 @@ bool Write(const std::string& path, const TClip& clip)
     for (int n = 0; n < std::max(clip.Frames, seconds10); ++n) {
         if (clip.Video && n < clip.Frames) {
             const std::unique_ptr<AVFrame, TFrameFree> frame(av_frame_alloc());
-            if (!frame || !VideoFrame(clip, n, *frame) || !Encode(*format, video, frame.get()))
+            if (!frame || !VideoFrame(clip, n, *frame)
+                || !Encode(*format, video, frame.get(), clip.EditPacket))
                 return false;
         }
         if (withSound && n < seconds10) {
@@ -186,7 +200,8 @@ bool Write(const std::string& path, const TClip& clip)
                 return false;
         }
     }
-    if ((clip.Video && !Encode(*format, video, nullptr)) || (withSound && !Encode(*format, sound, nullptr)))
+    if ((clip.Video && !Encode(*format, video, nullptr, clip.EditPacket))
+        || (withSound && !Encode(*format, sound, nullptr)))
         return false;
     return av_write_trailer(format.get()) == 0;
 }

@@ -19,8 +19,13 @@ struct TClip {
     bool SoundFirst = false;   // a sound stream comes before the video stream
     std::string Container = "matroska";
     std::string Codec = "ffv1";   // "ffv1" keeps every pixel; "mpeg4" is lossy
+    // The pictures' layout: by default 0RGB32 for "ffv1", else yuv420p; any 4:2:0 YUV layout
+    // ("yuv420p", "yuvj420p") or 0RGB32 ("bgr0").
+    std::string PixelFormat;
     // The colour of pixel (x, y) of frame n; by default FrameColour.
     std::function<TRgb(int n, int x, int y)> Pixel;
+    // Changes each encoded picture in place before it is written, as a hostile file would.
+    std::function<void(std::uint8_t* data, int size)> EditPacket;
 };
 
 // Frame n's default colours: its top half and its bottom half differ, and so does every frame.
