@@ -91,9 +91,8 @@ bool AddSound(AVFormatContext& format, TStream& out)
     return OpenStream(encoder, out);
 }
 
-// Sends a frame (or null to drain) and writes every packet that comes out, edited as asked.
-bool Encode(AVFormatContext& format, TStream& s, const AVFrame* frame,
-            const std::function<void(std::uint8_t*, int)>& edit = {})
+// Sends a frame (or null to drain) and writes every packet that comes out.
+bool Encode(AVFormatContext& format, TStream& s, const AVFrame* frame)
 {
     if (avcodec_send_frame(s.Codec.get(), frame) < 0)
         return false;
@@ -104,11 +103,6 @@ bool Encode(AVFormatContext& format, TStream& s, const AVFrame* frame,
             return true;
         if (got < 0)
             return false;
-        if (edit) {
-            if (av_packet_make_writable(packet.get()) < 0)
-                return false;
-            edit(packet->data, packet->size);
-        }
         av_packet_rescale_ts(packet.get(), s.Codec->time_base, s.Stream->time_base);
         packet->stream_index = s.Stream->index;
         if (av_interleaved_write_frame(&format, packet.get()) < 0)
@@ -190,8 +184,7 @@ bool Write(const std::string& path, const TClip& clip)
     for (int n = 0; n < std::max(clip.Frames, seconds10); ++n) {
         if (clip.Video && n < clip.Frames) {
             const std::unique_ptr<AVFrame, TFrameFree> frame(av_frame_alloc());
-            if (!frame || !VideoFrame(clip, n, *frame)
-                || !Encode(*format, video, frame.get(), clip.EditPacket))
+            if (!frame || !VideoFrame(clip, n, *frame) || !Encode(*format, video, frame.get()))
                 return false;
         }
         if (withSound && n < seconds10) {
@@ -200,8 +193,7 @@ bool Write(const std::string& path, const TClip& clip)
                 return false;
         }
     }
-    if ((clip.Video && !Encode(*format, video, nullptr, clip.EditPacket))
-        || (withSound && !Encode(*format, sound, nullptr)))
+    if ((clip.Video && !Encode(*format, video, nullptr)) || (withSound && !Encode(*format, sound, nullptr)))
         return false;
     return av_write_trailer(format.get()) == 0;
 }

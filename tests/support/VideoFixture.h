@@ -24,8 +24,6 @@ struct TClip {
     std::string PixelFormat;
     // The colour of pixel (x, y) of frame n; by default FrameColour.
     std::function<TRgb(int n, int x, int y)> Pixel;
-    // Changes each encoded picture in place before it is written, as a hostile file would.
-    std::function<void(std::uint8_t* data, int size)> EditPacket;
 };
 
 // Frame n's default colours: its top half and its bottom half differ, and so does every frame.

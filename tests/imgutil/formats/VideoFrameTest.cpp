@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <stop_token>
 
@@ -206,33 +207,24 @@ TEST_F(VideoFrame, FilesWithoutPicturesAnswerFalse)
     EXPECT_FALSE(Load(PathOf("folder.avi")));
 }
 
-TEST_F(VideoFrame, ASmallFileMayNotClaimAFrameFarBeyondWhatItHolds)
+TEST_F(VideoFrame, ASmallFileMayNotMakeAFrameFarBeyondWhatItHolds)
 {
-    // Motion JPEG pictures of 16 x 16 whose frame headers claim 8224 x 4120 pixels: a decoder
-    // would make up the rest of such a frame. The file is about a kilobyte.
-    TClip clip;
-    clip.Width = clip.Height = 16;
-    clip.Frames = 1;
-    clip.Codec = "mjpeg";
-    clip.PixelFormat = "yuvj420p";
-    ASSERT_TRUE(Load(Make("small.mkv", clip)));
-    ASSERT_EQ(Image->Width, 16);
-
-    clip.EditPacket = [](std::uint8_t* data, int size) {
-        for (int i = 0; i + 9 < size; ++i)
-            if (data[i] == 0xFF && data[i + 1] == 0xC0) {
-                data[i + 5] = 4120 >> 8, data[i + 6] = 4120 & 255;
-                data[i + 7] = 8224 >> 8, data[i + 8] = 8224 & 255;
-                return;
-            }
-    };
-    for (const char* container : {"matroska", "avi"}) {
-        clip.Container = container;
-        const std::string path = Make(std::string("claims.") + container, clip);
-        ASSERT_LT(ReadBytes(path).size(), 8192u);
-        EXPECT_FALSE(Load(path)) << container;
-        EXPECT_TRUE(Untouched()) << container;
-    }
+    // One plain frame in run-length coded lossless video takes a few bytes a row: 4096 x 2304
+    // pixels fit in about 3 KB. Up to full HD, any file may have its frames.
+    TClip plain;
+    plain.Frames = 1;
+    plain.PixelFormat = "yuv420p";
+    plain.Pixel = [](int, int, int) { return TRgb{90, 120, 150}; };
+    plain.Width = 1920;
+    plain.Height = 1080;
+    ASSERT_TRUE(Load(Make("full hd.mkv", plain)));
+    EXPECT_EQ(Image->Width, 1920);
+    plain.Width = 4096;
+    plain.Height = 2304;
+    const std::string path = Make("4k.mkv", plain);
+    ASSERT_LT(ReadBytes(path).size(), 8192u);
+    EXPECT_FALSE(Load(path));
+    EXPECT_TRUE(Untouched());
 }
 
 TEST_F(VideoFrame, TheWorkOfAGrabIsBounded)
