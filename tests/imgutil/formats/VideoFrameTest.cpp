@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <limits>
 #include <stop_token>
 
@@ -209,21 +208,29 @@ TEST_F(VideoFrame, FilesWithoutPicturesAnswerFalse)
 
 TEST_F(VideoFrame, ASmallFileMayNotMakeAFrameFarBeyondWhatItHolds)
 {
-    // One plain frame in run-length coded lossless video takes a few bytes a row: 4096 x 2304
-    // pixels fit in about 3 KB. Up to full HD, any file may have its frames.
+    // One plain frame of 1024 x 1024 in run-length coded lossless video takes under 2 KB, and its
+    // decoder takes the frame's size from the file's header.
     TClip plain;
+    plain.Width = plain.Height = 1024;
     plain.Frames = 1;
     plain.PixelFormat = "yuv420p";
     plain.Pixel = [](int, int, int) { return TRgb{90, 120, 150}; };
-    plain.Width = 1920;
-    plain.Height = 1080;
-    ASSERT_TRUE(Load(Make("full hd.mkv", plain)));
-    EXPECT_EQ(Image->Width, 1920);
-    plain.Width = 4096;
-    plain.Height = 2304;
-    const std::string path = Make("4k.mkv", plain);
-    ASSERT_LT(ReadBytes(path).size(), 8192u);
-    EXPECT_FALSE(Load(path));
+    const std::string path = Make("plain.mkv", plain);
+    ASSERT_TRUE(Load(path));
+    EXPECT_EQ(Image->Width, 1024);
+
+    // The same with a header that claims 4096 x 4096 pixels: the decoder would make up the rest
+    // of the frame from the few bytes there are.
+    std::vector<std::uint8_t> bytes = ReadBytes(path);
+    ASSERT_LT(bytes.size(), 4096u);
+    for (const std::uint8_t element : {0xB0, 0xBA}) {   // the width and the height, of 2 bytes each
+        const std::vector<std::uint8_t> size = {element, 0x82, 1024 >> 8, 1024 & 255};
+        const auto at = std::search(bytes.begin(), bytes.end(), size.begin(), size.end());
+        ASSERT_NE(at, bytes.end());
+        ASSERT_EQ(std::search(at + 1, bytes.end(), size.begin(), size.end()), bytes.end());
+        at[2] = 4096 >> 8;
+    }
+    EXPECT_FALSE(Load(WriteFile("claims.mkv", bytes)));
     EXPECT_TRUE(Untouched());
 }
 
