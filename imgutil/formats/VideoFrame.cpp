@@ -79,7 +79,7 @@ bool TImgSettings::ReadVideoFrame(const std::string& path)
     static const auto grab = LoadCodecEntry<TVideoFrameGrabber>(VideoModuleFile, VideoGrabberSymbol);
     if (!grab)
         return false;
-    TSurfaceTarget target(*Target, fileBytes, TReadFlags::Of(*this).Stop);
+    TSurfaceTarget target(*Target, fileBytes, StopReading);
     // Named as a file outright, so that no part of the name can pass for another protocol.
     return grab(("file:" + path).c_str(), FrameSeconds, target);
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -53,7 +54,8 @@ bool WriteFile(const std::string& path, const std::uint8_t* data, std::size_t si
 
 }
 
-void FuzzPictureFile(const std::uint8_t* data, std::size_t size, const char* extension, TFuzzShrink shrink)
+void FuzzPictureFile(const std::uint8_t* data, std::size_t size, const char* extension, TFuzzShrink shrink,
+                     std::stop_token stop)
 {
     static TReader reader;
     const std::string path = reader.Folder.Path + "/input" + extension;
@@ -66,6 +68,7 @@ void FuzzPictureFile(const std::uint8_t* data, std::size_t size, const char* ext
     } modes[] = {{0, 0, false, false}, {shrink.MaxWidth, shrink.MaxHeight, true, false}, {0, 0, false, true}};
     GrlImgUt::TImgSettings& settings = *reader.Settings;
     settings.KeepIptc = settings.KeepXmp = settings.KeepExif = settings.KeepComments = true;
+    settings.StopReading = std::move(stop);
     for (const TMode& m : modes) {
         settings.NoMetadata = m.NoMetadata;
         std::unique_ptr<GrlImgUt::TDibImage> image;
