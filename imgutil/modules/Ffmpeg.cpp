@@ -145,27 +145,50 @@ std::int64_t StartOf(const AVStream& stream)
     return stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0;
 }
 
-// `offset` (0 or more, or the library's mark of an overflow) after the stream's start, in its time
-// base; a moment beyond every timestamp when a file's numbers would overflow.
-std::int64_t AfterStart(const AVStream& stream, std::int64_t offset)
+// `offset` (0 or more, or the library's mark of an overflow) after `time`; a moment beyond every
+// timestamp when a file's numbers would overflow.
+std::int64_t Later(std::int64_t time, std::int64_t offset)
 {
-    const std::int64_t start = StartOf(stream);
-    if (offset < 0 || start > INT64_MAX - offset)
+    if (offset < 0 || time > INT64_MAX - offset)
         return INT64_MAX;
-    return start + offset;
+    return time + offset;
 }
 
-// When frame `index` of a pass starts, in the stream's time base. A bare stream's frames carry no
-// time: counted from the stream's start by its frame rate, when the pass began there.
-std::int64_t FrameTime(const AVFrame& frame, const AVStream& stream, bool fromStart, std::int64_t index)
-{
-    if (frame.best_effort_timestamp != AV_NOPTS_VALUE || !fromStart)
-        return frame.best_effort_timestamp;
-    const AVRational rate = stream.avg_frame_rate.num > 0 ? stream.avg_frame_rate : stream.r_frame_rate;
-    if (rate.num <= 0 || rate.den <= 0)
+// When the frames of one pass start showing, in the stream's time base, or AV_NOPTS_VALUE when
+// that cannot be told. Some files give their frames no presentation time (a bare stream), or only
+// some of them, guessed from the order of storage (AVI): such times come late by the decoder's
+// reordering delay. Where the pass begins at the stream's start with such a frame, its frames are
+// counted in the order they come, at the stream's frame rate; after a seek, a guessed time stands
+// only where the decoder reorders nothing.
+class TFrameTimes {
+public:
+    TFrameTimes(const AVStream& stream, const AVCodecContext& codec, bool fromStart)
+        : Stream(stream)
+        , Codec(codec)
+        , FromStart(fromStart)
+        , Rate(stream.avg_frame_rate.num > 0 ? stream.avg_frame_rate : stream.r_frame_rate)
+    {
+    }
+    std::int64_t Next(const AVFrame& frame)
+    {
+        if (Count == 0)
+            Counting = FromStart && frame.pts == AV_NOPTS_VALUE && Rate.num > 0 && Rate.den > 0;
+        const std::int64_t index = Count++;
+        if (Counting)
+            return Later(StartOf(Stream), av_rescale_q(index, av_inv_q(Rate), Stream.time_base));
+        if (frame.pts != AV_NOPTS_VALUE || Codec.has_b_frames == 0)
+            return frame.best_effort_timestamp;
         return AV_NOPTS_VALUE;
-    return AfterStart(stream, av_rescale_q(index, av_inv_q(rate), stream.time_base));
-}
+    }
+
+private:
+    const AVStream& Stream;
+    const AVCodecContext& Codec;
+    const bool FromStart;
+    const AVRational Rate;
+    bool Counting = false;
+    std::int64_t Count = 0;
+};
 
 // What one pass of decoding found.
 struct TFound {
@@ -185,7 +208,7 @@ TFound DecodeTo(AVFormatContext& format, AVCodecContext& codec, const AVStream& 
     const TFrame frame(av_frame_alloc());
     if (!packet || !frame)
         return found;
-    std::int64_t delivered = 0;
+    TFrameTimes times(stream, codec, fromStart);
     // After a seek, decoding starts at a key frame: a decoder would make up a picture from one
     // that refers to frames it never saw.
     bool keyed = fromStart;
@@ -219,7 +242,7 @@ TFound DecodeTo(AVFormatContext& format, AVCodecContext& codec, const AVStream& 
                 return work.MayGoOn() ? found : TFound{};
             if (!work.Delivered(*frame))
                 return {};
-            const std::int64_t at = FrameTime(*frame, stream, fromStart, delivered++);
+            const std::int64_t at = times.Next(*frame);
             // A frame that cannot be placed counts as a late one, unless nothing can be placed.
             const bool later = at == AV_NOPTS_VALUE ? !fromStart : at > target;
             if (!later || !found.Have) {
@@ -272,11 +295,12 @@ bool Convert(const AVFrame& frame, TFrameTarget& target)
     return true;
 }
 
-// Back to the stream's first frame.
+// Back to the file's first packet. Seeking to the stream's start time instead lands after it in
+// files that seek by searching their timestamps (MPEG transport and program streams); a bare
+// stream seeks by its bytes alone.
 void Rewind(AVFormatContext& format, AVCodecContext& codec, const AVStream& stream)
 {
-    const std::int64_t start = StartOf(stream);
-    if (avformat_seek_file(&format, stream.index, INT64_MIN, start, start, 0) < 0)
+    if (avformat_seek_file(&format, -1, INT64_MIN, INT64_MIN, INT64_MIN, 0) < 0)
         av_seek_frame(&format, stream.index, 0, AVSEEK_FLAG_BYTE);
     avcodec_flush_buffers(&codec);
 }
@@ -332,9 +356,9 @@ bool Grab(const char* path, double seconds, TFrameTarget& target)
 
     // The frame shown at that moment is the last one that starts no later: the moment is rounded
     // down to the stream's tick.
-    const std::int64_t at = AfterStart(*stream,
-                                       av_rescale_q_rnd(std::llround(seconds * AV_TIME_BASE), AV_TIME_BASE_Q,
-                                                        stream->time_base, AV_ROUND_DOWN));
+    const std::int64_t at = Later(StartOf(*stream),
+                                  av_rescale_q_rnd(std::llround(seconds * AV_TIME_BASE), AV_TIME_BASE_Q,
+                                                   stream->time_base, AV_ROUND_DOWN));
     const TFrame kept(av_frame_alloc());
     if (!kept)
         return false;

@@ -144,13 +144,27 @@ TEST_F(VideoFrame, TheFrameShowingAtOneAndAHalfSecondsWhateverTheContainer)
         const auto level = static_cast<std::uint8_t>((n >> (x / 8)) & 1 ? 255 : 0);
         return TRgb{level, level, level};
     };
-    for (const char* container : {"avi", "mp4", "matroska", "mpegts", "m4v"}) {
-        counter.Container = container;
-        ASSERT_TRUE(Load(Make(std::string("counter.") + container, counter))) << container;
+    // Containers that keep presentation times, that seek by searching them (a transport stream),
+    // that keep only the order of storage (AVI), and bare streams; with pictures stored out of
+    // the order they show in.
+    const struct {
+        const char* Container;
+        const char* Codec;
+        int BFrames;
+    } cases[] = {
+        {"avi", "mpeg4", 0}, {"mp4", "mpeg4", 0}, {"matroska", "mpeg4", 0}, {"mpegts", "mpeg4", 0},
+        {"m4v", "mpeg4", 0}, {"avi", "mpeg4", 2}, {"matroska", "mpeg4", 2}, {"mpeg2video", "mpeg2video", 2},
+    };
+    for (const auto& c : cases) {
+        counter.Container = c.Container;
+        counter.Codec = c.Codec;
+        counter.BFrames = c.BFrames;
+        const std::string name = std::string(c.Container) + " " + c.Codec + " " + std::to_string(c.BFrames);
+        ASSERT_TRUE(Load(Make("counter " + name, counter))) << name;
         int shown = 0;
         for (int bit = 0; bit < 8; ++bit)
             shown |= (GetGValue(Get(*Image, 8 * bit + 4, 8)) > 128) << bit;
-        EXPECT_EQ(shown, 37) << container;
+        EXPECT_EQ(shown, 37) << name;
     }
 }
 
