@@ -72,7 +72,7 @@ bool AddVideo(AVFormatContext& format, const TClip& clip, TStream& out)
     c.time_base = AVRational{1, clip.Rate};
     c.framerate = AVRational{clip.Rate, 1};
     c.pix_fmt = PixelFormatOf(clip);
-    c.gop_size = 12;
+    c.gop_size = clip.KeyInterval;
     c.max_b_frames = clip.BFrames;
     if (format.oformat->flags & AVFMT_GLOBALHEADER)
         c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
