@@ -144,22 +144,26 @@ TEST_F(VideoFrame, TheFrameShowingAtOneAndAHalfSecondsWhateverTheContainer)
         const auto level = static_cast<std::uint8_t>((n >> (x / 8)) & 1 ? 255 : 0);
         return TRgb{level, level, level};
     };
-    // Containers that keep presentation times, that seek by searching them (a transport stream),
-    // that keep only the order of storage (AVI), and bare streams; with pictures stored out of
-    // the order they show in.
+    // Containers that keep presentation times, that seek by searching them (a transport stream,
+    // also with a single key picture), that keep only the order of storage (AVI), and bare
+    // streams; with pictures stored out of the order they show in.
     const struct {
         const char* Container;
         const char* Codec;
         int BFrames;
+        int KeyInterval = 12;
     } cases[] = {
-        {"avi", "mpeg4", 0}, {"mp4", "mpeg4", 0}, {"matroska", "mpeg4", 0}, {"mpegts", "mpeg4", 0},
-        {"m4v", "mpeg4", 0}, {"avi", "mpeg4", 2}, {"matroska", "mpeg4", 2}, {"mpeg2video", "mpeg2video", 2},
+        {"avi", "mpeg4", 0},    {"mp4", "mpeg4", 0},         {"matroska", "mpeg4", 0},
+        {"mpegts", "mpeg4", 0}, {"mpegts", "mpeg4", 0, 100}, {"m4v", "mpeg4", 0},
+        {"avi", "mpeg4", 2},    {"matroska", "mpeg4", 2},    {"mpeg2video", "mpeg2video", 2},
     };
     for (const auto& c : cases) {
         counter.Container = c.Container;
         counter.Codec = c.Codec;
         counter.BFrames = c.BFrames;
-        const std::string name = std::string(c.Container) + " " + c.Codec + " " + std::to_string(c.BFrames);
+        counter.KeyInterval = c.KeyInterval;
+        const std::string name = std::string(c.Container) + " " + c.Codec + " " + std::to_string(c.BFrames)
+            + " " + std::to_string(c.KeyInterval);
         ASSERT_TRUE(Load(Make("counter " + name, counter))) << name;
         int shown = 0;
         for (int bit = 0; bit < 8; ++bit)
