@@ -31,6 +31,8 @@ using TClock = std::chrono::steady_clock;
 constexpr auto TimeLimit = std::chrono::seconds(10);
 // The pixels that decoders may count beyond a frame's own: their row alignment and scratch rows.
 constexpr std::int64_t DecoderRoom = std::int64_t{1} << 20;
+// What the converter may reach past its last row: a block of pixels, and the library's padding.
+constexpr std::size_t ConvertedSlack = 64 + AV_INPUT_BUFFER_PADDING_SIZE;
 // Probing reads no more than this many bytes, and this many microseconds of the streams.
 constexpr char ProbeBytes[] = "5000000";
 constexpr char ProbeMicroseconds[] = "5000000";
@@ -269,18 +271,17 @@ bool Convert(const AVFrame& frame, TFrameTarget& target)
                        frame.height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!scaler)
         return false;
-    // The converter's vector code writes whole blocks of pixels past a row's end, and leaves the
+    // The converter's vector code writes whole blocks of 8 pixels past a row's end, and leaves the
     // last pixels of a row out where its stride has no room for a whole block. So it converts into
-    // a frame of its own, whose rows the library aligns and pads for it, and the rows are copied.
-    const TFrame converted(av_frame_alloc());
-    if (!converted)
+    // rows of its own, padded to 32 pixels and aligned, with room after the last; they are copied.
+    const std::int64_t pitch = FFALIGN(3 * FFALIGN(static_cast<std::int64_t>(frame.width), 32), 64);
+    if (pitch > INT_MAX)
         return false;
-    converted->format = AV_PIX_FMT_BGR24;
-    converted->width = frame.width;
-    converted->height = frame.height;
-    if (av_frame_get_buffer(converted.get(), 0) < 0
-        || sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, converted->data,
-                     converted->linesize)
+    std::uint8_t* converted = target.Scratch(static_cast<std::size_t>(pitch * frame.height) + ConvertedSlack);
+    std::uint8_t* planes[4] = {converted, nullptr, nullptr, nullptr};
+    const int pitches[4] = {static_cast<int>(pitch), 0, 0, 0};
+    if (!converted
+        || sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, pitches)
             != frame.height)
         return false;
     std::ptrdiff_t stride = 0;
@@ -290,8 +291,7 @@ bool Convert(const AVFrame& frame, TFrameTarget& target)
         return false;
     // The picture's top row goes to the last row in memory.
     for (int y = 0; y < frame.height; ++y)
-        std::memcpy(rows + stride * (frame.height - 1 - y),
-                    converted->data[0] + static_cast<std::ptrdiff_t>(converted->linesize[0]) * y, rowBytes);
+        std::memcpy(rows + stride * (frame.height - 1 - y), converted + pitch * y, rowBytes);
     return true;
 }
 

@@ -33,6 +33,11 @@ public:
     {
         return width * height <= FramePixels;
     }
+    std::uint8_t* Scratch(std::size_t bytes) override
+    {
+        ScratchBytes.assign(bytes, 0);
+        return ScratchBytes.data();
+    }
     std::uint8_t* Rows(int width, int height, std::ptrdiff_t& stride) override
     {
         Width = width;
@@ -64,6 +69,7 @@ public:
     int Height = 0;
     std::ptrdiff_t Stride = 0;
     std::vector<std::uint8_t> Bytes;
+    std::vector<std::uint8_t> ScratchBytes;
 };
 
 bool Grab(const std::string& path, GrlImgUt::TFrameTarget& target, const std::string& scheme = "file:")
