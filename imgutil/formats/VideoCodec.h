@@ -21,10 +21,7 @@ public:
     // Asked with the stream's size before anything is decoded, and with the frame's before it is
     // converted: whether a frame of it may be made.
     virtual bool Accepts(std::int64_t width, std::int64_t height) const = 0;
-    // Asked once, before the frame is converted: `bytes` of memory that the module may use until
-    // the target goes, or null when they cannot be had.
-    virtual std::uint8_t* Scratch(std::size_t bytes) = 0;
-    // Asked once the frame has been converted: the first of `height` rows of `width` pixels in
+    // Asked once, before the frame is converted: the first of `height` rows of `width` pixels in
     // blue, green, red order, bottom row first, `stride` bytes apart; or null to refuse the frame.
     // The module writes exactly 3 x `width` bytes of each row.
     virtual std::uint8_t* Rows(int width, int height, std::ptrdiff_t& stride) = 0;

@@ -54,13 +54,6 @@ public:
     {
         return ShrinkToLimits(width, height, 0, 0).Fits && width * height <= FramePixels;
     }
-    // In 2 MB pages where the system has them, like a large surface: a frame's worth of 4 KB
-    // pages costs a page fault each, which costs more than the conversion.
-    std::uint8_t* Scratch(std::size_t bytes) override
-    {
-        Converted = TPixelMemory(bytes, true);
-        return Converted.Data();
-    }
     std::uint8_t* Rows(int width, int height, std::ptrdiff_t& stride) override
     {
         if (!Image.Create(width, height, 0, 0))
@@ -74,7 +67,6 @@ private:
     const std::int64_t FramePixels;
     const std::int64_t DecodedPixels;
     const std::stop_token Stop;
-    TPixelMemory Converted;
 };
 
 }

@@ -8,6 +8,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -31,6 +32,10 @@ using TClock = std::chrono::steady_clock;
 constexpr auto TimeLimit = std::chrono::seconds(10);
 // The pixels that decoders may count beyond a frame's own: their row alignment and scratch rows.
 constexpr std::int64_t DecoderRoom = std::int64_t{1} << 20;
+// The rows that the converter makes at a time, and the rows above and below that it sees with
+// them. Multiples of 16 keep the colour planes' rows and the dither's pattern in step.
+constexpr int BandRows = 64;
+constexpr int BandMargin = 16;
 // What the converter may reach past its last row: a block of pixels, and the library's padding.
 constexpr std::size_t ConvertedSlack = 64 + AV_INPUT_BUFFER_PADDING_SIZE;
 // Probing reads no more than this many bytes, and this many microseconds of the streams.
@@ -41,6 +46,9 @@ struct TFormatClose {
     void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
 };
 using namespace FfmpegHandles;
+struct TLibraryFree {
+    void operator()(void* memory) const { av_free(memory); }
+};
 struct TScalerFree {
     void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
 };
@@ -261,37 +269,62 @@ TFound DecodeTo(AVFormatContext& format, AVCodecContext& codec, const AVStream& 
     }
 }
 
-// Converts the frame into the target's rows, bottom row first.
-bool Convert(const AVFrame& frame, TFrameTarget& target)
+// The source rows of the frame's planes from row `y`, a multiple of 16: colour planes hold a row
+// for every 2 or 4 rows of the picture; a palette stays whole.
+void PlanesFrom(const AVFrame& frame, const AVPixFmtDescriptor& format, int y, const std::uint8_t* planes[4])
+{
+    for (int p = 0; p < 4; ++p) {
+        planes[p] = frame.data[p];
+        if (!planes[p] || (p == 1 && (format.flags & AV_PIX_FMT_FLAG_PAL)))
+            continue;
+        const int shift = p == 1 || p == 2 ? format.log2_chroma_h : 0;
+        planes[p] += static_cast<std::ptrdiff_t>(frame.linesize[p]) * (y >> shift);
+    }
+}
+
+// Converts the frame into the target's rows, bottom row first, in bands of rows, looking for a
+// stop between them. The converter's vector code writes whole blocks of 8 pixels past a row's
+// end, and leaves the last pixels of a row out where its stride has no room for a whole block:
+// each band goes into rows of the module's own, padded to 32 pixels and aligned, with room after
+// the last, and is copied from there. A band is converted with rows of the frame above and below
+// it, so that the converter's filters and dither see what they see in the whole frame.
+bool Convert(const AVFrame& frame, TFrameTarget& target, const TWork& work)
 {
     if (frame.width < 1 || frame.height < 1 || frame.format < 0 || !target.Accepts(frame.width, frame.height))
         return false;
-    const std::unique_ptr<SwsContext, TScalerFree> scaler(
-        sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), frame.width,
-                       frame.height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!scaler)
-        return false;
-    // The converter's vector code writes whole blocks of 8 pixels past a row's end, and leaves the
-    // last pixels of a row out where its stride has no room for a whole block. So it converts into
-    // rows of its own, padded to 32 pixels and aligned, with room after the last; they are copied.
+    const auto pixelFormat = static_cast<AVPixelFormat>(frame.format);
+    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(pixelFormat);
     const std::int64_t pitch = FFALIGN(3 * FFALIGN(static_cast<std::int64_t>(frame.width), 32), 64);
-    if (pitch > INT_MAX)
+    if (!format || pitch > INT_MAX)
         return false;
-    std::uint8_t* converted = target.Scratch(static_cast<std::size_t>(pitch * frame.height) + ConvertedSlack);
-    std::uint8_t* planes[4] = {converted, nullptr, nullptr, nullptr};
-    const int pitches[4] = {static_cast<int>(pitch), 0, 0, 0};
-    if (!converted
-        || sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, pitches)
-            != frame.height)
-        return false;
+    const int bandMost = std::min(frame.height, BandRows + 2 * BandMargin);
+    const std::unique_ptr<std::uint8_t, TLibraryFree> band(
+        static_cast<std::uint8_t*>(av_malloc(static_cast<std::size_t>(pitch * bandMost) + ConvertedSlack)));
     std::ptrdiff_t stride = 0;
-    std::uint8_t* rows = target.Rows(frame.width, frame.height, stride);
+    std::uint8_t* rows = band ? target.Rows(frame.width, frame.height, stride) : nullptr;
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(frame.width);
     if (!rows || stride < static_cast<std::ptrdiff_t>(rowBytes))
         return false;
-    // The picture's top row goes to the last row in memory.
-    for (int y = 0; y < frame.height; ++y)
-        std::memcpy(rows + stride * (frame.height - 1 - y), converted + pitch * y, rowBytes);
+    std::uint8_t* const planes[4] = {band.get(), nullptr, nullptr, nullptr};
+    const int pitches[4] = {static_cast<int>(pitch), 0, 0, 0};
+    std::unique_ptr<SwsContext, TScalerFree> scaler;
+    for (int top = 0; top < frame.height; top += BandRows) {
+        if (top > 0 && !work.MayGoOn())   // asked just before the first
+            return false;
+        const int end = std::min(top + BandRows, frame.height);
+        const int from = std::max(top - BandMargin, 0);
+        const int count = std::min(end + BandMargin, frame.height) - from;
+        // The same context serves every band of the same height.
+        scaler.reset(sws_getCachedContext(scaler.release(), frame.width, count, pixelFormat, frame.width,
+                                          count, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr));
+        const std::uint8_t* source[4];
+        PlanesFrom(frame, *format, from, source);
+        if (!scaler || sws_scale(scaler.get(), source, frame.linesize, 0, count, planes, pitches) != count)
+            return false;
+        // The picture's top row goes to the last row in memory.
+        for (int y = top; y < end; ++y)
+            std::memcpy(rows + stride * (frame.height - 1 - y), band.get() + pitch * (y - from), rowBytes);
+    }
     return true;
 }
 
@@ -373,7 +406,7 @@ bool Grab(const char* path, double seconds, TFrameTarget& target)
         Rewind(*format, *codec, *stream);
         found.Have = DecodeTo(*format, *codec, *stream, at, true, work, *kept).Have || found.Have;
     }
-    return found.Have && work.MayGoOn() && Convert(*kept, target);
+    return found.Have && work.MayGoOn() && Convert(*kept, target, work);
 }
 
 }

@@ -33,11 +33,6 @@ public:
     {
         return width * height <= FramePixels;
     }
-    std::uint8_t* Scratch(std::size_t bytes) override
-    {
-        ScratchBytes.assign(bytes, 0);
-        return ScratchBytes.data();
-    }
     std::uint8_t* Rows(int width, int height, std::ptrdiff_t& stride) override
     {
         Width = width;
@@ -69,7 +64,6 @@ public:
     int Height = 0;
     std::ptrdiff_t Stride = 0;
     std::vector<std::uint8_t> Bytes;
-    std::vector<std::uint8_t> ScratchBytes;
 };
 
 bool Grab(const std::string& path, GrlImgUt::TFrameTarget& target, const std::string& scheme = "file:")
@@ -190,9 +184,10 @@ TEST_F(VideoFrame, EveryColumnOfFramesWhoseWidthIsNoWholeNumberOfTheConvertersBl
 {
     // Planar pictures (as most clips hold) at widths that are not a multiple of 8 pixels, or whose
     // rows the surface pads: every pixel of every row, and nothing written past the last row.
-    // The colours share one tint so that halving the colour planes loses nothing.
+    // The colours share one tint so that halving the colour planes loses nothing. The rows are
+    // converted 64 at a time.
     TClip clip;
-    clip.Height = 6;
+    clip.Height = 150;
     clip.Frames = 16;
     clip.PixelFormat = "yuv420p";
     clip.Pixel = [](int n, int x, int y) {
