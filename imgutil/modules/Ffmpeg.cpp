@@ -32,8 +32,10 @@ using TClock = std::chrono::steady_clock;
 constexpr auto TimeLimit = std::chrono::seconds(10);
 // The pixels that decoders may count beyond a frame's own: their row alignment and scratch rows.
 constexpr std::int64_t DecoderRoom = std::int64_t{1} << 20;
-// The rows that the converter makes at a time, and the rows above and below that it sees with
-// them. Multiples of 16 keep the colour planes' rows and the dither's pattern in step.
+// The converter makes rows in bands of about this many bytes, and no fewer than this many rows,
+// and sees this many rows above and below a band with it. Multiples of 16 rows keep the colour
+// planes' rows and the dither's pattern in step.
+constexpr std::int64_t BandBytes = std::int64_t{4} << 20;
 constexpr int BandRows = 64;
 constexpr int BandMargin = 16;
 // What the converter may reach past its last row: a block of pixels, and the library's padding.
@@ -297,7 +299,8 @@ bool Convert(const AVFrame& frame, TFrameTarget& target, const TWork& work)
     const std::int64_t pitch = FFALIGN(3 * FFALIGN(static_cast<std::int64_t>(frame.width), 32), 64);
     if (!format || pitch > INT_MAX)
         return false;
-    const int bandMost = std::min(frame.height, BandRows + 2 * BandMargin);
+    const int bandRows = static_cast<int>(std::max<std::int64_t>(BandBytes / pitch / 16 * 16, BandRows));
+    const int bandMost = std::min(frame.height, bandRows + 2 * BandMargin);
     const std::unique_ptr<std::uint8_t, TLibraryFree> band(
         static_cast<std::uint8_t*>(av_malloc(static_cast<std::size_t>(pitch * bandMost) + ConvertedSlack)));
     std::ptrdiff_t stride = 0;
@@ -308,10 +311,10 @@ bool Convert(const AVFrame& frame, TFrameTarget& target, const TWork& work)
     std::uint8_t* const planes[4] = {band.get(), nullptr, nullptr, nullptr};
     const int pitches[4] = {static_cast<int>(pitch), 0, 0, 0};
     std::unique_ptr<SwsContext, TScalerFree> scaler;
-    for (int top = 0; top < frame.height; top += BandRows) {
+    for (int top = 0; top < frame.height; top += bandRows) {
         if (top > 0 && !work.MayGoOn())   // asked just before the first
             return false;
-        const int end = std::min(top + BandRows, frame.height);
+        const int end = std::min(top + bandRows, frame.height);
         const int from = std::max(top - BandMargin, 0);
         const int count = std::min(end + BandMargin, frame.height) - from;
         // The same context serves every band of the same height.

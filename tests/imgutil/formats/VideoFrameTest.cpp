@@ -180,32 +180,34 @@ TEST_F(VideoFrame, AClipShorterThanThatGivesItsLastFrame)
     ExpectFrame(4);
 }
 
-TEST_F(VideoFrame, EveryColumnOfFramesWhoseWidthIsNoWholeNumberOfTheConvertersBlocks)
+TEST_F(VideoFrame, EveryPixelOfFramesWhoseWidthIsNoWholeNumberOfTheConvertersBlocks)
 {
     // Planar pictures (as most clips hold) at widths that are not a multiple of 8 pixels, or whose
-    // rows the surface pads: every pixel of every row, and nothing written past the last row.
-    // The colours share one tint so that halving the colour planes loses nothing. The rows are
-    // converted 64 at a time.
+    // rows the surface pads: every pixel of every row, and nothing written past the last row. The
+    // colours share one tint so that halving the colour planes loses nothing. The tallest frame
+    // is converted in several bands of rows.
     TClip clip;
-    clip.Height = 150;
-    clip.Frames = 16;
+    clip.Frames = 1;
+    clip.Codec = "rawvideo";
+    clip.Container = "avi";
     clip.PixelFormat = "yuv420p";
-    clip.Pixel = [](int n, int x, int y) {
-        const int v = 40 + (x * 7 + y * 13 + n) % 160;
+    clip.Pixel = [](int, int x, int y) {
+        const int v = 40 + (x * 7 + y * 13) % 160;
         return TRgb{static_cast<std::uint8_t>(v + 40), static_cast<std::uint8_t>(v),
                     static_cast<std::uint8_t>(v + 20)};
     };
-    for (const int width : {322, 328, 360, 854}) {
+    for (const auto& [width, height] : {std::pair{322, 6}, {328, 6}, {360, 6}, {854, 6}, {4002, 720}}) {
         clip.Width = width;
-        const std::string path = Make("planar " + std::to_string(width) + ".mkv", clip);
+        clip.Height = height;
+        const std::string path = Make("planar " + std::to_string(width) + ".avi", clip);
         TBufferTarget target;
         ASSERT_TRUE(Grab(path, target)) << width;
         ASSERT_EQ(target.Width, width);
         EXPECT_TRUE(target.GuardsHold()) << width;
         int wrong = 0;
-        for (int y = 0; y < clip.Height; ++y)
+        for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                if (!Near(target.At(x, y), clip.Pixel(15, x, y), 4) && ++wrong <= 3)
+                if (!Near(target.At(x, y), clip.Pixel(0, x, y), 4) && ++wrong <= 3)
                     ADD_FAILURE() << "width " << width << " at " << x << "," << y;
         EXPECT_EQ(wrong, 0) << width;
     }
