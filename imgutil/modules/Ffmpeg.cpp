@@ -343,7 +343,12 @@ void Rewind(AVFormatContext& format, AVCodecContext& codec, const AVStream& stre
 
 bool Grab(const char* path, double seconds, TFrameTarget& target)
 {
-    av_log_set_level(AV_LOG_QUIET);
+    // Once: the library's level is global, and grabs may run on two threads at once.
+    static const bool quiet = [] {
+        av_log_set_level(AV_LOG_QUIET);
+        return true;
+    }();
+    (void)quiet;
     TWork work(target);
     if (work.GivenUp())
         return false;
