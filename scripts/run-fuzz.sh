@@ -21,8 +21,10 @@ for f in "$build_dir"/tests/fuzz/fuzz_*; do
   # What one input may take. A picture reader may make a surface of up to 1 GB and let its library
   # take 256 MB more (imgutil/formats/ReaderKit.h); the rest is the sanitizer's and Qt's.
   limits=(-rss_limit_mb=4096)
+  # Tighter for the JPEG reader, whose library memory the reader bounds (MaxWorkBytes), and the
+  # video reader, which bounds a frame and the decoding by the file's size.
   case $name in
-    fuzz_jpeg) limits=(-rss_limit_mb=2560 -malloc_limit_mb=1024) ;;
+    fuzz_jpeg | fuzz_video) limits=(-rss_limit_mb=2560 -malloc_limit_mb=1024) ;;
   esac
   echo "== $name for ${seconds}s"
   "$f" -max_total_time="$seconds" -timeout=10 -artifact_prefix="$build_dir/" "${limits[@]}" "fuzz-corpus/$name" "${seeds[@]}"

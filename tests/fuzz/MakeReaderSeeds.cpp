@@ -1,9 +1,10 @@
-// Writes the seeds of the PNM, Sun raster, TGA and JPEG 2000 fuzz targets, into FOLDER/fuzz_pnm,
-// FOLDER/fuzz_sunraster, FOLDER/fuzz_tga and FOLDER/fuzz_jpeg2000: a few small files that reach
-// each kind of picture each reader knows.
+// Writes the seeds of the PNM, Sun raster, TGA, JPEG 2000 and video-frame fuzz targets, into
+// FOLDER/fuzz_pnm, FOLDER/fuzz_sunraster, FOLDER/fuzz_tga, FOLDER/fuzz_jpeg2000 and
+// FOLDER/fuzz_video: a few small files that reach each kind of picture each reader knows.
 #include "support/Jpeg2000Fixture.h"
 #include "support/SunRasterFixture.h"
 #include "support/TgaFixture.h"
+#include "support/VideoFixture.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -130,6 +131,33 @@ void Jpeg2000Seeds(const std::string& folder)
     ok = Jpeg2000Fixture::Write(folder + "/subsampled.jp2", subsampled) && ok;
 }
 
+// Short clips of tiny pictures that reach 1.5 s in the usual containers, with lossless, lossy and
+// intra-only pictures, a sound stream before the pictures, and a clip that ends before 1.5 s.
+void VideoSeeds(const std::string& folder)
+{
+    const auto write = [&](const char* name, const std::string& container, const std::string& codec,
+                           auto&& adjust) {
+        VideoFixture::TClip clip;
+        clip.Width = 16;
+        clip.Height = 8;
+        clip.Frames = 16;
+        clip.Container = container;
+        clip.Codec = codec;
+        adjust(clip);
+        ok = VideoFixture::Write(folder + "/" + name, clip) && ok;
+    };
+    const auto asIs = [](VideoFixture::TClip&) {};
+    write("lossless.mkv", "matroska", "ffv1", [](VideoFixture::TClip& c) { c.PixelFormat = "yuv420p"; });
+    write("lossy.mp4", "mp4", "mpeg4", asIs);
+    write("stream.ts", "mpegts", "mpeg2video", asIs);
+    write("intra.mov", "mov", "mjpeg", [](VideoFixture::TClip& c) { c.PixelFormat = "yuvj420p"; });
+    write("lossy.avi", "avi", "mpeg4", asIs);
+    write("short-sound-first.mkv", "matroska", "mpeg4", [](VideoFixture::TClip& c) {
+        c.SoundFirst = true;
+        c.Frames = 4;
+    });
+}
+
 }
 
 int main(int argc, char** argv)
@@ -148,5 +176,6 @@ int main(int argc, char** argv)
     make("fuzz_sunraster", SunRasterSeeds);
     make("fuzz_tga", TgaSeeds);
     make("fuzz_jpeg2000", Jpeg2000Seeds);
+    make("fuzz_video", VideoSeeds);
     return ok ? 0 : 1;
 }

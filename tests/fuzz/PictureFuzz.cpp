@@ -54,7 +54,8 @@ bool WriteFile(const std::string& path, const std::uint8_t* data, std::size_t si
 
 }
 
-void FuzzPictureFile(const std::uint8_t* data, std::size_t size, const char* extension, TFuzzShrink shrink)
+void FuzzPictureFile(const std::uint8_t* data, std::size_t size, const char* extension, TFuzzShrink shrink,
+                     std::stop_token stop)
 {
     static TReader reader;
     const std::string path = reader.Folder.Path + "/input" + extension;
@@ -77,7 +78,7 @@ void FuzzPictureFile(const std::uint8_t* data, std::size_t size, const char* ext
     }();
     for (const TMode& m : modes) {
         settings.NoMetadata = m.NoMetadata;
-        settings.StopReading = m.Stopped ? stopped.get_token() : std::stop_token();
+        settings.StopReading = m.Stopped ? stopped.get_token() : stop;
         std::unique_ptr<GrlImgUt::TDibImage> image;
         const bool ok = settings.ReadImageFile(path, image, m.MaxWidth, m.MaxHeight, m.InfoOnly);
         FuzzCheck(image != nullptr);

@@ -4,6 +4,7 @@
 // with and without metadata, and for information only.
 #include <cstddef>
 #include <cstdint>
+#include <stop_token>
 
 // The limits of the shrunk read.
 struct TFuzzShrink {
@@ -14,6 +15,7 @@ struct TFuzzShrink {
 // Reads the bytes as a file named "input" + `extension`; aborts when a read breaks a promise: an
 // image always comes back, its surface within the limit, at its source size without limits and no
 // larger than that with them, from a source within the readers' pixel limit, with no metadata block
-// when none is wanted, and never as read when the read was asked to stop.
+// when none is wanted, and never as read when the read was asked to stop. The reads stop when `stop`
+// is asked to.
 void FuzzPictureFile(const std::uint8_t* data, std::size_t size, const char* extension,
-                     TFuzzShrink shrink = {});
+                     TFuzzShrink shrink = {}, std::stop_token stop = {});

@@ -6,6 +6,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/pixdesc.h>
 }
 
 #include <algorithm>
@@ -53,9 +54,15 @@ bool OpenStream(const AVCodec* encoder, TStream& out)
     return avcodec_parameters_from_context(out.Stream->codecpar, out.Codec.get()) >= 0;
 }
 
+AVPixelFormat PixelFormatOf(const TClip& clip)
+{
+    if (!clip.PixelFormat.empty())
+        return av_get_pix_fmt(clip.PixelFormat.c_str());
+    return clip.Codec == "ffv1" ? AV_PIX_FMT_0RGB32 : AV_PIX_FMT_YUV420P;
+}
+
 bool AddVideo(AVFormatContext& format, const TClip& clip, TStream& out)
 {
-    const bool lossless = clip.Codec == "ffv1";
     const AVCodec* encoder = avcodec_find_encoder_by_name(clip.Codec.c_str());
     if (!NewStream(format, encoder, out))
         return false;
@@ -64,8 +71,9 @@ bool AddVideo(AVFormatContext& format, const TClip& clip, TStream& out)
     c.height = clip.Height;
     c.time_base = AVRational{1, clip.Rate};
     c.framerate = AVRational{clip.Rate, 1};
-    c.pix_fmt = lossless ? AV_PIX_FMT_0RGB32 : AV_PIX_FMT_YUV420P;
-    c.gop_size = 12;
+    c.pix_fmt = PixelFormatOf(clip);
+    c.gop_size = clip.KeyInterval;
+    c.max_b_frames = clip.BFrames;
     if (format.oformat->flags & AVFMT_GLOBALHEADER)
         c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     return OpenStream(encoder, out);
@@ -105,8 +113,8 @@ bool Encode(AVFormatContext& format, TStream& s, const AVFrame* frame)
 
 bool VideoFrame(const TClip& clip, int n, AVFrame& frame)
 {
-    const bool lossless = clip.Codec == "ffv1";
-    frame.format = lossless ? AV_PIX_FMT_0RGB32 : AV_PIX_FMT_YUV420P;
+    const bool packed = PixelFormatOf(clip) == AV_PIX_FMT_0RGB32;
+    frame.format = PixelFormatOf(clip);
     frame.width = clip.Width;
     frame.height = clip.Height;
     if (av_frame_get_buffer(&frame, 0) < 0)
@@ -114,7 +122,7 @@ bool VideoFrame(const TClip& clip, int n, AVFrame& frame)
     for (int y = 0; y < clip.Height; ++y)
         for (int x = 0; x < clip.Width; ++x) {
             const TRgb c = clip.Pixel ? clip.Pixel(n, x, y) : FrameColour(n, x, y, clip.Height);
-            if (lossless) {
+            if (packed) {
                 // 0RGB32 is a native-endian 32-bit number: on this little-endian host, B, G, R, 0.
                 std::uint8_t* p = frame.data[0] + y * frame.linesize[0] + 4 * x;
                 p[0] = c[2];

@@ -19,6 +19,11 @@ struct TClip {
     bool SoundFirst = false;   // a sound stream comes before the video stream
     std::string Container = "matroska";
     std::string Codec = "ffv1";   // "ffv1" keeps every pixel; "mpeg4" is lossy
+    // The pictures' layout: by default 0RGB32 for "ffv1", else yuv420p; any 4:2:0 YUV layout
+    // ("yuv420p", "yuvj420p") or 0RGB32 ("bgr0").
+    std::string PixelFormat;
+    int KeyInterval = 12;   // pictures from one key picture to the next
+    int BFrames = 0;        // pictures stored after the later one they refer to, at most in a row
     // The colour of pixel (x, y) of frame n; by default FrameColour.
     std::function<TRgb(int n, int x, int y)> Pixel;
 };
