@@ -170,20 +170,19 @@ private:
         bool ok = true;
         for (std::int64_t x = 0; x < width && ok; ++x) {
             for (int channel = 0; channel < Channels; ++channel) {
-                // White space and comments.
-                bool comment = false;
+                // White space and comments; the zero behind the read-ahead stops either scan.
                 for (;;) {
-                    const int kind = CharKind[*p];
-                    if (*p == 0 && p == e) {
-                        if (!refill())
-                            break;
-                    } else if (comment) {
-                        comment = *p != '\n' && *p != '\r';
+                    const std::uint8_t kind = CharKind[*p];
+                    if (kind == Space) {
                         ++p;
-                    } else if (kind == Space || kind == Hash) {
-                        comment = kind == Hash;
-                        ++p;
-                    } else {
+                    } else if (kind == Hash) {
+                        for (;;) {
+                            while (*p != '\n' && *p != '\r' && (*p != 0 || p != e))
+                                ++p;
+                            if (*p != 0 || p != e || !refill())
+                                break;
+                        }
+                    } else if (*p != 0 || p != e || !refill()) {
                         break;
                     }
                 }
@@ -196,13 +195,12 @@ private:
                     std::int64_t value = 0;
                     int digits = 0;
                     for (;;) {
-                        if (CharKind[*p] == Digit) {
+                        // More than ten digits are past any sample's maximum.
+                        while (CharKind[*p] == Digit && digits <= 10) {
                             value = value * 10 + (*p++ - '0');
                             ++digits;
-                        } else if (*p != 0 || p != e || !refill()) {
-                            break;
                         }
-                        if (digits > 10)
+                        if (digits > 10 || *p != 0 || p != e || !refill())
                             break;
                     }
                     const int next = CharKind[*p];

@@ -152,3 +152,25 @@ TEST_F(Pnm, BigPicturesShrinkByTheRule)
     EXPECT_EQ(Image->Width, 1000);
     EXPECT_EQ(Get(*Image, 999, 499), Coded(999, 499));
 }
+
+// Plain samples are parsed from a read-ahead of the file: numbers, white space and comments that
+// run over the end of one read-ahead into the next are read whole.
+TEST_F(Pnm, PlainSamplesAcrossTheReadAheadAreReadWhole)
+{
+    constexpr int Width = 251, Height = 300;
+    const char* separators[] = {" ", "\n", "\t\r\n  ", " # a comment between samples\n", "#\r", "   "};
+    std::string text = "P2\n" + std::to_string(Width) + " " + std::to_string(Height) + "\n65535\n";
+    for (int i = 0; i < Width * Height; ++i)
+        // Leading zeros lengthen some numbers, so that the read-ahead's end falls at every place.
+        text += std::string(static_cast<std::size_t>(i % 5), '0') + std::to_string(i * 257 % 65536)
+            + separators[i % 6];
+    ASSERT_GT(text.size(), 3u * 65536);
+    ASSERT_TRUE(Load(WriteFile("plain.ppm", text)));
+    ASSERT_EQ(Image->Width, Width);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            const int i = y * Width + x;
+            const auto v = static_cast<std::uint8_t>((i * 257 % 65536 * 255 + 65535 / 2) / 65535);
+            ASSERT_EQ(Get(*Image, x, y), RGB(v, v, v)) << x << "," << y;
+        }
+}
