@@ -191,6 +191,15 @@ bool DecodeStrips(TTiffDecoder& decoder, const TTiffFacts& facts, const TShrink&
                 continue;
             const std::uint8_t* source = strip.get() + static_cast<std::size_t>(rowBytes) * j;
             std::uint8_t* pixel = image.Row(out);
+            if (!shrink.Shrunk) {
+                // Every column in turn: a plain swap, which the compiler can vectorise.
+                for (int x = 0; x < outWidth; ++x, pixel += 3, source += 3) {
+                    pixel[0] = source[2];
+                    pixel[1] = source[1];
+                    pixel[2] = source[0];
+                }
+                continue;
+            }
             for (int x = 0; x < outWidth; ++x, pixel += 3) {
                 const std::uint8_t* p =
                     source + std::size_t{3} * static_cast<std::size_t>(columns[static_cast<std::size_t>(x)]);
