@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -119,14 +120,17 @@ int FirstSaveChild(const std::string& name, const std::string& side, const std::
 }
 
 // Ours and the reference, each the first save of a fresh process, both at the same time; the one
-// started first changes every round. The verdict is the median over the rounds of the ratio of
-// processor times, which the other work of the machine changes far less than the wall time; the
-// wall time and each side's memory are in the counters too, with the median of the rounds'
-// differences in memory.
+// started first changes every round. The verdict is the ratio of the two sides' processor times
+// over all the rounds, which the other work of the machine changes far less than the wall time.
+// Not the median of the rounds' ratios: much of a save is the kernel's (copying and flushing the
+// file), and in most rounds one side or the other, at random, is charged some tens of
+// milliseconds more of it, so that the rounds' ratios gather round three values and their median
+// jumps between them. The wall time and each side's memory are in the counters too, with the
+// median of the rounds' differences in memory.
 void FirstSavePair(benchmark::State& state, const TFirstSaveCase* c)
 {
     const int warmups = c->Warmups;
-    std::vector<double> oursCpu, referenceCpu, cpuRatios, oursWall, referenceWall, wallRatios, oursMemory,
+    std::vector<double> oursCpu, referenceCpu, oursWall, referenceWall, wallRatios, oursMemory,
         referenceMemory, over;
     for (auto _ : state) {
         for (int round = -warmups; round < c->Rounds; ++round) {
@@ -149,7 +153,6 @@ void FirstSavePair(benchmark::State& state, const TFirstSaveCase* c)
                 continue;
             oursCpu.push_back(ours.CpuSeconds * 1000);
             referenceCpu.push_back(reference.CpuSeconds * 1000);
-            cpuRatios.push_back(ours.CpuSeconds / std::max(reference.CpuSeconds, 1e-9));
             oursWall.push_back(ours.Seconds * 1000);
             referenceWall.push_back(reference.Seconds * 1000);
             wallRatios.push_back(ours.Seconds / std::max(reference.Seconds, 1e-9));
@@ -161,7 +164,10 @@ void FirstSavePair(benchmark::State& state, const TFirstSaveCase* c)
     }
     state.counters["ours_ms"] = Pairs::Median(oursCpu);
     state.counters["reference_ms"] = Pairs::Median(referenceCpu);
-    state.counters["ours/reference"] = Pairs::Median(cpuRatios);
+    const auto total = [](const std::vector<double>& values) {
+        return std::accumulate(values.begin(), values.end(), 0.0);
+    };
+    state.counters["ours/reference"] = total(oursCpu) / std::max(total(referenceCpu), 1e-9);
     state.counters["ours_wall_ms"] = Pairs::Median(oursWall);
     state.counters["reference_wall_ms"] = Pairs::Median(referenceWall);
     state.counters["wall_ours/reference"] = Pairs::Median(wallRatios);
@@ -205,7 +211,7 @@ int main(int argc, char** argv)
     FirstSaveCases = {
         {"Tiff1023x600", 1023, 600, "t.tif", 15, 1, tiff(1),
          [](const std::string& p, const auto& i) { return Tiff(p, i, 1, 92); }},
-        {"Tiff8000x6000", 8000, 6000, "T.tif", 9, 1, tiff(1),
+        {"Tiff8000x6000", 8000, 6000, "T.tif", 15, 1, tiff(1),
          [](const std::string& p, const auto& i) { return Tiff(p, i, 1, 92); }},
         {"TiffDeflate1023x600", 1023, 600, "d.tif", 15, 1, tiff(32946),
          [](const std::string& p, const auto& i) { return Tiff(p, i, 32946, 92); }},
@@ -244,7 +250,7 @@ int main(int argc, char** argv)
         Pairs::RegisterRounds(c.Name, FirstSavePair, &c);
         const std::string pairs = std::to_string(c.Rounds) + " pairs of first saves side by side";
         budgets.push_back(
-            {c.Name, "ours/reference", Limit, c.Name + ": median processor time ratio of " + pairs});
+            {c.Name, "ours/reference", Limit, c.Name + ": processor time ratio over " + pairs});
         budgets.push_back({c.Name, "wall_ours/reference", 0, c.Name + ": median wall time ratio"});
         // The picture's bytes and a strip of eight rows.
         const double allowed = (3.0 * c.Width * c.Height + 3.0 * c.Width * 8) / Megabyte;
