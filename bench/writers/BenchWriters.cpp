@@ -28,7 +28,7 @@
 namespace {
 
 constexpr double Limit = 1.3;
-constexpr int Rounds = 21;
+constexpr int Rounds = 41;
 constexpr double Megabyte = 1024.0 * 1024.0;
 // The argument that makes this program the child of one first save: case, side, folder.
 constexpr char FirstSaveArgument[] = "--first-save";
