@@ -43,7 +43,9 @@ bool CoveredByChild(const QWidget& window, const QRegion& area)
 
 bool PaintStraightToWindow(QWidget& window, const QRegion& area, const std::function<void(QPainter&)>& paint)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.isWindow() || area.isEmpty())
+    // A window just hidden stays exposed until the server's word of it arrives.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.isWindow() || !window.isVisible()
+        || area.isEmpty())
         return false;
     QWindow* handle = window.windowHandle();
     QBackingStore* store = window.backingStore();

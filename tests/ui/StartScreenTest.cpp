@@ -1,5 +1,6 @@
 // The start screen: card size and gaps, the frame of cards, the title colour and the flips.
 #include "support/MainWindowFixture.h"
+#include "support/PaintLog.h"
 #include "support/PixelProbe.h"
 
 #include <QApplication>
@@ -134,18 +135,6 @@ TEST_F(StartScreen, TitleShrinksToItsBoxAndOnlyARelayoutGrowsItBack)
     Window->PaintStartScreen();
     EXPECT_EQ(Window->TitleHeight, 66);
 }
-
-// Keeps what each paint of a widget was asked to show.
-class TPaintLog : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            Areas.push_back(static_cast<QPaintEvent*>(event)->region());
-        return false;
-    }
-    std::vector<QRegion> Areas;
-};
 
 TEST_F(StartScreen, ATickRepaintsTheTitleAloneAndAClickTheWholeBoard)
 {
