@@ -42,6 +42,13 @@ TTally TallyOfThisProcess()
     return {ClockSeconds(CLOCK_PROCESS_CPUTIME_ID), usage.ru_nvcsw};
 }
 
+TTally TallyOfThisThread()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return {ClockSeconds(CLOCK_THREAD_CPUTIME_ID), usage.ru_nvcsw};
+}
+
 TTally TallyOf(pid_t pid)
 {
     TTally tally;

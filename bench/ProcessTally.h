@@ -17,6 +17,8 @@ TTally operator-(const TTally& a, const TTally& b);
 
 // This process, all its threads, those that have ended included.
 TTally TallyOfThisProcess();
+// The calling thread alone.
+TTally TallyOfThisThread();
 // Another process, its threads that are running now.
 TTally TallyOf(pid_t pid);
 

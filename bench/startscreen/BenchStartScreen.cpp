@@ -7,9 +7,10 @@
 // it causes), per tick; the wake-ups of all its threads, per tick, an exact count; and its whole
 // processor time per tick against that of a plain Qt window (TitleFloorWindow) that repaints the
 // same two rectangles at the same rate, run beside it over the same spans, so that a slow spell of
-// the machine weighs on both alike. Waiting in play, nothing of the game should wake it (only the
-// measurement's own timer, once a span): its wake-ups a second and its share of a core are counted
-// over spans of their own.
+// the machine weighs on both alike. Waiting in play, nothing of the game should wake it: its
+// wake-ups a second and its share of a core are counted over spans of their own by a thread of the
+// measurement's, whose own sleeps, wake-ups and time are left out, so that the game's threads are
+// not woken by the measurement itself (on a busy machine one such wake-up alone took some 5 ms).
 #include "bench/ChildProcess.h"
 #include "bench/Pairs.h"
 #include "bench/ProcessTally.h"
@@ -30,9 +31,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <time.h>
 #include <utility>
 #include <vector>
+
+#include <pthread.h>
 
 namespace {
 
@@ -40,6 +44,8 @@ constexpr int SettleMs = 2000;
 constexpr int StartScreenSpans = 5, StartScreenSpanMs = 4000;
 constexpr int InPlaySpans = 3, InPlaySpanMs = 5000;
 constexpr double TicksPerSecond = 10;
+// The name of the thread that measures the spans in play, left out of the threads' wake-ups.
+constexpr const char* MeasuringThread = "measuring";
 
 double ThreadSeconds()
 {
@@ -142,7 +148,8 @@ std::map<std::string, long long> WakeUpsByName()
 {
     std::map<std::string, long long> byName;
     for (const TThreadWakeUps& thread : WakeUpsByThread())
-        byName[thread.Name] += thread.WakeUps;
+        if (thread.Name != MeasuringThread)
+            byName[thread.Name] += thread.WakeUps;
     return byName;
 }
 
@@ -164,6 +171,11 @@ public:
         , Figures(figures)
         , Done(std::move(done))
     {
+    }
+    ~TIdleRun()
+    {
+        if (Measuring.joinable())
+            Measuring.join();
     }
 
     void Begin()
@@ -245,28 +257,35 @@ private:
                 Done(false);
                 return;
             }
-            QTimer::singleShot(SettleMs / 4, &Window, [this] { InPlaySpan(0); });
+            QTimer::singleShot(SettleMs / 4, &Window, [this] { MeasureInPlay(); });
         });
     }
 
-    void InPlaySpan(int span)
+    // On a thread of its own, so that the game's threads sleep through the spans unless the game
+    // itself wakes them; the game's share is the whole process's less this thread's.
+    void MeasureInPlay()
     {
-        if (span == InPlaySpans) {
-            Done(true);
-            return;
-        }
-        const auto threads = WakeUpsByName();
-        const TTally game = TallyOfThisProcess();
-        const double wall = WallSeconds();
-        QTimer::singleShot(InPlaySpanMs, &Window, [=, this] {
-            const TTally used = TallyOfThisProcess() - game;
-            const double seconds = WallSeconds() - wall;
-            Figures.InPlayPercent.push_back(100.0 * used.Seconds / seconds);
-            Figures.InPlayWakeUps.push_back(static_cast<double>(used.WakeUps) / seconds);
-            std::printf("  waiting in play: %.4f%% of a core, %.2f wake-ups a second\n",
-                        Figures.InPlayPercent.back(), Figures.InPlayWakeUps.back());
-            PrintThreads("wake-ups a second", threads, seconds);
-            InPlaySpan(span + 1);
+        Measuring = std::thread([this] {
+            pthread_setname_np(pthread_self(), MeasuringThread);
+            for (int span = 0; span < InPlaySpans; ++span) {
+                const auto threads = WakeUpsByName();
+                const TTally self = TallyOfThisThread();
+                const TTally process = TallyOfThisProcess();
+                const double wall = WallSeconds();
+                std::this_thread::sleep_for(std::chrono::milliseconds(InPlaySpanMs));
+                const TTally processUsed = TallyOfThisProcess() - process;
+                const double seconds = WallSeconds() - wall;
+                const TTally used = processUsed - (TallyOfThisThread() - self);
+                Figures.InPlayPercent.push_back(100.0 * std::max(0.0, used.Seconds) / seconds);
+                Figures.InPlayWakeUps.push_back(static_cast<double>(std::max(0LL, used.WakeUps)) / seconds);
+                std::printf("  waiting in play: %.4f%% of a core, %.2f wake-ups a second\n",
+                            Figures.InPlayPercent.back(), Figures.InPlayWakeUps.back());
+                PrintThreads("wake-ups a second", threads, seconds);
+            }
+            QMetaObject::invokeMethod(&Window, [this] {
+                Measuring.join();
+                Done(true);
+            }, Qt::QueuedConnection);
         });
     }
 
@@ -275,6 +294,7 @@ private:
     std::function<void(bool)> Done;
     TTimedClock* Clock = nullptr;
     std::unique_ptr<TFloor> Floor;
+    std::thread Measuring;
 };
 
 void Idle(benchmark::State& state)
