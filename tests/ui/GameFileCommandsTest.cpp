@@ -446,3 +446,20 @@ TEST_F(GameCommands, TheRealFileDialogsSaveAndLoad)
     ASSERT_TRUE(engine);
     EXPECT_THAT(Prompts, IsEmpty());
 }
+
+// A folder that cannot be flushed after the rename: the new game holds the name, and the player
+// is not told that the save failed.
+TEST_F(GameCommands, AFolderFlushFailingAfterTheRenameIsASave)
+{
+    TTestTable t;
+    PlayIntoAHand(t, 9);
+    TWindowRecord w;
+    const std::string path = Folder + "old.tkg";
+    Write(path, "old game");
+    w.Answer = path;
+    TSafeFile::FailFolderSyncs(true);
+    SaveGameCommand(*t.Context, t.Engine, nullptr, w.Hooks(*t.Context));
+    TSafeFile::FailFolderSyncs(false);
+    EXPECT_THAT(Prompts, IsEmpty());
+    EXPECT_TRUE(Read(path).startsWith(QByteArray("TovakVer01.60", 14)));
+}
