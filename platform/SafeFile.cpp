@@ -119,7 +119,8 @@ std::optional<std::string> MoveAside(const std::string& path, const std::string&
     if (path.empty() || path.find('\0') != std::string::npos || suffix.find('\0') != std::string::npos)
         return std::nullopt;
     for (int number = 0; number < MaxKeptAside; ++number) {
-        const std::string aside = path + suffix + (number == 0 ? std::string() : "." + std::to_string(number));
+        const std::string aside =
+            path + suffix + (number == 0 ? std::string() : "." + std::to_string(number));
         if (RenameNoReplace(path, aside))
             return aside;
         if (errno != EEXIST)

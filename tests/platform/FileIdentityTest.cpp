@@ -31,8 +31,8 @@ TEST(FileIdentity, ANameStandsForTheOpenFileOnlyWhileItNamesThatVeryFile)
     };
     const Case cases[] = {
         {"untouched", [](const std::string&) {}, true},
-        {"a second hard link made", [](const std::string& d) { ::link((d + "file").c_str(), (d + "other").c_str()); },
-         true},
+        {"a second hard link made",
+         [](const std::string& d) { ::link((d + "file").c_str(), (d + "other").c_str()); }, true},
         {"removed", [](const std::string& d) { ::unlink((d + "file").c_str()); }, false},
         {"another file put in its place",
          [](const std::string& d) {
