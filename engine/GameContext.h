@@ -145,7 +145,7 @@ public:
     std::unique_ptr<TSafeFile> CreateGameFile(const std::string& path);
     std::unique_ptr<QFile> OpenGameFile(const std::string& path);
     // The user options file could not be read at start-up: it is not written over unseen, and the
-    // next save keeps it as "<name>.bad".
+    // next save keeps it aside as "<name>.bad" (or ".bad.1" ..., beside those kept before).
     bool UserOptionsUnreadable = false;
     // The user options file (links followed) that this run read whole or wrote, and the one it
     // could not read: the only files that stand already which a save may replace.

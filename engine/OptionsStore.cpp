@@ -19,7 +19,6 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
@@ -133,22 +132,18 @@ TSaveOutcome SaveOptionsTo(TGameContext& c, const std::string& path, TOptionsSav
     if (!c.WriteOptionFields(file))
         return TSaveOutcome::Failed;
     // The file kept aside is renamed, not copied: whatever its size, it costs no time and no
-    // room. Should the new file not take its place, it goes back.
-    std::string aside;
+    // room. It takes a name of its own beside those kept before ("TovOpts.tov.bad", then
+    // ".bad.1" ...). Should the new file not take its place, it goes back, unless something
+    // took its old name meanwhile; then it stays kept aside.
+    std::optional<std::string> aside;
     if (keepAside) {
-        const std::optional<std::string> bad = SaveTargetOf(*target + BadOptionsSuffix);
-        if (!bad)
+        aside = MoveAside(*target, BadOptionsSuffix);
+        if (!aside)
             return TSaveOutcome::Failed;
-        std::error_code error;
-        std::filesystem::rename(*target, *bad, error);
-        if (error)
-            return TSaveOutcome::Failed;
-        aside = *bad;
     }
     if (!file.Commit()) {
-        std::error_code error;
-        if (!aside.empty())
-            std::filesystem::rename(aside, *target, error);
+        if (aside)
+            RenameNoReplace(*aside, *target);
         return TSaveOutcome::Failed;
     }
     c.KnownOptionsFile = *target;

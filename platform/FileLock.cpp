@@ -1,5 +1,7 @@
 #include "platform/FileLock.h"
 
+#include "platform/FileIdentity.h"
+
 #include <cerrno>
 #include <thread>
 
@@ -14,11 +16,6 @@ bool LocksFail = false;
 
 // How often a waiting save looks again; another copy's save takes a few milliseconds.
 constexpr std::chrono::milliseconds PollInterval{10};
-
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 // The lock file open, when what stands at the path is a plain file or nothing yet (then it is
 // made); -1 for anything else. What stands there is looked at before it is opened, so that a
@@ -37,15 +34,6 @@ int OpenLockFile(const std::string& path)
         return -1;
     }
     return fd;
-}
-
-// Whether the path still names the open file: a holder that let go has removed it, and a lock
-// taken on a removed file guards nothing.
-bool StillNamed(int fd, const std::string& path)
-{
-    struct stat opened {
-    }, named{};
-    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && SameFile(opened, named);
 }
 
 }
@@ -81,6 +69,8 @@ bool TFileLock::Acquire(std::chrono::milliseconds wait)
         if (fd < 0)
             return false;
         const TLockState state = TryLockDescriptor(fd);
+        // A holder that let go has removed the file, and a lock taken on a removed file guards
+        // nothing.
         if (state == TLockState::NoLocks || (state == TLockState::Locked && StillNamed(fd, Path))) {
             Fd = fd;
             return true;

@@ -1,5 +1,6 @@
 #include "platform/SafeFile.h"
 
+#include "platform/FileIdentity.h"
 #include "platform/FileLock.h"
 
 #include <QRandomGenerator>
@@ -21,6 +22,7 @@ namespace {
 
 qint64 WriteLimit = -1;
 bool SyncsFail = false;
+bool FolderSyncsFail = false;
 
 constexpr std::string_view TempMark = ".tmp-";
 constexpr std::size_t TempRandomLength = 6;
@@ -80,11 +82,6 @@ std::string RandomSuffix()
     return suffix;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // Makes the file under the name it stands by durable too; a file system that cannot flush a
 // folder says EINVAL, and then there is nothing more to do.
 bool SyncFolder(const std::string& folder)
@@ -93,13 +90,18 @@ bool SyncFolder(const std::string& folder)
     int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
+    if (FolderSyncsFail) {
+        CloseFd(fd);
+        return false;
+    }
     const bool ok = Sync(fd) == 0 || errno == EINVAL;
     CloseFd(fd);
     return ok;
 }
 
-// Puts the new file in place without replacing anything; for file systems without
-// RENAME_NOREPLACE, a hard link does the same.
+}
+
+// For file systems without RENAME_NOREPLACE, a hard link does the same.
 bool RenameNoReplace(const std::string& from, const std::string& to)
 {
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
@@ -112,6 +114,19 @@ bool RenameNoReplace(const std::string& from, const std::string& to)
     return true;
 }
 
+std::optional<std::string> MoveAside(const std::string& path, const std::string& suffix)
+{
+    if (path.empty() || path.find('\0') != std::string::npos || suffix.find('\0') != std::string::npos)
+        return std::nullopt;
+    for (int number = 0; number < MaxKeptAside; ++number) {
+        const std::string aside =
+            path + suffix + (number == 0 ? std::string() : "." + std::to_string(number));
+        if (RenameNoReplace(path, aside))
+            return aside;
+        if (errno != EEXIST)
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> SaveTargetOf(const std::string& path)
@@ -153,11 +168,9 @@ void RemoveStaleTemporaries(const std::string& path)
         if (fd < 0)
             continue;
         // A save in progress, in this process or another, holds its file locked.
-        struct stat opened {
-        }, named{};
+        struct stat opened {};
         if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)
-            && TryLockDescriptor(fd) == TLockState::Locked && ::lstat(candidate.c_str(), &named) == 0
-            && SameFile(opened, named))
+            && TryLockDescriptor(fd) == TLockState::Locked && StillNamed(fd, candidate))
             ::unlink(candidate.c_str());
         CloseFd(fd);
     }
@@ -174,6 +187,8 @@ TSafeFile::~TSafeFile() { Discard(); }
 void TSafeFile::FailWritesAfter(qint64 bytes) { WriteLimit = bytes; }
 
 void TSafeFile::FailSyncs(bool fail) { SyncsFail = fail; }
+
+void TSafeFile::FailFolderSyncs(bool fail) { FolderSyncsFail = fail; }
 
 bool TSafeFile::Open()
 {
@@ -205,10 +220,7 @@ bool TSafeFile::Open()
         // unlocked. A clean-up that came between the creation and the lock has it: try again,
         // with this one gone.
         const TLockState lock = TryLockDescriptor(fd);
-        struct stat opened {
-        }, named{};
-        const bool stillNamed =
-            ::fstat(fd, &opened) == 0 && ::lstat(temp.c_str(), &named) == 0 && SameFile(opened, named);
+        const bool stillNamed = StillNamed(fd, temp);
         if (lock == TLockState::Busy || !stillNamed) {
             if (stillNamed)
                 ::unlink(temp.c_str());
@@ -248,7 +260,11 @@ bool TSafeFile::Commit()
     TempPath.clear();
     CloseFd(Fd);
     QIODevice::close();
-    return SyncFolder(SplitPath(TargetPath).first);
+    // From the rename on, the name holds the new file, flushed: the save has happened. A folder
+    // that cannot be flushed leaves only the new entry's durability unconfirmed (a crash now
+    // would at worst bring back the old file, whole), and does not make the save a failure.
+    SyncFolder(SplitPath(TargetPath).first);
+    return true;
 }
 
 void TSafeFile::Cancel()

@@ -28,7 +28,8 @@ public:
     bool Open();
     // Flushes the new file to disk and renames it over the target; false, with the old file left
     // as it was, when any write or the flush failed, or the target changed into something that
-    // must not be replaced.
+    // must not be replaced. True once the target holds the new file: the flush of the folder's
+    // entry that follows is tried, but cannot undo the rename, and does not change the answer.
     bool Commit();
     // Throws the new file away.
     void Cancel();
@@ -47,9 +48,11 @@ public:
     const std::string& Target() const { return TargetPath; }
 
     // Test seams, for every file from then on. Writes fail once this many bytes went to a file
-    // (negative: never); every flush to disk fails while set, like a failing disk.
+    // (negative: never); every flush to disk fails while set, like a failing disk; only the
+    // flushes of folders fail while FailFolderSyncs is set.
     static void FailWritesAfter(qint64 bytes);
     static void FailSyncs(bool fail);
+    static void FailFolderSyncs(bool fail);
 
 protected:
     qint64 readData(char* data, qint64 size) override;
@@ -78,3 +81,15 @@ std::optional<std::string> SaveTargetOf(const std::string& path);
 // the writer's own pattern for this very file, and only those no running save holds locked;
 // where the file system keeps no locks, that cannot be told, and none is removed.
 void RemoveStaleTemporaries(const std::string& path);
+
+// Renames `from` to `to` only when nothing stands at `to`; false otherwise (errno EEXIST).
+bool RenameNoReplace(const std::string& from, const std::string& to);
+
+// How many names MoveAside tries: "<path><suffix>", then ".1" to ".99" after it.
+inline constexpr int MaxKeptAside = 100;
+
+// Keeps a file that must not be lost out of the way: renames `path` to the first of
+// "<path><suffix>", "<path><suffix>.1", "<path><suffix>.2" ... that is free, never replacing what
+// stands there (files kept aside before stay). Answers the new name; nothing when the file could
+// not be moved, all those names being taken included, and then it stays where it was.
+std::optional<std::string> MoveAside(const std::string& path, const std::string& suffix);

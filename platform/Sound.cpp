@@ -71,6 +71,8 @@ void TSoundBank::Preload()
     Player = LoadModulePlayer(ModuleFolders, Names);
 }
 
+bool TSoundBank::DeviceMissing() const { return Player && Player->DeviceMissing(); }
+
 bool TSoundBank::Play(const std::string& name)
 {
     if (!Has(name))

@@ -1,7 +1,7 @@
 #pragma once
 // Sounds are the program's own WAV files, embedded as ":/sounds/NAME.wav". They play without
 // waiting; a new sound stops the one playing. Without an audio device, or when a file is missing,
-// the program stays silent and carries on.
+// the program stays silent and carries on; the player is told once when there is no device.
 //
 // Playing them needs the audio libraries, which take long to load; so they live in a module of
 // their own (platform/sound/) that the program loads only once it has started.
@@ -17,6 +17,9 @@ public:
     virtual bool Play(const std::string& name) = 0;
     // Gets ready so that the first Play need not wait; a player that needs nothing does nothing.
     virtual void Preload() {}
+    // True when it found no audio device to play on, so that every sound stays silent; known once
+    // it is ready (after Preload or the first Play), false before.
+    virtual bool DeviceMissing() const { return false; }
 };
 
 // The sound module's one entry point: makes the player for the named sounds, or null. The caller
@@ -41,6 +44,8 @@ public:
 
     bool Play(const std::string& name) override;
     void Preload() override;
+    // The module's player's answer; false without the module, which is no missing device.
+    bool DeviceMissing() const override;
     // True when the name is one of the bank's and its sound is among the resources.
     bool Has(const std::string& name) const;
     // True once the module's player has been made.

@@ -2,6 +2,7 @@
 #include "kit/KpOpt.h"
 #include "look/GrlPix.h"
 #include "look/UiGlobals.h"
+#include "platform/Sound.h"
 #include "ui/AboutBox.h"
 #include "ui/GameFileCommands.h"
 #include "ui/HighHandsDialog.h"
@@ -19,6 +20,9 @@ namespace {
 
 constexpr int CaptureCursor = 1;      // "TovIcon"
 constexpr int NoCaptureCursor = 41;   // "MoveNot"
+
+constexpr const char* NoAudioDevice = "No Audio Device found!~The Game plays silently";
+constexpr int NoAudioDeviceSeconds = 3;
 
 QImage ArrowImage()
 {
@@ -186,6 +190,7 @@ void TTovScr::NewGame()
     LayoutBoard();
     Engine->NewDeal();
     RepaintNow();
+    TellIfSilent();
     TimerPeriod = GamePeriodFor(Context->Speed);
     RestartTimer();
 }
@@ -195,6 +200,21 @@ void TTovScr::ToggleSound()
     Context->SoundOn = !Context->SoundOn;
     // The picture of the current interface size, as ApplyScale sets it, so that it keeps its size.
     Bar.SoundImageButton.SetSizedImage(Context->SoundOn ? "onred" : "off", 'W');
+    TellIfSilent();
+}
+
+// Sounds play only in a game: the player hears of a missing device when a game starts with sound
+// on, or when they switch sound on during one, and only once a run. The start screen is left
+// alone, and a hand under way too unless the player asked for sound.
+void TTovScr::TellIfSilent()
+{
+    if (SilenceTold || !Engine || !Context->SoundOn || !Context->Sounds)
+        return;
+    Context->PreloadSounds();
+    if (!Context->Sounds->DeviceMissing())
+        return;
+    SilenceTold = true;
+    Engine->ShowMessage(NoAudioDevice, NoAudioDeviceSeconds);
 }
 
 void TTovScr::Paused(const std::function<void()>& dialog)
@@ -269,6 +289,12 @@ TGameFileHooks TTovScr::FileHooks()
     return hooks;
 }
 
-void TTovScr::LoadGame() { LoadGameCommand(*Context, Engine, this, FileHooks()); }
+void TTovScr::LoadGame()
+{
+    const TGameEngine* before = Engine.get();
+    LoadGameCommand(*Context, Engine, this, FileHooks());
+    if (Engine.get() != before)
+        TellIfSilent();
+}
 
 void TTovScr::SaveGame() { SaveGameCommand(*Context, Engine, this, FileHooks()); }

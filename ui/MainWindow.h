@@ -169,6 +169,9 @@ private:
     void ShowCursorImage(const QImage& image, QPoint hotSpot);
     // The pause around a modal dialog: stops the timer and input, runs `dialog`, restores both.
     void Paused(const std::function<void()>& dialog);
+    // Tells the player, once a run, that the game plays silently for want of an audio device.
+    void TellIfSilent();
+    bool SilenceTold = false;
 
     bool InPaint = false;
     bool FirstPaintDone = false;

@@ -20,10 +20,10 @@ class TEffectPlayer final : public TSoundPlayer {
 public:
     explicit TEffectPlayer(const std::vector<std::string>& names)
     {
-        // Without an audio device every effect would fail on its own, each saying so; the
-        // program stays silent and says it once.
+        // Without an audio device every effect would fail on its own, each saying so on the
+        // terminal; none is made, and the program tells the player itself (DeviceMissing).
         if (QMediaDevices::audioOutputs().isEmpty()) {
-            qWarning("No audio device detected");
+            NoDevice = true;
             return;
         }
         for (const std::string& name : names) {
@@ -72,6 +72,8 @@ public:
         return false;
     }
 
+    bool DeviceMissing() const override { return NoDevice; }
+
 private:
     bool StillLoading() const
     {
@@ -86,6 +88,7 @@ private:
     };
     std::vector<TEntry> Entries;
     QSoundEffect* Playing = nullptr;   // one of Entries
+    bool NoDevice = false;
 };
 
 }   // namespace

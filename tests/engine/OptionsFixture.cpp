@@ -88,6 +88,7 @@ void OptionsTest::TearDown()
 {
     TSafeFile::FailWritesAfter(-1);
     TSafeFile::FailSyncs(false);
+    TSafeFile::FailFolderSyncs(false);
     FailFileLocks(false);
     SetPromptHook(OldHook);
     RegKey::SetRootFolder(HKey::LocalMachine, "");

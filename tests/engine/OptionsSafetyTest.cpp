@@ -418,8 +418,9 @@ TEST_F(OptionsTest, AnOversizedFileIsKeptAsideByItsNewNameNotCopied)
     ASSERT_TRUE(c->UserOptionsUnreadable);
     c->SaveOptions();
     EXPECT_THAT(Prompts, IsEmpty());
+    EXPECT_EQ(ReadFile(path + BadOptionsSuffix), "an earlier one");
     struct stat aside {};
-    ASSERT_EQ(::stat((path + BadOptionsSuffix).c_str(), &aside), 0);
+    ASSERT_EQ(::stat((path + BadOptionsSuffix + ".1").c_str(), &aside), 0);
     EXPECT_EQ(aside.st_ino, original.st_ino);
     EXPECT_EQ(aside.st_size, size);
     EXPECT_EQ(aside.st_blocks, original.st_blocks);
@@ -440,13 +441,73 @@ TEST_F(OptionsTest, AFileKeptAsideGoesBackWhenTheNewOneCannotTakeItsPlace)
     EXPECT_EQ(ReadFile(path), damaged);
     EXPECT_EQ(KindAt(path + BadOptionsSuffix), 0);
 
-    // A ".bad" that is no file of ours is not written over: the save fails, and nothing moves.
+    // A ".bad" that is no file of ours is left alone: the file is kept under the next name.
     ASSERT_TRUE(TestSupport::MakeSpecial(TestSupport::TSpecial::Fifo, path + BadOptionsSuffix));
     Prompts.clear();
     c->SaveOptions();
-    EXPECT_THAT(Prompts, ElementsAre("Save Options failure! - " + path));
-    EXPECT_EQ(ReadFile(path), damaged);
+    EXPECT_THAT(Prompts, IsEmpty());
     EXPECT_EQ(KindAt(path + BadOptionsSuffix), 'p');
+    EXPECT_EQ(ReadFile(path + BadOptionsSuffix + ".1"), damaged);
+    EXPECT_FALSE(Load()->UserOptionsUnreadable);
+}
+
+TEST_F(OptionsTest, UnreadableFilesInTurnAreAllKept)
+{
+    const std::string path = User + UserOptionsName;
+    const QByteArray whole = OptionsFile(Named("Half")).Data;
+    const std::vector<QByteArray> damaged{whole.left(40), whole.left(60), "TovakVer"};
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        SCOPED_TRACE(i);
+        WriteFile(path, damaged[i]);
+        auto c = Load();
+        ASSERT_TRUE(c->UserOptionsUnreadable);
+        c->PlayerNames[0] = "Saved " + std::to_string(i);
+        c->SaveOptions();
+        EXPECT_THAT(Prompts, IsEmpty());
+        EXPECT_EQ(Load()->PlayerNames[0], "Saved " + std::to_string(i));
+    }
+    EXPECT_EQ(ReadFile(path + ".bad"), damaged[0]);
+    EXPECT_EQ(ReadFile(path + ".bad.1"), damaged[1]);
+    EXPECT_EQ(ReadFile(path + ".bad.2"), damaged[2]);
+    EXPECT_EQ(QDir(QString::fromStdString(User)).entryList(QDir::Files),
+              (QStringList{"TovOpts.tov", "TovOpts.tov.bad", "TovOpts.tov.bad.1", "TovOpts.tov.bad.2"}));
+
+    // When there is no name left to keep it under, the unreadable file stays and is not replaced.
+    for (int n = 3; n < MaxKeptAside; ++n)
+        WriteFile(path + ".bad." + std::to_string(n), "kept");
+    WriteFile(path, damaged[0]);
+    auto c = Load();
+    c->SaveOptions();
+    EXPECT_THAT(Prompts, ElementsAre("Save Options failure! - " + path));
+    EXPECT_EQ(ReadFile(path), damaged[0]);
+    EXPECT_EQ(ReadFile(path + ".bad"), damaged[0]);
+    EXPECT_EQ(ReadFile(path + ".bad.1"), damaged[1]);
+}
+
+// The rename has put the new file in place: a folder that cannot be flushed afterwards leaves a
+// save that happened, and the player is not told that it failed.
+TEST_F(OptionsTest, AFolderFlushFailingAfterTheRenameIsASave)
+{
+    const std::string path = User + UserOptionsName;
+    const QByteArray damaged = OptionsFile(Named("Half")).Data.left(40);
+    WriteFile(path, damaged);
+    auto c = Load();
+    ASSERT_TRUE(c->UserOptionsUnreadable);
+    TSafeFile::FailFolderSyncs(true);
+    c->PlayerNames[0] = "New";
+    c->SaveOptions();
+    EXPECT_THAT(Prompts, IsEmpty());
+    EXPECT_EQ(ReadFile(path + BadOptionsSuffix), damaged);
+    const std::optional<RegValue> saved = UserValue(UserPathValue);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(std::string(saved->Data.begin(), saved->Data.end() - 1), path);
+    c->PlayerNames[0] = "Newer";
+    c->SaveOptions();
+    TSafeFile::FailFolderSyncs(false);
+    EXPECT_THAT(Prompts, IsEmpty());
+    EXPECT_EQ(Load()->PlayerNames[0], "Newer");
+    EXPECT_EQ(QDir(QString::fromStdString(User)).entryList(QDir::Files),
+              (QStringList{"TovOpts.tov", "TovOpts.tov.bad"}));
 }
 
 TEST_F(OptionsTest, ASettingsFileTooLargeToBeOursIsNeitherReadNorWritten)

@@ -27,6 +27,7 @@ protected:
     {
         TSafeFile::FailWritesAfter(-1);
         TSafeFile::FailSyncs(false);
+        TSafeFile::FailFolderSyncs(false);
         FailFileLocks(false);
     }
 
@@ -133,6 +134,20 @@ TEST_F(SafeFile, AFailedWriteOrFlushKeepsTheOldFile)
         EXPECT_EQ(Get(path), "the old game");
         EXPECT_THAT(Entries(), ElementsAre("game.tkg"));
     }
+}
+
+// Once the new file has its name, the save has happened: a folder that cannot be flushed after
+// the rename does not turn it into a failure, which would say the old file is still there.
+TEST_F(SafeFile, AFolderFlushFailingAfterTheRenameIsStillASave)
+{
+    TSafeFile::FailFolderSyncs(true);
+    const std::string path = Dir + "game.tkg";
+    Put(path, "the old game");
+    EXPECT_TRUE(Save(path, "the new game"));
+    EXPECT_EQ(Get(path), "the new game");
+    EXPECT_TRUE(Save(Dir + "new.tkg", "a first game", TReplace::Never));
+    EXPECT_EQ(Get(Dir + "new.tkg"), "a first game");
+    EXPECT_THAT(Entries(), UnorderedElementsAre("game.tkg", "new.tkg"));
 }
 
 TEST_F(SafeFile, WritesAtOffsetsReadBackAndFailLikeAnyWrite)
@@ -266,4 +281,33 @@ TEST_F(SafeFile, WhereTheFileSystemKeepsNoLocksSavesLeaveNothingBehind)
     EXPECT_TRUE(running.Commit());
     EXPECT_EQ(Get(path), "third");
     EXPECT_THAT(Entries(), ElementsAre("TovOpts.tov"));
+}
+
+TEST_F(SafeFile, AFileMovedAsideNeverReplacesOneKeptBefore)
+{
+    const std::string path = Dir + "TovOpts.tov";
+    Put(path, "first");
+    EXPECT_EQ(MoveAside(path, ".bad"), path + ".bad");
+    Put(path, "second");
+    EXPECT_EQ(MoveAside(path, ".bad"), path + ".bad.1");
+    // Names taken by anything at all are passed over, and what stands there is left alone.
+    ASSERT_TRUE(TestSupport::MakeSpecial(TestSupport::TSpecial::Fifo, path + ".bad.2"));
+    ASSERT_EQ(::symlink("nowhere", (path + ".bad.3").c_str()), 0);
+    Put(path, "third");
+    EXPECT_EQ(MoveAside(path, ".bad"), path + ".bad.4");
+    EXPECT_EQ(Get(path + ".bad"), "first");
+    EXPECT_EQ(Get(path + ".bad.1"), "second");
+    EXPECT_EQ(KindAt(path + ".bad.2"), 'p');
+    EXPECT_EQ(KindAt(path + ".bad.3"), 'l');
+    EXPECT_EQ(Get(path + ".bad.4"), "third");
+    EXPECT_EQ(KindAt(path), 0);
+    EXPECT_FALSE(MoveAside(path, ".bad"));   // nothing there to move
+
+    // With every name taken the file stays where it is.
+    for (int n = 5; n < MaxKeptAside; ++n)
+        Put(path + ".bad." + std::to_string(n), "kept");
+    Put(path, "fourth");
+    EXPECT_FALSE(MoveAside(path, ".bad"));
+    EXPECT_EQ(Get(path), "fourth");
+    EXPECT_EQ(Entries().size(), static_cast<std::size_t>(MaxKeptAside) + 1);
 }

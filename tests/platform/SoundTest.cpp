@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMediaDevices>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -111,13 +113,23 @@ void CaptureMessage(QtMsgType, const QMessageLogContext&, const QString& text)
 }
 }
 
-TEST(Sound, AMissingAudioDeviceIsReportedAtMostOnce)
+// The bank answers whether the machine has an audio device as the module found it, so that the
+// game can tell the player; the module itself writes nothing about it on the terminal.
+TEST(Sound, TheBankTellsWhetherThereIsAnAudioDeviceAndPrintsNothing)
 {
+    // Without the module nothing is known, which is no missing device.
+    TSoundBank none(GameSounds, {});
+    none.Preload();
+    EXPECT_FALSE(none.DeviceMissing());
+
     CapturedMessages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(CaptureMessage);
     {
         TSoundBank bank(GameSounds);
+        EXPECT_FALSE(bank.DeviceMissing());   // not ready yet
         bank.Preload();
+        ASSERT_TRUE(bank.Loaded());
+        EXPECT_EQ(bank.DeviceMissing(), QMediaDevices::audioOutputs().isEmpty());
         for (const std::string& name : GameSounds)
             bank.Play(name);
         // The effects load in the background and report when they are ready.
@@ -129,5 +141,5 @@ TEST(Sound, AMissingAudioDeviceIsReportedAtMostOnce)
         }
     }
     qInstallMessageHandler(previous);
-    EXPECT_LE(std::count(CapturedMessages.begin(), CapturedMessages.end(), "No audio device detected"), 1);
+    EXPECT_EQ(std::count(CapturedMessages.begin(), CapturedMessages.end(), "No audio device detected"), 0);
 }

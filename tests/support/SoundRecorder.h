@@ -1,5 +1,6 @@
 #pragma once
-// A sound player for tests: it plays nothing and remembers every name it was asked to play.
+// A sound player for tests: it plays nothing and remembers every name it was asked to play; it
+// stands for a machine without an audio device when asked to.
 #include "platform/Sound.h"
 
 #include <string>
@@ -10,7 +11,9 @@ public:
     bool Play(const std::string& name) override
     {
         Played.push_back(name);
-        return true;
+        return !NoDevice;
     }
+    bool DeviceMissing() const override { return NoDevice; }
     std::vector<std::string> Played;
+    bool NoDevice = false;
 };

@@ -4,6 +4,7 @@
 #include "look/GrlPix.h"
 #include "look/SysColors.h"
 #include "look/UiSizes.h"
+#include "support/TestSupport.h"
 #include "support/UiGlobalsSnapshot.h"
 #include "ui/AppMain.h"
 #include "ui/WindowHelp.h"
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -233,6 +235,72 @@ TEST_F(Input, BarButtonsReachTheCommands)
     EXPECT_TRUE(Context->SoundOn);
     Window->Bar.HelpButton.click();
     EXPECT_TRUE(Window->WindowHelp->IsOpen());
+}
+
+// Without an audio device the game plays silently and says so once a run, in its message window:
+// when a game starts (new or loaded) with sound on, or when sound is switched on in one; never on
+// the start screen.
+TEST_F(SoundSwitch, WithoutAnAudioDeviceThePlayerIsToldOnceWhenAGameHasSound)
+{
+    const std::string told = "No Audio Device found!~The Game plays silently";
+    const auto toldCount = [&] {
+        const std::vector<std::string> texts = Prompts.Texts();
+        return std::count(texts.begin(), texts.end(), told);
+    };
+
+    // A new game, and a second one.
+    Sounds->NoDevice = true;
+    Window->Bar.SoundsButton.click();
+    Window->Bar.SoundsButton.click();   // on the start screen: nothing yet
+    EXPECT_EQ(toldCount(), 0);
+    Window->NewGame();
+    ASSERT_EQ(Prompts.Texts(), std::vector<std::string>{told});
+    EXPECT_FALSE(Prompts.Messages[0].InputEnabledDuring);
+    EXPECT_EQ(Prompts.Messages[0].Seconds, 3);
+    EXPECT_TRUE(Clock->Running());
+    Window->NewGame();
+    Window->Bar.SoundsButton.click();
+    Window->Bar.SoundsButton.click();
+    EXPECT_EQ(toldCount(), 1);
+    EXPECT_TRUE(OkPrompts.empty());
+
+    // Sound switched off before the game: told when it is switched on during the game.
+    OpenWindow();
+    Prompts.Messages.clear();
+    Sounds->NoDevice = true;
+    Window->Bar.SoundsButton.click();
+    Window->NewGame();
+    EXPECT_EQ(toldCount(), 0);
+    Window->Bar.SoundsButton.click();
+    EXPECT_EQ(toldCount(), 1);
+
+    // A loaded game is a game too; a load cancelled is not.
+    const std::string path = TestSupport::NewTempDir().toStdString() + "/sound.tkg";
+    Window->ChooseSavePath = [&](std::string& chosen, const std::string&) {
+        chosen = path;
+        return true;
+    };
+    Window->SaveGame();
+    OpenWindow();
+    Prompts.Messages.clear();
+    Sounds->NoDevice = true;
+    Window->ChooseLoadPath = [](std::string&, const std::string&) { return false; };
+    Window->LoadGame();
+    EXPECT_EQ(toldCount(), 0);
+    Window->ChooseLoadPath = [&](std::string& chosen, const std::string&) {
+        chosen = path;
+        return true;
+    };
+    Window->LoadGame();
+    EXPECT_EQ(toldCount(), 1);
+
+    // With a device, nothing is said.
+    OpenWindow();
+    Prompts.Messages.clear();
+    Window->NewGame();
+    Window->Bar.SoundsButton.click();
+    Window->Bar.SoundsButton.click();
+    EXPECT_EQ(toldCount(), 0);
 }
 
 TEST(StartSwitch, OnlyTheCharacterAfterTheFirstSwitchSignCounts)

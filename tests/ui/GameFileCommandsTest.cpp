@@ -199,6 +199,14 @@ TEST_F(GameCommands, ASaveThatFailsKeepsTheOldFileAndSaysSo)
     EXPECT_THAT(Prompts, ElementsAre("Game Save failure! - (Choose a different Directory)"));
     EXPECT_EQ(Read(path), "old game");
 
+    // Not a failure: a folder that cannot be flushed once the new game has taken the name.
+    Prompts.clear();
+    TSafeFile::FailFolderSyncs(true);
+    SaveGameCommand(*t.Context, t.Engine, nullptr, w.Hooks(*t.Context));
+    TSafeFile::FailFolderSyncs(false);
+    EXPECT_THAT(Prompts, IsEmpty());
+    EXPECT_TRUE(Read(path).startsWith(QByteArray("TovakVer01.60", 14)));
+
     // A folder that cannot hold files.
     Prompts.clear();
     w.Answer = Folder + "old.tkg/inside.tkg";
@@ -446,3 +454,4 @@ TEST_F(GameCommands, TheRealFileDialogsSaveAndLoad)
     ASSERT_TRUE(engine);
     EXPECT_THAT(Prompts, IsEmpty());
 }
+
