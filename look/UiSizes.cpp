@@ -41,7 +41,7 @@ char SizeLetterForScreen()
     return SizeLetterForWorkArea(area.width(), area.height());
 }
 
-const TUiSize& UiSizeFor(char sizeLetter)
+std::span<const TUiSize> UiSizes()
 {
     static constexpr std::array<TUiSize, 8> Sizes = {{
         {'n', "Normal", 1.0f, 1.0f, 11, 1},
@@ -53,11 +53,25 @@ const TUiSize& UiSizeFor(char sizeLetter)
         {'c', "Colossal", 3.0f, 3.0f, 33, 3},
         {'s', "Super", 4.0f, 4.0f, 44, 3},
     }};
-    for (const TUiSize& size : Sizes)
-        if (size.Letter == sizeLetter)
-            return size;
-    return Sizes[0];
+    return Sizes;
 }
+
+int UiSizePosition(char sizeLetter)
+{
+    const std::span<const TUiSize> sizes = UiSizes();
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        if (sizes[i].Letter == sizeLetter)
+            return static_cast<int>(i);
+    return 0;
+}
+
+char UiSizeLetterAt(int position)
+{
+    const std::span<const TUiSize> sizes = UiSizes();
+    return position >= 0 && position < static_cast<int>(sizes.size()) ? sizes[position].Letter : 'n';
+}
+
+const TUiSize& UiSizeFor(char sizeLetter) { return UiSizes()[UiSizePosition(sizeLetter)]; }
 
 void SetUiGlobals(char styleLetter, char sizeLetter, bool altButtonLook)
 {

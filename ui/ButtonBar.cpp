@@ -23,35 +23,43 @@ WTovCnt::WTovCnt(QWidget* parent)
     : KpPanel(parent)
 {
     PanelColor = BarColor;
-    Width = 50;
-    BaseWidth = 50;
-    SetBaseRect(0, 0, 50, 444, true);
+    Width = NormalWidth;
+    BaseWidth = NormalWidth;
+    SetBaseRect(0, 0, NormalWidth, 444, true);
 
     const int w = Width;
-    AddGroup(WindowGroup, 0, 46);
+    AddGroup(WindowGroup, 0, GroupHeights[0]);
     AddImageButton(WindowGroup, MinButton, {0, 1, 25, 22}, 2, WhenMinimize);
     AddImageButton(WindowGroup, ExitButton, {25, 1, 25, 22}, 8, WhenExit);
     AddLabelButton(WindowGroup, MenuButton, {0, 24, w, 22}, "Menu", RGB(202, 181, 151), WhenMenu);
 
-    AddGroup(GameGroup, 80, 76);
+    AddGroup(GameGroup, 80, GroupHeights[1]);
     AddLabelButton(GameGroup, NewButton, {0, 1, w, 22}, "New", RGB(222, 101, 101), WhenNew);
     NewButton.setFont(BoldUiFont(UiFontHeight + 1));
     AddLabelButton(GameGroup, LoadButton, {0, 28, w, 22}, "Load", RGB(202, 202, 131), WhenLoad);
     AddLabelButton(GameGroup, SaveButton, {0, 52, w, 22}, "Save", RGB(151, 121, 202), WhenSave);
 
-    AddGroup(SettingsGroup, 200, 96);
+    AddGroup(SettingsGroup, 200, GroupHeights[2]);
     AddLabelButton(SettingsGroup, ThemesButton, {0, 2, w, 22}, "Themes", RGB(101, 212, 141), WhenThemes);
     AddLabelButton(SettingsGroup, OptionsButton, {0, 29, w, 22}, "Options", RGB(101, 141, 212), WhenOptions);
     AddLabelButton(SettingsGroup, SoundsButton, {0, 58, w, 17}, "Sounds", RGB(212, 161, 88), WhenSound);
     AddImageButton(SettingsGroup, SoundImageButton, {0, 75, w, 19}, 20, WhenSound);
 
-    AddGroup(HallGroup, 340, 33);
+    AddGroup(HallGroup, 340, GroupHeights[3]);
     AddImageButton(HallGroup, HighHandsButton, {0, 0, w, 33}, 32, WhenHighHands);
 
-    AddGroup(HelpGroup, 400, 24);
+    AddGroup(HelpGroup, 400, GroupHeights[4]);
     AddLabelButton(HelpGroup, HelpButton, {0, 1, 25, 22}, "?", RGB(212, 181, 111), WhenHelp);
     HelpButton.setFont(BoldUiFont(UiFontHeight + 7));
     AddImageButton(HelpGroup, AboutButton, {25, 1, 25, 22}, 14, WhenAbout);
+}
+
+int WTovCnt::GroupsHeightAt(float scaleY)
+{
+    int height = 0;
+    for (const int h : GroupHeights)
+        height += KpScale(h, scaleY);
+    return height;
 }
 
 void WTovCnt::AddGroup(KpPanel& group, int y, int height)

@@ -21,8 +21,15 @@ public:
     // Brings the bar, its groups, fonts and images to the current interface size.
     virtual void RefreshImages();
 
-    int BaseWidth = 50;
-    int Width = 50;   // the bar's width at the current size; the board is what is left of it
+    // The bar's width at the Normal size, and the heights of its five groups, top to bottom.
+    static constexpr int NormalWidth = 50;
+    static constexpr int GroupHeights[5] = {46, 76, 96, 33, 24};
+    // The five groups' heights one above the other at a vertical scale: the least height at which
+    // every button is within the bar.
+    static int GroupsHeightAt(float scaleY);
+
+    int BaseWidth = NormalWidth;
+    int Width = NormalWidth;   // the bar's width at the current size; the board is what is left of it
 
     KpPanel WindowGroup;
     KpPanel GameGroup;

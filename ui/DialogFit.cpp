@@ -1,9 +1,11 @@
 #include "ui/DialogFit.h"
 
 #include "kit/KpColorPick.h"
+#include "kit/KpGeometry.h"
 #include "kit/KpScreenFit.h"
 #include "look/UiSizes.h"
 #include "ui/AboutBox.h"
+#include "ui/ButtonBar.h"
 #include "ui/GoStopPrompt.h"
 #include "ui/HighHandsDialog.h"
 #include "ui/MessageWindow.h"
@@ -12,10 +14,6 @@
 
 #include <QMargins>
 #include <QRect>
-
-namespace {
-constexpr int SizeCount = 8;
-}
 
 bool DialogsFitAt(TGameContext& context, char sizeLetter, const QRect& area)
 {
@@ -27,6 +25,8 @@ bool DialogsFitAt(TGameContext& context, char sizeLetter, const QRect& area)
         TTovAbout::SizeAt(s.ScaleX, s.ScaleY),
         KpColorPick::SizeAt(s.ScaleX),
         TGoStop::SizeAt(s.ScaleX, s.ScaleY),
+        // The main window framed, with the bar's groups one above the other.
+        QSize(KpScale(WTovCnt::NormalWidth, s.ScaleX), WTovCnt::GroupsHeightAt(s.ScaleY)),
     };
     for (const QSize& size : framed)
         if (!KpFitsArea(size, area))
@@ -36,8 +36,22 @@ bool DialogsFitAt(TGameContext& context, char sizeLetter, const QRect& area)
 
 int FittingSizeCount(TGameContext& context, const QRect& area)
 {
+    const int sizes = static_cast<int>(UiSizes().size());
     int count = 1;
-    while (count < SizeCount && DialogsFitAt(context, TTovOpts::SizeLetterAt(count), area))
+    while (count < sizes && DialogsFitAt(context, UiSizeLetterAt(count), area))
         ++count;
     return count;
+}
+
+char FittingSizeLetter(TGameContext& context, char storedLetter, const QRect& area)
+{
+    // A screen that cannot be measured keeps the stored size.
+    if (area.isEmpty())
+        return storedLetter;
+    // Down from the stored size: where it fits, it is the only size measured.
+    const int stored = UiSizePosition(storedLetter);
+    int position = stored;
+    while (position > 0 && !DialogsFitAt(context, UiSizeLetterAt(position), area))
+        --position;
+    return position == stored ? storedLetter : UiSizeLetterAt(position);
 }

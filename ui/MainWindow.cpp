@@ -1,12 +1,14 @@
 // The main window: construction, size handling, painting and the board layout.
 #include "ui/MainWindow.h"
 
+#include "kit/KpScreenFit.h"
 #include "look/GrlPix.h"
 #include "look/UiGlobals.h"
 #include "platform/Prompt.h"
 #include "platform/widgets/StraightPaint.h"
 #include "ui/AppMain.h"
 #include "ui/BoardMinimum.h"
+#include "ui/DialogFit.h"
 #include "ui/WindowHelp.h"
 #include "ui/WindowPrompts.h"
 
@@ -276,7 +278,10 @@ void TTovScr::ResizeBoard()
 void TTovScr::ApplyScale(bool refresh)
 {
     const TRegOptions& reg = Context->RegOptions;
-    Context->SetUiScale(reg.StyleLetter, reg.SizeLetter, reg.AltButtonLook != 0);
+    // A size stored on a larger screen stays stored; on this window's screen the largest size that
+    // fits stands in for it.
+    const char letter = FittingSizeLetter(*Context, reg.SizeLetter, KpWorkArea(*this));
+    Context->SetUiScale(reg.StyleLetter, letter, reg.AltButtonLook != 0);
     if (!refresh) {
         UpdateMinimumSize();
         return;

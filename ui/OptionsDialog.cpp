@@ -9,6 +9,7 @@
 #include "kit/KpGeometry.h"
 #include "kit/KpScreenFit.h"
 #include "look/UiGlobals.h"
+#include "look/UiSizes.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "ui/DialogFit.h"
@@ -25,7 +26,6 @@ constexpr COLORREF FaceColor = RGB(111, 44, 44);
 constexpr COLORREF HotColor = RGB(33, 66, 101);
 constexpr COLORREF SelectInk = RGB(202, 181, 141);
 constexpr COLORREF BorderPreviewBrush = RGB(136, 136, 136);
-constexpr char SizeLetters[] = {'n', 'l', 'j', 'h', 'e', 'g', 'c', 's'};
 
 void PlaceBox(KpTitleBox& box, QWidget& parent, KpRect r, const char* title, COLORREF ink)
 {
@@ -140,17 +140,6 @@ void RepaintNow(QWidget& w)
         w.repaint();
 }
 
-}
-
-char TTovOpts::SizeLetterAt(int position)
-{
-    return position >= 0 && position < static_cast<int>(std::size(SizeLetters)) ? SizeLetters[position] : 'n';
-}
-
-int TTovOpts::PositionOfSizeLetter(char letter)
-{
-    const auto at = std::find(std::begin(SizeLetters), std::end(SizeLetters), letter);
-    return at == std::end(SizeLetters) ? 0 : static_cast<int>(at - std::begin(SizeLetters));
 }
 
 QRect TTovOpts::PlaceOverBoard(int boardWidth, int boardHeight, int width, int height)
@@ -300,18 +289,27 @@ void TTovOpts::BuildControls()
     PlacePanel(ScaleBar, *this, {48, 8, 178, 28});
     ScaleBar.SetFrame(KpFrameKind::ThinOutset);
     PlaceLabel(ScaleLabel, ScaleBar, {0, 5, 86, 15}, "Interface Scale", Qt::AlignRight);
-    PlaceDrop(ScaleDrop, ScaleBar, {90, 2, 84, 21},
-              {"Normal", "Large", "Jumbo", "Huge", "Enormous", "Gigantic", "Colossal", "Super"});
+    PlaceDrop(ScaleDrop, ScaleBar, {90, 2, 84, 21}, {});
+    // Each size keeps its place among the eight as its key.
+    int position = 0;
+    for (const TUiSize& size : UiSizes())
+        ScaleDrop.AddItem(position++, size.Name);
     ScaleDrop.setFocusPolicy(Qt::TabFocus);
 }
 
 void TTovOpts::OfferFittingSizes()
 {
     // A size whose dialogs leave the screen would shut the player out of them: it is not offered.
-    // The size in force stays (it may come from a larger screen), so that the list shows it and the
-    // player can step down from it. Each item keeps its size's place in the eight as its key.
-    const int fitting = FittingSizeCount(*Context, KpWorkArea(*this));
-    const int inForce = PositionOfSizeLetter(UiSizeLetter);
+    // The size in force stays (the game window may have moved from a larger screen since it was
+    // applied), so that the list shows it and the player can step down from it. Each item keeps
+    // its size's place in the eight as its key.
+    const QRect area = KpWorkArea(*this);
+    const int fitting = FittingSizeCount(*Context, area);
+    const int inForce = UiSizePosition(UiSizeLetter);
+    // A stored size this screen cannot show (chosen on a larger one) gives way to the size in
+    // force, which the list shows; it stays stored until the player picks a size.
+    const char stored = Context->RegOptions.SizeLetter;
+    StoredSizeUnusable = stored != UiSizeLetter && FittingSizeLetter(*Context, stored, area) != stored;
     for (int i = ScaleDrop.count() - 1; i >= 0; --i)
         if (const int key = ScaleDrop.GetKey(i); key >= fitting && key != inForce)
             ScaleDrop.removeItem(i);
@@ -330,7 +328,7 @@ void TTovOpts::ShowSettings()
     TableUseOpt.setChecked(UseTablePicture);
     PlayerUseOpt.setChecked(UsePlayerPicture);
     CardBackUseOpt.setChecked(UseBackPicture);
-    ScaleDrop.setCurrentIndex(ScaleDrop.findData(PositionOfSizeLetter(UiSizeLetter)));
+    ScaleDrop.setCurrentIndex(ScaleDrop.findData(UiSizePosition(UiSizeLetter)));
 }
 
 void TTovOpts::BindActions()
@@ -370,13 +368,21 @@ void TTovOpts::ResizePreview(KpImgBox& box, GrlImgUt::TDibImage& preview)
 
 void TTovOpts::ChangeScale(bool first)
 {
-    const char letter = SizeLetterAt(ScaleDrop.GetKey(ScaleDrop.currentIndex()));
-    if (!first && letter == UiSizeLetter)
+    const char letter = UiSizeLetterAt(ScaleDrop.GetKey(ScaleDrop.currentIndex()));
+    if (!first)
+        SizePicked = true;
+    if (!first && letter == UiSizeLetter) {
+        // The size in force, picked while another is stored that this screen cannot show: Save
+        // stores it, so it counts as a change.
+        if (StoredSizeUnusable)
+            MarkChanged();
         return;
+    }
     Context->SetUiScale(UiStyleLetter, letter, UiAltButtonLook);
 
-    Width = KpScale(BaseWidth, UiScaleX);
-    Height = KpScale(BaseHeight, UiScaleY);
+    const QSize size = SizeAt(UiScaleX, UiScaleY);
+    Width = size.width();
+    Height = size.height();
     QRect placed = PlaceOverBoard(Context->BoardWidth, Context->BoardHeight, Width, Height);
     // Board points are relative to the main window's board, below its menu.
     if (const TTovScr* board = Context->Owner)
@@ -635,7 +641,7 @@ void TTovOpts::Save()
         c.Theme->UseBackPicture = UseBackPicture;
         c.SaveOptions();
     }
-    if (StartSizeLetter != UiSizeLetter) {
+    if (StartSizeLetter != UiSizeLetter || (SizePicked && StoredSizeUnusable)) {
         SizeSaved = true;
         Context->RegOptions.SizeLetter = UiSizeLetter;
         Context->WriteRegOptions();

@@ -47,9 +47,6 @@ public:
     // Enter (key code 13) saves after a change and cancels before one; true when handled.
     bool Key(int key) override;
 
-    // The eight sizes in the list's order, and a size letter's place in it (0 for an unknown one).
-    static char SizeLetterAt(int position);
-    static int PositionOfSizeLetter(char letter);
     // The dialog's rectangle on a board of boardWidth x boardHeight: centred, but its right edge
     // on the board's when it is wider than the board, and its top edge 28 or lower.
     static QRect PlaceOverBoard(int boardWidth, int boardHeight, int width, int height);
@@ -69,6 +66,10 @@ public:
     COLORREF PlayerColor = 0;
     bool Changed = false;
     bool SizeSaved = false;
+    // The player picked a size from the list (the one in force too).
+    bool SizePicked = false;
+    // The stored size is one this screen cannot show; the size in force stands in for it.
+    bool StoredSizeUnusable = false;
     bool UseTablePicture = false;
     bool UsePlayerPicture = false;
     bool UseBackPicture = false;

@@ -1,6 +1,8 @@
 #include "look/UiSizes.h"
 
 #include <gtest/gtest.h>
+#include <span>
+#include <string>
 
 TEST(SizeLetterForWorkArea, TakesTheFirstRowWhoseTestsBothHold)
 {
@@ -17,4 +19,39 @@ TEST(SizeLetterForWorkArea, TakesTheFirstRowWhoseTestsBothHold)
     };
     for (const Case& c : cases)
         EXPECT_EQ(SizeLetterForWorkArea(c.W, c.H), c.Letter) << c.W << "x" << c.H;
+}
+
+// The one table of sizes: the Options dialog lists it in this order, and the fit of a screen is
+// counted along it, so each size must be larger than the one before.
+TEST(UiSizes, EightSizesFromNormalUpEachLargerThanTheOneBefore)
+{
+    const std::span<const TUiSize> sizes = UiSizes();
+    ASSERT_EQ(sizes.size(), 8u);
+    std::string letters, names;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        letters += sizes[i].Letter;
+        names += std::string(sizes[i].Name) + " ";
+        if (i > 0) {
+            EXPECT_GT(sizes[i].ScaleX, sizes[i - 1].ScaleX) << sizes[i].Letter;
+            EXPECT_GT(sizes[i].ScaleY, sizes[i - 1].ScaleY) << sizes[i].Letter;
+            EXPECT_GT(sizes[i].FontHeight, sizes[i - 1].FontHeight) << sizes[i].Letter;
+        }
+    }
+    EXPECT_EQ(letters, "nljhegcs");
+    EXPECT_EQ(names, "Normal Large Jumbo Huge Enormous Gigantic Colossal Super ");
+}
+
+TEST(UiSizes, LettersAndPlacesMapBothWaysAndStrangersAreNormal)
+{
+    for (int position = 0; position < 8; ++position) {
+        const char letter = UiSizeLetterAt(position);
+        EXPECT_EQ(UiSizePosition(letter), position) << letter;
+        EXPECT_EQ(&UiSizeFor(letter), &UiSizes()[position]) << letter;
+    }
+    for (const int outside : {-1, 8, 100})
+        EXPECT_EQ(UiSizeLetterAt(outside), 'n') << outside;
+    for (const char stranger : {'x', 'N', '\0', 'S'}) {
+        EXPECT_EQ(UiSizePosition(stranger), 0) << stranger;
+        EXPECT_EQ(UiSizeFor(stranger).Letter, 'n') << stranger;
+    }
 }

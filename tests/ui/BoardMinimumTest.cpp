@@ -3,6 +3,7 @@
 #include "support/MainWindowFixture.h"
 
 #include "look/UiSizes.h"
+#include "support/TestScreens.h"
 #include "ui/BoardMinimum.h"
 
 #include <QGuiApplication>
@@ -118,9 +119,15 @@ protected:
 TEST_F(BoardMinimum, AtEverySizeTheBoardIsWholeFromTheMinimumOnAndBrokenBelowIt)
 {
     DealFullBoard();
+    // On the ultra-HD screen every size fits, so that each applies as asked.
+    QScreen* uhd = TestScreens::Find({3840, 2160});
+    ASSERT_NE(uhd, nullptr);
+    Window->setScreen(uhd);
+    Window->setGeometry(uhd->geometry());
     for (const char letter : {'n', 'l', 'j', 'h', 'e', 'g', 'c', 's'}) {
         SCOPED_TRACE(std::string("size ") + letter);
         UseSize(letter);
+        ASSERT_EQ(UiSizeLetter, letter);
         const QSize least = MinimumBoardSize(*Context, MeasureBoard(Window->Bar));
         const int w = least.width(), h = least.height();
         // A board at the smallest size, and wider, higher and of other shapes above it.

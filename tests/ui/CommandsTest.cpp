@@ -4,6 +4,7 @@
 #include "look/GrlPix.h"
 #include "look/SysColors.h"
 #include "look/UiSizes.h"
+#include "support/TestScreens.h"
 #include "support/TestSupport.h"
 #include "support/UiGlobalsSnapshot.h"
 #include "ui/AppMain.h"
@@ -44,11 +45,17 @@ protected:
 
 TEST_F(SoundSwitch, ThePictureKeepsItsSizeAfterEveryToggle)
 {
-    // Normal, a large size, and the two sizes whose pictures are scaled from the largest.
+    // On the ultra-HD screen, where every size fits: Normal, a large size, and the two sizes whose
+    // pictures are scaled from the largest.
+    QScreen* uhd = TestScreens::Find({3840, 2160});
+    ASSERT_NE(uhd, nullptr);
+    Window->setScreen(uhd);
+    Window->setGeometry(uhd->geometry());
     for (const char letter : {'n', 'j', 'c', 's'}) {
         SCOPED_TRACE(std::string("size ") + letter);
         Context->RegOptions.SizeLetter = letter;
         const QImage off = ScaledPicture(false);
+        ASSERT_EQ(UiSizeLetter, letter);
         const QImage on = ScaledPicture(true);
         ASSERT_FALSE(on.isNull());
         ASSERT_FALSE(off.isNull());

@@ -5,11 +5,14 @@
 // one) still leaves the size list within reach, and the player steps down from it.
 #include "support/MainWindowFixture.h"
 
+#include "engine/OptionsStore.h"
 #include "kit/KpColorPick.h"
 #include "kit/KpScreenFit.h"
 #include "look/UiSizes.h"
+#include "platform/Registry.h"
 #include "support/TestScreens.h"
 #include "ui/AboutBox.h"
+#include "ui/DialogFit.h"
 #include "ui/GoStopPrompt.h"
 #include "ui/HighHandsDialog.h"
 #include "ui/MessageWindow.h"
@@ -24,6 +27,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -154,7 +158,7 @@ TEST_P(DialogFit, AtEveryOfferedSizeEveryDialogLiesWholeOnTheScreen)
                                   [&](TTovOpts& d) {
                                       std::string listed;
                                       for (int i = 0; i < d.ScaleDrop.count(); ++i) {
-                                          listed += TTovOpts::SizeLetterAt(d.ScaleDrop.GetKey(i));
+                                          listed += UiSizeLetterAt(d.ScaleDrop.GetKey(i));
                                           EXPECT_EQ(d.ScaleDrop.itemText(i).toStdString(),
                                                     UiSizeFor(listed.back()).Name);
                                       }
@@ -172,15 +176,27 @@ INSTANTIATE_TEST_SUITE_P(Screens, DialogFit,
                                            TScreenCase{{1920, 1080}, "nljhe"}),
                          [](const auto& info) { return ScreenName(info.param); });
 
-// On the laptop's screen with Super in force (a size the list no longer offers there, stored on a
-// larger screen or before sizes were checked): the size list is within reach and lists Super
-// after the sizes that fit; Large from it brings the whole dialog onto the screen, and Save keeps it.
-class SizeTrap : public DialogFit {};
+// Super in force on the laptop's screen, applied while the game window stood on the ultra-HD one
+// beside it and then moved over: the size list is within reach and lists Super after the sizes
+// that fit; Large from it brings the whole dialog onto the screen, and Save keeps it.
+class SizeTrap : public DialogFit {
+protected:
+    void UseSuperFromTheLargeScreen()
+    {
+        const QScreen* uhd = TestScreens::Find({3840, 2160});
+        ASSERT_NE(uhd, nullptr);
+        Window->setGeometry(uhd->geometry());
+        UseSize('s');
+        ASSERT_EQ(UiSizeLetter, 's');
+        Window->setGeometry(Screen->geometry());
+        Window->ResizeBoard();
+    }
+};
 
 TEST_P(SizeTrap, TheSizeListStaysWithinReachAndLeadsBackByMouseOrKeyboard)
 {
     // By mouse: Large from the list, then Save.
-    UseSize('s');
+    UseSuperFromTheLargeScreen();
     EXPECT_TRUE(Inspect<TTovOpts>([&] { Window->Options(); },
                                   [&](TTovOpts& d) {
                                       EXPECT_TRUE(Area.contains(OnScreen(d.ScaleDrop)));
@@ -199,7 +215,7 @@ TEST_P(SizeTrap, TheSizeListStaysWithinReachAndLeadsBackByMouseOrKeyboard)
 
     // By keyboard: Tab after the money field reaches the list, Up steps down a size at a time, and
     // Enter saves.
-    UseSize('s');
+    UseSuperFromTheLargeScreen();
     EXPECT_TRUE(Inspect<TTovOpts>([&] { Window->Options(); },
                                   [&](TTovOpts& d) {
                                       QWidget* next = d.MoneyEdit.nextInFocusChain();
@@ -220,6 +236,190 @@ TEST_P(SizeTrap, TheSizeListStaysWithinReachAndLeadsBackByMouseOrKeyboard)
 }
 
 INSTANTIATE_TEST_SUITE_P(Laptop, SizeTrap, ::testing::Values(TScreenCase{{1366, 768}, "nlj"}),
+                         [](const auto& info) { return ScreenName(info.param); });
+
+
+// Super stored on an ultra-HD screen, the game started on a smaller one: the window, its button
+// bar and every dialog use the largest size that fits there, while Super stays stored, through
+// Options saves and restarts, until the player picks a size; on the large screen it comes back.
+class StoredOnALargerScreen : public DialogFit {
+protected:
+    void Store(char letter)
+    {
+        Context->RegOptions.SizeLetter = letter;
+        Context->WriteRegOptions();
+    }
+    // The size letter of the stored block, as the registry holds it.
+    static char InRegistry()
+    {
+        const auto key = RegKey::Open(HKey::CurrentUser, OptionsKeyPath);
+        const std::optional<RegValue> block = key ? key->Query(RegOptionsValue) : std::nullopt;
+        return block && block->Data.size() == RegOptionsSize ? static_cast<char>(block->Data[5]) : '?';
+    }
+    void MoveTo(QSize size)
+    {
+        const QScreen* screen = TestScreens::Find(size);
+        ASSERT_NE(screen, nullptr);
+        Window->setGeometry(screen->geometry());
+        Window->ResizeBoard();
+    }
+    // The largest size the Options dialog offers on this screen.
+    static char Fitting() { return GetParam().Offered[std::strlen(GetParam().Offered) - 1]; }
+};
+
+TEST_P(StoredOnALargerScreen, TheWindowItsBarAndEveryDialogUseTheLargestSizeThatFits)
+{
+    Store('s');
+    Window->ApplyScale(true);
+    const TUiSize& fitting = UiSizeFor(Fitting());
+    EXPECT_EQ(UiSizeLetter, fitting.Letter);
+    EXPECT_EQ(UiScaleX, fitting.ScaleX);
+    EXPECT_EQ(UiScaleY, fitting.ScaleY);
+    EXPECT_EQ(UiFontHeight, fitting.FontHeight);
+    EXPECT_EQ(Context->RegOptions.SizeLetter, 's');
+    EXPECT_EQ(Window->CursorWidth, fitting.Letter == 'j' ? 48 : 64);
+
+    // Every button of the bar within the window's height. (Across, the kit's rounding may take the
+    // right-hand buttons a pixel past the bar's edge at some sizes.)
+    Window->Layout();
+    EXPECT_EQ(Window->Bar.Width, KpScale(WTovCnt::NormalWidth, fitting.ScaleX));
+    for (const KpButton* button : Window->Bar.findChildren<KpButton*>()) {
+        const QRect at(button->mapTo(Window.get(), QPoint()), button->size());
+        EXPECT_TRUE(at.top() >= 0 && at.bottom() < Window->height() && at.left() < Window->width())
+            << button->text().toStdString() << " at " << at.x() << "," << at.y() << " " << at.width()
+            << "x" << at.height();
+    }
+
+    // Every dialog at that size, whole on the screen.
+    ExpectEveryDialogWithin();
+    const auto sized = [](const char* name, QSize size, QSize wanted) {
+        EXPECT_EQ(size, wanted) << name;
+    };
+    EXPECT_TRUE(Inspect<TTovOpts>([&] { Window->Options(); }, [&](TTovOpts& d) {
+        sized("Options", d.size(), TTovOpts::SizeAt(fitting.ScaleX, fitting.ScaleY));
+    }));
+    EXPECT_TRUE(Inspect<TTovTheme>([&] { Window->Themes(); }, [&](TTovTheme& d) {
+        sized("Themes", d.size(), TTovTheme::SizeAt(*Context, fitting.Letter));
+    }));
+    EXPECT_TRUE(Inspect<TTovAbout>([&] { Window->About(); }, [&](TTovAbout& d) {
+        sized("About", d.size(), TTovAbout::SizeAt(fitting.ScaleX, fitting.ScaleY));
+    }));
+    EXPECT_TRUE(Inspect<THighHands>([&] { Window->HighHands(); }, [&](THighHands& d) {
+        sized("High Hands", d.size(), THighHands::SizeAt(fitting.ScaleX, fitting.ScaleY, false));
+    }));
+    TWindowPrompts prompts(Window.get());
+    TGamePlayer human(Context, 1, 100);
+    human.Points = 5;
+    EXPECT_TRUE(Inspect<TGoStop>([&] { prompts.AskGoStop(*Context, human, true); }, [&](TGoStop& d) {
+        sized("GO/STOP", d.size(), TGoStop::SizeAt(fitting.ScaleX, fitting.ScaleY));
+    }));
+    TGameEngine engine(Context);
+    engine.TableRect = {0, 0, Context->BoardWidth - Window->Bar.Width, Context->BoardHeight / 8};
+    EXPECT_TRUE(Inspect<TGameMsg>([&] { prompts.ShowMessage(engine, "1~2", 0); }, [&](TGameMsg& d) {
+        sized("message", d.size(), TGameMsg::SizeAt(fitting.FontHeight, 2));
+    }));
+    EXPECT_EQ(Context->RegOptions.SizeLetter, 's');
+    EXPECT_EQ(InRegistry(), 's');
+}
+
+TEST_P(StoredOnALargerScreen, TheStoredSizeOutlivesSavesAndRestartsAndComesBackOnTheLargeScreen)
+{
+    Store('s');
+    Window->ApplyScale(true);
+    // The list shows the size in use among the sizes that fit; a save of other settings, and one
+    // of nothing, keeps Super stored.
+    for (const bool rename : {true, false}) {
+        SCOPED_TRACE(rename ? "a name changed" : "nothing changed");
+        EXPECT_TRUE(Inspect<TTovOpts>([&] { Window->Options(); }, [&](TTovOpts& d) {
+            std::string listed;
+            for (int i = 0; i < d.ScaleDrop.count(); ++i)
+                listed += UiSizeLetterAt(d.ScaleDrop.GetKey(i));
+            EXPECT_EQ(listed, GetParam().Offered);
+            EXPECT_EQ(d.ScaleDrop.currentText().toStdString(), UiSizeFor(Fitting()).Name);
+            if (rename) {
+                d.NameEdits[1].setText("Ann");
+                d.MarkChanged();
+            }
+            d.SaveButton.click();
+        }));
+        EXPECT_EQ(Context->RegOptions.SizeLetter, 's');
+        EXPECT_EQ(InRegistry(), 's');
+        EXPECT_EQ(UiSizeLetter, Fitting());
+    }
+    EXPECT_EQ(Context->PlayerNames[1], "Ann");
+
+    // A restart reads Super and starts at what fits the first screen; on this screen the same
+    // size as before, and on the ultra-HD screen Super itself.
+    OpenWindow();
+    EXPECT_EQ(Context->RegOptions.SizeLetter, 's');
+    EXPECT_NE(UiSizeLetter, 's');
+    MoveTo(GetParam().Screen);
+    Window->ApplyScale(true);
+    EXPECT_EQ(UiSizeLetter, Fitting());
+    MoveTo({3840, 2160});
+    Window->ApplyScale(true);
+    EXPECT_EQ(UiSizeLetter, 's');
+    EXPECT_EQ(Window->Bar.Width, KpScale(WTovCnt::NormalWidth, UiSizeFor('s').ScaleX));
+    EXPECT_EQ(InRegistry(), 's');
+}
+
+TEST_P(StoredOnALargerScreen, PickingASizeStoresItTheOneInUseToo)
+{
+    // The size shown, picked again and saved with Enter.
+    Store('s');
+    Window->ApplyScale(true);
+    EXPECT_TRUE(Inspect<TTovOpts>([&] { Window->Options(); }, [&](TTovOpts& d) {
+        const int shown = d.ScaleDrop.currentIndex();
+        emit d.ScaleDrop.activated(shown);
+        EXPECT_TRUE(d.Changed);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QCoreApplication::sendEvent(&d, &enter);
+    }));
+    EXPECT_EQ(Context->RegOptions.SizeLetter, Fitting());
+    EXPECT_EQ(InRegistry(), Fitting());
+    EXPECT_EQ(UiSizeLetter, Fitting());
+
+    // Another size, picked and saved.
+    Store('s');
+    Window->ApplyScale(true);
+    EXPECT_TRUE(Inspect<TTovOpts>([&] { Window->Options(); }, [&](TTovOpts& d) {
+        const int large = d.ScaleDrop.findText("Large");
+        d.ScaleDrop.setCurrentIndex(large);
+        emit d.ScaleDrop.activated(large);
+        d.SaveButton.click();
+    }));
+    EXPECT_EQ(Context->RegOptions.SizeLetter, 'l');
+    EXPECT_EQ(InRegistry(), 'l');
+    EXPECT_EQ(UiSizeLetter, 'l');
+
+    // Picked, and then cancelled: nothing is stored.
+    Store('s');
+    Window->ApplyScale(true);
+    EXPECT_TRUE(Inspect<TTovOpts>([&] { Window->Options(); }, [&](TTovOpts& d) {
+        emit d.ScaleDrop.activated(d.ScaleDrop.currentIndex());
+        d.CancelButton.click();
+    }));
+    EXPECT_EQ(Context->RegOptions.SizeLetter, 's');
+    EXPECT_EQ(InRegistry(), 's');
+    EXPECT_EQ(UiSizeLetter, Fitting());
+}
+
+TEST_P(StoredOnALargerScreen, AStoredSizeThatFitsIsKeptOneThatDoesNotStepsDownToTheLargestThatFits)
+{
+    const std::string offered = GetParam().Offered;
+    for (const TUiSize& size : UiSizes()) {
+        const bool fits = offered.find(size.Letter) != std::string::npos;
+        EXPECT_EQ(FittingSizeLetter(*Context, size.Letter, Area), fits ? size.Letter : Fitting()) << size.Letter;
+    }
+    // A letter that is none of the eight shows as Normal and stays as it is; a screen that cannot
+    // be measured keeps the stored size.
+    EXPECT_EQ(FittingSizeLetter(*Context, 'x', Area), 'x');
+    EXPECT_EQ(FittingSizeLetter(*Context, 's', QRect()), 's');
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, StoredOnALargerScreen,
+                         ::testing::Values(TScreenCase{{1366, 768}, "nlj"},
+                                           TScreenCase{{1920, 1080}, "nljhe"}),
                          [](const auto& info) { return ScreenName(info.param); });
 
 }   // namespace

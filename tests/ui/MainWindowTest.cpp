@@ -9,6 +9,7 @@
 #include "look/UiGlobals.h"
 #include "platform/Registry.h"
 #include "support/PixelProbe.h"
+#include "support/TestScreens.h"
 #include "support/UiGlobalsSnapshot.h"
 
 #include <QMenuBar>
@@ -172,6 +173,11 @@ TEST_F(Layout, TheMenuBarKeepsTheStandardFontAtEveryInterfaceSize)
     Context->RegOptions.SizeLetter = 'h';
     Context->WriteRegOptions();
     OpenWindow();
+    // On a desktop's screen, where Huge fits.
+    const QScreen* desktop = TestScreens::Find({1920, 1080});
+    ASSERT_NE(desktop, nullptr);
+    Window->setGeometry(desktop->geometry());
+    Window->ApplyScale(true);
     ASSERT_EQ(UiSizeLetter, 'h');
     Window->ToggleFullScreen();   // framed, with the menu bar
     ASSERT_NE(Window->Menu, nullptr);
