@@ -134,6 +134,26 @@ protected:
 
     static QRect Area() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
+    // One dialog kind at every interface size (a test each, so that each stays well within the
+    // watchdog's period on a busy machine).
+    void ExpectWholeAtEverySize(char kind)
+    {
+        for (const int pixels : FontSizes) {
+            SCOPED_TRACE(std::string("dialog ") + kind + ", font " + std::to_string(pixels));
+            const TLook look = Show(kind, pixels);
+            EXPECT_TRUE(Area().contains(look.Frame));
+            // Over the middle of the window that opened it, which has room all round.
+            EXPECT_LE((look.Centre - Owner.frameGeometry().center()).manhattanLength(), 2);
+            EXPECT_FALSE(look.Squeezed);
+            EXPECT_EQ(look.Outside.join(", ").toStdString(), "");
+            EXPECT_EQ(look.CutColumns.join(", ").toStdString(), "");
+            EXPECT_LE(look.Unfilled, 0);
+            EXPECT_TRUE(look.Hidden <= 0 || look.Widest) << look.Hidden << " pixels of columns hidden";
+            EXPECT_FALSE(look.SideBarCut);
+            EXPECT_EQ(look.Clipped.join(", ").toStdString(), "");
+        }
+    }
+
     // Runs the dialog of `kind` ('o' open-image, 's' save-image, 'f' folder chooser) at the font
     // size, as the program applies an interface size, and looks at it once its folder is listed.
     TLook Show(char kind, int pixels, const QString& item = QString())
@@ -189,24 +209,19 @@ protected:
 
 }   // namespace
 
-TEST_F(FileDialogFit, WholeOnTheScreenWithTheirColumnsAtEveryInterfaceSize)
+TEST_F(FileDialogFit, OpenImageWholeOnTheScreenWithItsColumnsAtEveryInterfaceSize)
 {
-    for (const char kind : {'o', 's', 'f'}) {
-        for (const int pixels : FontSizes) {
-            SCOPED_TRACE(std::string("dialog ") + kind + ", font " + std::to_string(pixels));
-            const TLook look = Show(kind, pixels);
-            EXPECT_TRUE(Area().contains(look.Frame));
-            // Over the middle of the window that opened it, which has room all round.
-            EXPECT_LE((look.Centre - Owner.frameGeometry().center()).manhattanLength(), 2);
-            EXPECT_FALSE(look.Squeezed);
-            EXPECT_EQ(look.Outside.join(", ").toStdString(), "");
-            EXPECT_EQ(look.CutColumns.join(", ").toStdString(), "");
-            EXPECT_LE(look.Unfilled, 0);
-            EXPECT_TRUE(look.Hidden <= 0 || look.Widest) << look.Hidden << " pixels of columns hidden";
-            EXPECT_FALSE(look.SideBarCut);
-            EXPECT_EQ(look.Clipped.join(", ").toStdString(), "");
-        }
-    }
+    ExpectWholeAtEverySize('o');
+}
+
+TEST_F(FileDialogFit, SaveImageWholeOnTheScreenWithItsColumnsAtEveryInterfaceSize)
+{
+    ExpectWholeAtEverySize('s');
+}
+
+TEST_F(FileDialogFit, FolderChooserWholeOnTheScreenWithItsColumnsAtEveryInterfaceSize)
+{
+    ExpectWholeAtEverySize('f');
 }
 
 TEST_F(FileDialogFit, ALongNameWidensTheDialogWithinTheScreenRatherThanHidingAColumn)
