@@ -93,6 +93,21 @@ struct TControlCase {
     std::function<QWidget*(QWidget& parent)> Make;
 };
 
+// A name edit as the dialogs make one: on the panel's background, or on its own paper.
+KpEditTx* TextEdit(QWidget& parent, const QFont& font, bool paper)
+{
+    auto* e = new KpEditTx(&parent);
+    e->setText("Paul");
+    e->setFont(font);
+    if (paper) {
+        e->Style.Text = RGB(0, 0, 0);
+        e->SetStyle(e->Style);
+        e->SetNoBackground(false);
+    }
+    e->setGeometry(10, 10, 100, 21);
+    return e;
+}
+
 TEST_F(Focus, EveryKitControlThatTakesTheFocusShowsIt)
 {
     const QFont font = ToQFont(UiFont);
@@ -107,25 +122,8 @@ TEST_F(Focus, EveryKitControlThatTakesTheFocusShowsIt)
              b->setFocusPolicy(Qt::StrongFocus);
              return b;
          }},
-        {"text edit without a background",
-         [&](QWidget& parent) {
-             auto* e = new KpEditTx(&parent);
-             e->setText("Paul");
-             e->setFont(font);
-             e->setGeometry(10, 10, 100, 21);
-             return e;
-         }},
-        {"text edit with its paper",
-         [&](QWidget& parent) {
-             auto* e = new KpEditTx(&parent);
-             e->setText("Paul");
-             e->setFont(font);
-             e->Style.Text = RGB(0, 0, 0);
-             e->SetStyle(e->Style);
-             e->SetNoBackground(false);
-             e->setGeometry(10, 10, 100, 21);
-             return e;
-         }},
+        {"text edit without a background", [&](QWidget& parent) { return TextEdit(parent, font, false); }},
+        {"text edit with its paper", [&](QWidget& parent) { return TextEdit(parent, font, true); }},
         {"number edit",
          [&](QWidget& parent) {
              auto* n = new KpEditNo(&parent);
