@@ -123,9 +123,14 @@ QRect BesideOther(QSize size, int leastWidth, const QMargins& frame, const QRect
         const int x = other.x() + (other.width() - size.width()) / 2;
         const int y = below >= size.height() ? otherBottom + frame.top() : other.y() - frame.bottom() - size.height();
         placed = QRect(QPoint(x, y), size);
-    } else {
+    } else if (std::max(left, right) >= leastWidth) {
         const bool onRight = right >= left;
-        placed = onSide(onRight, std::max(leastWidth, onRight ? right : left));
+        placed = onSide(onRight, onRight ? right : left);
+    } else {
+        // It must cover some of the other: its left edge rather than its right, where dialogs keep
+        // their buttons, unless the right has clearly more room.
+        const bool onRight = right > left + leastWidth / 4;
+        placed = onSide(onRight, leastWidth);
     }
     return MovedInside(placed, frame, area);
 }

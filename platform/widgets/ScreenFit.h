@@ -29,8 +29,10 @@ QRect MovedInside(const QRect& client, const QMargins& frame, const QRect& area)
 // The client rectangle of a window of `size` (with `frame` around it) beside `other` (a window's
 // frame rectangle) in `area`: right of it where there is room, else left of it, else below it,
 // else above it, its top (its left, below or above) in line with the other's. Where no side has
-// room for the whole window, it becomes narrower to fit on the wider side, down to `leastWidth`,
-// and covers of `other` only what it must beyond that. The result lies inside the area.
+// room for the whole window, it becomes narrower to fit on the wider side, down to `leastWidth`;
+// narrower still would not do, so then it covers of `other` what it must, on its left edge unless
+// the right has clearly more room (dialogs keep their buttons on the right). The result lies
+// inside the area.
 QRect BesideOther(QSize size, int leastWidth, const QMargins& frame, const QRect& other, const QRect& area);
 
 // The frame around the window: none for a frameless one, the window manager's once it is known,

@@ -60,6 +60,8 @@ TEST(ScreenFit, AWindowBesideAnotherTakesTheSideWithRoom)
         {"narrower on the left", {380, 100, 647, 500}, {8, 140, 380 - 16, 560}},
         // Not even the narrowest fits: it covers of the other only what it must.
         {"over the other's edge", {200, 100, 1000, 500}, {8, 140, 280, 560}},
+        {"over its left edge rather than its right", {160, 100, 1000, 500}, {8, 140, 280, 560}},
+        {"over its right edge with clearly more room there", {100, 100, 1000, 500}, {1366 - 8 - 280, 140, 280, 560}},
         {"below it", {0, 0, 1366, 150}, {(1366 - 720) / 2, 190, 720, 560}},
     };
     for (const Case& c : cases)
