@@ -158,6 +158,9 @@ void KpButton::paintEvent(QPaintEvent*)
         p.drawText(QRect(x + shift, shift, textWidth, height()),
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
     }
+    // Buttons take no focus unless their window gives it to them; then it shows.
+    if (hasFocus())
+        KpPaintFocusRect(p, rect().adjusted(3, 3, -3, -3), used.TextColors[state]);
 
     if (PopImage) {
         // The pop picture of the current size; the image list carries none, so this draws nothing.

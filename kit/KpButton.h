@@ -1,7 +1,7 @@
 #pragma once
-// The kit's push button: paints its own face from its look (KpButtonStyle), never takes the
-// keyboard focus and never becomes a default button; a dialog's own key handler decides what
-// Enter does.
+// The kit's push button: paints its own face from its look (KpButtonStyle), takes no keyboard
+// focus unless its window gives it (then a focus rectangle shows it) and never becomes a default
+// button; a dialog's own key handler decides what Enter does.
 #include "kit/KpButtonStyle.h"
 #include "kit/KpGeometry.h"
 

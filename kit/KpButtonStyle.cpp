@@ -133,3 +133,16 @@ void KpPaintFace(QPainter& p, const QRect& r, const KpFace& face)
         break;
     }
 }
+
+void KpPaintFocusRect(QPainter& p, const QRect& r, COLORREF ink)
+{
+    if (r.width() < 2 || r.height() < 2)
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(ToQColor(ink), 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    // A 1-pixel outline is drawn one pixel right of and below its QRect.
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.restore();
+}

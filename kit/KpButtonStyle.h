@@ -41,3 +41,7 @@ struct KpButtonStyle {
 KpFace KpTransFace();
 
 void KpPaintFace(QPainter& p, const QRect& r, const KpFace& face);
+
+// The framework's focus rectangle: a dotted outline just inside r (both edges of r exclusive), in
+// the ink of what it surrounds.
+void KpPaintFocusRect(QPainter& p, const QRect& r, COLORREF ink);

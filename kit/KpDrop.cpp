@@ -147,6 +147,10 @@ void KpDrop::PaintFace(QPainter& p) const
         p.fillRect(face, ToQColor(paper));
         KpDisplay::PaintStd(p, face.adjusted(3, 0, 0, 0), value, ink, paper, font());
     }
+    // A face in its own colours looks the same with the focus and without: the focus rectangle
+    // shows where the keyboard is.
+    if (hasFocus())
+        KpPaintFocusRect(p, face.adjusted(1, 1, -1, -1), valueDisplay ? valueDisplay->InkFor(ink, style) : ink);
 
     KpPaintFace(p, button, KpFace::Solid(SColorFace(), KpEdge::Raised));
     // A small downward triangle, centred in the button.

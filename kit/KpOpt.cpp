@@ -162,15 +162,8 @@ void KpOpt::paintEvent(QPaintEvent*)
     p.setPen(ToQColor(isEnabled() ? TextColor : SColorDisabled()));
     p.drawText(QRect(iw + 4, ty, std::max(0, width() - iw - 4), ts.height()), Qt::AlignLeft | Qt::AlignTop,
                label);
-    if (hasFocus()) {
-        // Right and bottom edges are exclusive; a 1-pixel outline is drawn one pixel right of and
-        // below its QRect, hence the width and height less one.
-        const QRect focus(iw + 2, ty - 1, ts.width() + 3 - 1, ts.height() + 2 - 1);
-        p.setClipRect(rect());
-        p.setPen(QPen(ToQColor(SColorText()), 1, Qt::DotLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(focus);
-    }
+    if (hasFocus())
+        KpPaintFocusRect(p, QRect(iw + 2, ty - 1, ts.width() + 3, ts.height() + 2), SColorText());
 }
 
 // The whole control toggles, label included.

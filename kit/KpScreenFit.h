@@ -1,38 +1,25 @@
 #pragma once
-// Keeping windows within reach. Every dialog stands where its own rule puts it (over the board,
-// or centred over the window that opened it) and is then moved into the part of its screen that
-// windows may use, with room for the frame a window manager draws around it. A window too large
-// for that area keeps its top-left corner in it: its title bar and first controls stay reachable.
-#include <QMargins>
-#include <QRect>
-#include <QSize>
+// The kit's names for the platform's rule that keeps windows within reach
+// (platform/widgets/ScreenFit.h): the dialogs of the kit and of the game follow the same rule as
+// the platform's own windows.
+#include "platform/widgets/ScreenFit.h"
 
-class QWidget;
+inline constexpr QMargins KpFrameReserve = FrameReserve;
 
-// Room kept for a window manager's frame while a window's own is not known: a title bar above and
-// a border around (generous for the common desktops; a frame found later is used instead).
-inline constexpr QMargins KpFrameReserve{8, 40, 8, 8};
+inline QRect KpWorkArea(const QWidget& window) { return WorkAreaOf(window); }
 
-// The available area (the screen less its panels) of the screen that the window belongs to (a
-// dialog, that of the window that opened it; another window, its own); the primary screen's when
-// there is none.
-QRect KpWorkArea(const QWidget& window);
+inline bool KpFitsArea(QSize size, const QRect& area, const QMargins& frame = KpFrameReserve)
+{
+    return FitsArea(size, area, frame);
+}
 
-// Whether a window with a client area of `size` and a frame of `frame` fits in `area`.
-bool KpFitsArea(QSize size, const QRect& area, const QMargins& frame = KpFrameReserve);
+inline QRect KpMovedInside(const QRect& client, const QMargins& frame, const QRect& area)
+{
+    return MovedInside(client, frame, area);
+}
 
-// The client rectangle moved as little as possible so that it and its frame lie inside `area`;
-// too wide (too high), it lies with its frame at the area's left (top) edge.
-QRect KpMovedInside(const QRect& client, const QMargins& frame, const QRect& area);
+inline QMargins KpFrameOf(const QWidget& window) { return FrameOf(window); }
 
-// The frame around the window: none for a frameless one, the window manager's once it is known,
-// else the reserve.
-QMargins KpFrameOf(const QWidget& window);
+inline void KpPlaceOnScreen(QWidget& window, const QRect& wanted) { PlaceOnScreen(window, wanted); }
 
-// Places the window's client area at `wanted` (global coordinates), moved inside the work area of
-// its screen.
-void KpPlaceOnScreen(QWidget& window, const QRect& wanted);
-
-// Keeps the window on its screen whenever it is shown: where it was placed, or centred over the
-// window it belongs to when nobody placed it, then moved inside.
-void KpKeepOnScreen(QWidget& window);
+inline void KpKeepOnScreen(QWidget& window) { KeepOnScreen(window); }

@@ -93,6 +93,8 @@ QWidget* TOpImgDlg::MakePanel(const QWidget& dialog)
     ShowPreviewBox = new TCellCheck("Show Preview", panel);
     ShowPreviewBox->setGeometry(u.Units(143, 76, 62, 10));
     QObject::connect(ShowPreviewBox, &QCheckBox::clicked, panel, [this] { Command(IdShowPreview); });
+    // The units are those of a narrower font than the box's: it is widened to what its text needs.
+    FitTextsAcross(*panel, dialog);
 
     Panel = panel;
     return panel;

@@ -1,9 +1,9 @@
 #include "imgutil/dialogs/PanelControls.h"
 
+#include "platform/widgets/ScreenFit.h"
+
 #include <QComboBox>
 #include <QFontInfo>
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 
 namespace GrlImgUt {
@@ -30,11 +30,7 @@ bool FitsIn(QSize size, QSize room) { return size.width() <= room.width() && siz
 
 }   // namespace
 
-QRect ScreenArea(const QWidget& dialog)
-{
-    const QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
-}
+QRect ScreenArea(const QWidget& dialog) { return WorkAreaOf(dialog); }
 
 TPanelUnits PanelUnitsFor(const QWidget& dialog, int width, int height)
 {

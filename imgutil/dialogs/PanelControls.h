@@ -40,7 +40,8 @@ QWidget* NewPanel(const TPanelUnits& units, int width, int height);
 // and borders.
 inline constexpr QSize FrameAllowance{32, 64};
 
-// The available area of the screen that dialog shows on; empty without a screen.
+// The available area of the screen that dialog shows on (that of the window that opened it);
+// empty without a screen.
 QRect ScreenArea(const QWidget& dialog);
 
 // Gives dialog its first size: `normal` at the panels' own font size, larger in proportion to a

@@ -1,9 +1,12 @@
 #include "platform/widgets/HelpWindow.h"
 
 #include "platform/Paths.h"
+#include "platform/widgets/ScreenFit.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -14,6 +17,83 @@ namespace {
 const char* const HelpRoot = ":/help/";
 const char* const ContentsPage = "contents.html";
 const char* const ModalTieName = "modalTie";
+
+// The window's size where the screen has room, and the narrowest it becomes to stand beside the
+// dialog that asked for it rather than over it.
+constexpr QSize HelpSize{720, 560};
+constexpr int HelpLeastWidth = 280;
+
+// Escape closes the help, as it closes every dialog, and so does the desktop's close key
+// (Ctrl+W): without a window manager there is no close box.
+class THelpBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+    // The dialog the window was last placed beside; none when it was placed for no dialog.
+    QPointer<const QWidget> PlacedBeside;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // Ahead of any shortcut of the windows behind.
+        if (event->type() == QEvent::ShortcutOverride && IsCloseKey(*static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+        return QTextBrowser::event(event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (IsCloseKey(*event)) {
+            event->accept();
+            close();
+            return;
+        }
+        QTextBrowser::keyPressEvent(event);
+    }
+
+private:
+    static bool IsCloseKey(const QKeyEvent& key)
+    {
+        return (key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier)
+            || key.matches(QKeySequence::Close);
+    }
+};
+
+// The frame rectangle of a window as it stands.
+QRect FrameRect(const QWidget& window)
+{
+    const QMargins frame = FrameOf(window);
+    return window.geometry().marginsAdded(window.isVisible() ? frame : QMargins());
+}
+
+// Places the help beside the dialog that asked for it (the modal window in front), where the
+// screen has room; asked for from no dialog, in the middle of the screen. A window already open
+// stays where it is (the player may have put it there) unless another dialog asks now and it
+// covers that one.
+void PlaceHelp(THelpBrowser& help, bool isNew)
+{
+    const QWidget* asking = QApplication::activeModalWidget();
+    if (asking == &help || (asking && !asking->isVisible()))
+        asking = nullptr;
+    if (!isNew && (!asking || asking == help.PlacedBeside || !FrameRect(help).intersects(FrameRect(*asking))))
+        return;
+    const QRect area = WorkAreaOf(asking ? *asking : help);
+    if (area.isEmpty())
+        return;
+    const QMargins frame = FrameOf(help);
+    QRect wanted;
+    if (asking)
+        wanted = BesideOther(HelpSize, HelpLeastWidth, frame, FrameRect(*asking), area);
+    else {
+        wanted = QRect(QPoint(), HelpSize.boundedTo(area.size().shrunkBy(frame)));
+        wanted.moveCenter(area.center());
+    }
+    // Inside the area already, which may be another screen's than the one the window was made on.
+    help.setGeometry(wanted);
+    help.PlacedBeside = asking;
+}
 
 // The window that a top-level widget belongs to: its owner's, or none.
 QWindow* OwnerWindow(const QWidget& window)
@@ -94,14 +174,18 @@ std::string HelpPageFor(const std::string& topic)
 
 void ShowHelpPage(QPointer<QTextBrowser>& window, const std::string& topic, QWidget* owner)
 {
-    if (window.isNull()) {
-        auto* browser = new QTextBrowser(owner);
+    const bool isNew = window.isNull();
+    if (isNew) {
+        auto* browser = new THelpBrowser(owner);
         browser->setWindowFlag(Qt::Window);
         browser->setAttribute(Qt::WA_DeleteOnClose);
         browser->setWindowTitle("Tovak Help");
-        browser->resize(720, 560);
+        browser->resize(HelpSize);
+        KeepOnScreen(*browser);
         window = browser;
     }
+    if (auto* browser = dynamic_cast<THelpBrowser*>(window.data()))
+        PlaceHelp(*browser, isNew);
     window->setSource(QUrl(QString("qrc") + HelpRoot + QString::fromStdString(HelpPageFor(topic))));
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();

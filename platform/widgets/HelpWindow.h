@@ -14,7 +14,9 @@ std::string HelpPageFor(const std::string& topic);
 
 // Shows the page for `topic` in the window `window` points at, when one is open, and brings that
 // window to the front; otherwise opens a new one there. A new window is owned by `owner` when one
-// is given, else it stands alone.
+// is given, else it stands alone. It opens beside the dialog that runs modally, if one does, else
+// in the middle of the screen; an open window that covers another dialog that asks moves beside
+// that one. Escape closes it.
 void ShowHelpPage(QPointer<QTextBrowser>& window, const std::string& topic, QWidget* owner = nullptr);
 
 // Lets the help window take input while `modal` runs modally (a modal run blocks every window that

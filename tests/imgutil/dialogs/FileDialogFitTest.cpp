@@ -1,13 +1,16 @@
 // The picture dialogs and the folder chooser at every interface size, on the test's screen (the
 // headless platform's, smaller than any the game is played on): whole on the screen with every
-// control inside them, centred over the window that opened them, and their list's columns and
-// side bar as wide as the texts they show, the columns filling the list. A list that has not
-// caught up yet is waited for (with the watchdog's bound).
+// control inside them and every text of their panels whole, centred over the window that opened
+// them, and their list's columns and side bar as wide as the texts they show, the columns filling
+// the list; columns wider than the list widen the dialog within the screen before any of them goes
+// behind a scroll bar. A list that has not caught up yet is waited for (with the watchdog's bound).
 #include "imgutil/dialogs/FolderChooser.h"
 #include "imgutil/dialogs/OpenImageDialog.h"
+#include "imgutil/dialogs/PanelControls.h"
 #include "imgutil/dialogs/SaveImageDialog.h"
 #include "support/DialogDriver.h"
 #include "support/ImageDialogFixture.h"
+#include "support/TestScreens.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,6 +23,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
@@ -39,6 +43,9 @@ struct TLook {
     QStringList Outside;      // controls not whole inside the dialog
     QStringList CutColumns;   // list columns narrower than what they show
     int Unfilled = 0;         // list width that no column takes
+    int Hidden = 0;           // column width beyond the list's, behind its scroll bar
+    bool Widest = false;      // as wide as its screen lets it be
+    QStringList Clipped;      // texts of the panel that do not show whole
     bool SideBarCut = false;
 };
 
@@ -89,14 +96,20 @@ TLook Look(QFileDialog& d, const QWidget* panel)
                                        .arg(needed);
         }
         look.Unfilled = tree->viewport()->width() - total;
+        look.Hidden = -look.Unfilled;
     }
+    look.Widest = d.width() >= GrlImgUt::ScreenArea(d).width() - GrlImgUt::FrameAllowance.width();
+    if (panel)
+        look.Clipped = ClippedTexts(*panel);
     // The side bar shares its room with the list: it takes at most half.
     auto* side = d.findChild<QListView*>("sidebar");
     auto* tree = d.findChild<QTreeView*>("treeView");
     if (side && tree) {
         const int half = (side->width() + tree->width()) / 2;
-        look.SideBarCut =
-            side->viewport()->width() < std::min(side->sizeHintForColumn(0), half - 2 * side->frameWidth());
+        // Where it takes its half, a scroll bar of its own may take part of that.
+        const QScrollBar* bar = side->verticalScrollBar();
+        const int most = half - 2 * side->frameWidth() - (bar->isVisible() ? bar->width() : 0);
+        look.SideBarCut = side->viewport()->width() < std::min(side->sizeHintForColumn(0), most);
     }
     return look;
 }
@@ -121,9 +134,29 @@ protected:
 
     static QRect Area() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
+    // One dialog kind at every interface size (a test each, so that each stays well within the
+    // watchdog's period on a busy machine).
+    void ExpectWholeAtEverySize(char kind)
+    {
+        for (const int pixels : FontSizes) {
+            SCOPED_TRACE(std::string("dialog ") + kind + ", font " + std::to_string(pixels));
+            const TLook look = Show(kind, pixels);
+            EXPECT_TRUE(Area().contains(look.Frame));
+            // Over the middle of the window that opened it, which has room all round.
+            EXPECT_LE((look.Centre - Owner.frameGeometry().center()).manhattanLength(), 2);
+            EXPECT_FALSE(look.Squeezed);
+            EXPECT_EQ(look.Outside.join(", ").toStdString(), "");
+            EXPECT_EQ(look.CutColumns.join(", ").toStdString(), "");
+            EXPECT_LE(look.Unfilled, 0);
+            EXPECT_TRUE(look.Hidden <= 0 || look.Widest) << look.Hidden << " pixels of columns hidden";
+            EXPECT_FALSE(look.SideBarCut);
+            EXPECT_EQ(look.Clipped.join(", ").toStdString(), "");
+        }
+    }
+
     // Runs the dialog of `kind` ('o' open-image, 's' save-image, 'f' folder chooser) at the font
     // size, as the program applies an interface size, and looks at it once its folder is listed.
-    TLook Show(char kind, int pixels)
+    TLook Show(char kind, int pixels, const QString& item = QString())
     {
         QFont font = Original;
         font.setPixelSize(pixels);
@@ -132,7 +165,7 @@ protected:
         std::string path;
         if (kind == 'o') {
             GrlImgUt::TOpImgDlg dlg(&Owner, Settings.get());
-            return Look(dlg, "garden.png",
+            return Look(dlg, item.isEmpty() ? "garden.png" : item,
                         [&] { dlg.Execute(path, "Select Image File", folder, 'i', false); });
         }
         if (kind == 's') {
@@ -143,10 +176,11 @@ protected:
         GrlImgUt::TSelDirDlg dlg(&Owner, Settings.get());
         bool subfolders = false;
         path = folder;
-        return Look(dlg, "2024", [&] { dlg.Execute(path, "Select Directory", true, &subfolders); });
+        return Look(dlg, item.isEmpty() ? "2024" : item,
+                    [&] { dlg.Execute(path, "Select Directory", true, &subfolders); });
     }
 
-    template <class D> static TLook Look(const D& dlg, const QString& item, const std::function<void()>& run)
+    template <class D> TLook Look(const D& dlg, const QString& item, const std::function<void()>& run)
     {
         TLook look;
         WhenShown<QFileDialog>([&](QFileDialog& d) {
@@ -156,9 +190,12 @@ protected:
             // The list's columns follow what it lists.
             WaitFor([&] {
                 const TLook now = ::Look(d, panel);
-                return now.CutColumns.isEmpty() && now.Unfilled <= 0 && !now.SideBarCut;
+                return now.CutColumns.isEmpty() && now.Unfilled <= 0 && !now.SideBarCut
+                    && (now.Hidden <= 0 || now.Widest);
             });
             look = ::Look(d, panel);
+            // The chosen folder's own line may be cut.
+            look.Clipped.removeIf([this](const QString& text) { return text.startsWith(Dir); });
             Press(d, false);
         });
         run();
@@ -172,27 +209,49 @@ protected:
 
 }   // namespace
 
-TEST_F(FileDialogFit, WholeOnTheScreenWithTheirColumnsAtEveryInterfaceSize)
+TEST_F(FileDialogFit, OpenImageWholeOnTheScreenWithItsColumnsAtEveryInterfaceSize)
 {
-    for (const char kind : {'o', 's', 'f'}) {
-        for (const int pixels : FontSizes) {
+    ExpectWholeAtEverySize('o');
+}
+
+TEST_F(FileDialogFit, SaveImageWholeOnTheScreenWithItsColumnsAtEveryInterfaceSize)
+{
+    ExpectWholeAtEverySize('s');
+}
+
+TEST_F(FileDialogFit, FolderChooserWholeOnTheScreenWithItsColumnsAtEveryInterfaceSize)
+{
+    ExpectWholeAtEverySize('f');
+}
+
+TEST_F(FileDialogFit, ALongNameWidensTheDialogWithinTheScreenRatherThanHidingAColumn)
+{
+    // On a laptop's screen, where the dialog starts at less than its width.
+    QScreen* laptop = TestScreens::Find({1366, 768});
+    if (!laptop)
+        GTEST_SKIP() << "no test screens";
+    const QRect area = laptop->availableGeometry();
+    const QString name = "Pictures of the summer holidays at the lake in July 2024";
+    ASSERT_EQ(name.size(), 56);
+    ASSERT_TRUE(QDir(Dir).mkpath(name));
+    QFile picture(Dir + '/' + name + ".png");
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    Owner.setGeometry(area.center().x() - 200, area.center().y() - 150, 400, 300);
+    for (const char kind : {'f', 'o'}) {
+        for (const int pixels : {11, 13}) {
             SCOPED_TRACE(std::string("dialog ") + kind + ", font " + std::to_string(pixels));
-            const TLook look = Show(kind, pixels);
-            EXPECT_TRUE(Area().contains(look.Frame));
-            // Over the middle of the window that opened it, which has room all round.
-            EXPECT_LE((look.Centre - Owner.frameGeometry().center()).manhattanLength(), 2);
-            EXPECT_FALSE(look.Squeezed);
-            EXPECT_EQ(look.Outside.join(", ").toStdString(), "");
+            const TLook look = Show(kind, pixels, kind == 'f' ? name : name + ".png");
+            EXPECT_LE(look.Hidden, 0) << look.Frame.width() << " pixels wide";
+            EXPECT_TRUE(area.contains(look.Frame));
             EXPECT_EQ(look.CutColumns.join(", ").toStdString(), "");
-            EXPECT_LE(look.Unfilled, 0);
-            EXPECT_FALSE(look.SideBarCut);
         }
     }
 }
 
 TEST_F(FileDialogFit, AnOwnerPartlyOffTheScreenKeepsTheDialogOnIt)
 {
-    for (const QPoint corner : {QPoint(-300, -200), QPoint(Area().right() - 100, Area().bottom() - 100)}) {
+    // Off its top left, and off its bottom (beside its right edge lies another screen).
+    for (const QPoint corner : {QPoint(-300, -200), QPoint(Area().center().x() - 200, Area().bottom() - 100)}) {
         SCOPED_TRACE(corner.x());
         Owner.move(corner);
         for (const char kind : {'o', 'f'}) {

@@ -1,5 +1,5 @@
 // tovak_imagedialogshot FOLDER [SIZES]: grabs the save-image dialog (narrow and wide panel), the
-// folder chooser and the open-image dialog into FOLDER, each whole and the first two's panels
+// folder chooser (with a subfolder of a long name selected) and the open-image dialog into FOLDER, each whole and the first two's panels
 // alone, in the program's look, at each interface size of the letters SIZES (all eight when none
 // are given; the letter ends each file name), and the whole screen with each dialog over the window
 // that opened it ("screen-" names). The image options go to a registry folder inside FOLDER. For a
@@ -23,6 +23,9 @@
 namespace {
 
 using namespace Shots;
+
+// A subfolder whose name is long enough to need more than the list's first width.
+const char* const LongFolder = "Pictures of the summer holidays at the lake in July 2024";
 
 // The window that opens the dialogs: in the middle of the screen, smaller than it.
 QWidget* Opener = nullptr;
@@ -71,7 +74,7 @@ void ShootFolders(const QString& pictures, const QString& folder, char size)
     GrlImgUt::TSelDirDlg dlg(Opener, nullptr);
     bool subfolders = true;
     WhenShown<QFileDialog>([&](QFileDialog& d) {
-        SelectInList(d, "2024");
+        SelectInList(d, LongFolder);
         Settle(300);
         Save(d, folder, name + ".png");
         SaveScreen(folder, name + ".png");
@@ -99,6 +102,7 @@ int main(int argc, char** argv)
     const QString pictures = QDir(folder).filePath("Pictures");
     QDir(pictures).mkpath("2024");
     QDir(pictures).mkpath("Holidays");
+    QDir(pictures).mkpath(LongFolder);
     for (const char* file : {"holiday.jpg", "scan.tif"}) {
         QFile f(QDir(pictures).filePath(file));
         f.open(QIODevice::WriteOnly);

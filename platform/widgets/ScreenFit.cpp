@@ -1,4 +1,4 @@
-#include "kit/KpScreenFit.h"
+#include "platform/widgets/ScreenFit.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -38,8 +38,8 @@ int MovedIn(int start, int length, int before, int after, int low, int high)
 
 QRect Placed(const QWidget& window, const QRect& wanted)
 {
-    const QRect area = KpWorkArea(window);
-    return area.isEmpty() ? wanted : KpMovedInside(wanted, KpFrameOf(window), area);
+    const QRect area = WorkAreaOf(window);
+    return area.isEmpty() ? wanted : MovedInside(wanted, FrameOf(window), area);
 }
 
 // Moves the window in each time it is shown.
@@ -58,7 +58,7 @@ public:
             QRect wanted = window.geometry();
             if (!window.testAttribute(Qt::WA_Moved)) {
                 const QWidget* owner = OwnerOf(window);
-                wanted.moveCenter(owner ? owner->geometry().center() : KpWorkArea(window).center());
+                wanted.moveCenter(owner ? owner->geometry().center() : WorkAreaOf(window).center());
             }
             // Set twice, the second time for real: a place given before the window's flags changed
             // would count as its frame's, and the window would show a title bar lower.
@@ -72,7 +72,7 @@ public:
 
 }   // namespace
 
-QRect KpWorkArea(const QWidget& window)
+QRect WorkAreaOf(const QWidget& window)
 {
     const QScreen* screen = ScreenOf(window);
     if (!screen)
@@ -80,13 +80,13 @@ QRect KpWorkArea(const QWidget& window)
     return screen ? screen->availableGeometry() : QRect();
 }
 
-bool KpFitsArea(QSize size, const QRect& area, const QMargins& frame)
+bool FitsArea(QSize size, const QRect& area, const QMargins& frame)
 {
     return size.width() + frame.left() + frame.right() <= area.width()
         && size.height() + frame.top() + frame.bottom() <= area.height();
 }
 
-QRect KpMovedInside(const QRect& client, const QMargins& frame, const QRect& area)
+QRect MovedInside(const QRect& client, const QMargins& frame, const QRect& area)
 {
     QRect moved = client;
     moved.moveLeft(
@@ -96,7 +96,46 @@ QRect KpMovedInside(const QRect& client, const QMargins& frame, const QRect& are
     return moved;
 }
 
-QMargins KpFrameOf(const QWidget& window)
+QRect BesideOther(QSize size, int leastWidth, const QMargins& frame, const QRect& other, const QRect& area)
+{
+    const int across = frame.left() + frame.right();
+    const int down = frame.top() + frame.bottom();
+    size = size.boundedTo(QSize(std::max(1, area.width() - across), std::max(1, area.height() - down)));
+    leastWidth = std::min(leastWidth, size.width());
+    const int otherRight = other.x() + other.width();
+    const int otherBottom = other.y() + other.height();
+    const int right = area.x() + area.width() - otherRight - across;
+    const int left = other.x() - area.x() - across;
+    const int below = area.y() + area.height() - otherBottom - down;
+    const int above = other.y() - area.y() - down;
+
+    // The client rectangle of `width` beside the other, on its right or its left.
+    const auto onSide = [&](bool onRight, int width) {
+        const int x = onRight ? otherRight + frame.left() : other.x() - frame.right() - width;
+        return QRect(x, other.y() + frame.top(), width, size.height());
+    };
+    QRect placed;
+    if (right >= size.width())
+        placed = onSide(true, size.width());
+    else if (left >= size.width())
+        placed = onSide(false, size.width());
+    else if (below >= size.height() || above >= size.height()) {
+        const int x = other.x() + (other.width() - size.width()) / 2;
+        const int y = below >= size.height() ? otherBottom + frame.top() : other.y() - frame.bottom() - size.height();
+        placed = QRect(QPoint(x, y), size);
+    } else if (std::max(left, right) >= leastWidth) {
+        const bool onRight = right >= left;
+        placed = onSide(onRight, onRight ? right : left);
+    } else {
+        // It must cover some of the other: its left edge rather than its right, where dialogs keep
+        // their buttons, unless the right has clearly more room.
+        const bool onRight = right > left + leastWidth / 4;
+        placed = onSide(onRight, leastWidth);
+    }
+    return MovedInside(placed, frame, area);
+}
+
+QMargins FrameOf(const QWidget& window)
 {
     if (window.windowFlags() & Qt::FramelessWindowHint)
         return {};
@@ -106,13 +145,13 @@ QMargins KpFrameOf(const QWidget& window)
         if (!frame.isNull())
             return frame;
     }
-    return KpFrameReserve;
+    return FrameReserve;
 }
 
-void KpPlaceOnScreen(QWidget& window, const QRect& wanted)
+void PlaceOnScreen(QWidget& window, const QRect& wanted)
 {
     // Set even when unchanged: a window given a place keeps it, and Qt does not centre it again.
     window.setGeometry(Placed(window, wanted));
 }
 
-void KpKeepOnScreen(QWidget& window) { new TScreenKeeper(window); }
+void KeepOnScreen(QWidget& window) { new TScreenKeeper(window); }
