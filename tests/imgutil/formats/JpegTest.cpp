@@ -511,7 +511,7 @@ TEST_F(Jpeg, ManyMarkersCostTimeInProportionToTheirNumber)
     // The least of a few reads, which leaves out what other work on the computer adds.
     const auto seconds = [&](const std::string& path) {
         double least = std::numeric_limits<double>::max();
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 5; ++i) {
             const double start = ThreadSeconds();
             EXPECT_TRUE(Load(path));
             least = std::min(least, ThreadSeconds() - start);
