@@ -1,4 +1,5 @@
 // The JPEG reader, on JPEG files made here.
+#include "support/AllocationMeter.h"
 #include "support/JpegFixture.h"
 #include "support/PixelProbe.h"
 
@@ -22,12 +23,6 @@
 #include <limits>
 #include <stop_token>
 #include <thread>
-
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
-                                                                             std::size_t),
-                                                         void (*free_hook)(const volatile void*));
-#endif
 
 using GrlImgUt::TDibImage;
 using GrlImgUt::TImgSettings;
@@ -568,12 +563,8 @@ struct TAllocationLatch {
     }
     static bool Available()
     {
-#if defined(__SANITIZE_ADDRESS__)
-        static const bool installed = __sanitizer_install_malloc_and_free_hooks(Taken, Given) != 0;
+        static const bool installed = InstallAllocationHooks(Taken, Given);
         return installed;
-#else
-        return false;
-#endif
     }
     static void Taken(const volatile void*, std::size_t size)
     {
