@@ -13,8 +13,9 @@ namespace GrlImgUt {
 
 namespace {
 
-constexpr unsigned MaxMarkerLength = 65533;
 constexpr char XmpNamespace[] = "http://ns.adobe.com/xap/1.0/";   // 29 bytes with its NUL
+// An ICC profile comes in at most 255 numbered chunks.
+constexpr unsigned MaxIccChunks = 255;
 
 // Our own refusals, in the library's message table for additions, so that they end a read
 // through the same error exit as the library's errors.
@@ -33,6 +34,31 @@ const char* const RefusalMessages[] = {
     (*cinfo->err->error_exit)(cinfo);
     std::abort();   // the error exit does not come back
 }
+
+// The metadata of the header as its markers come, held until the header has been read whole. A
+// file may hold any number of markers: each is read once, as it comes, and no more is kept than
+// the image can take from them, the first block of each kind and the last chunk of each number of
+// an ICC profile (at most 255 of 64 KB).
+struct TPending {
+    TBlock Data;
+    std::uint32_t Size = 0;
+};
+struct TMarkers {
+    TPending Comment, Iptc, Exif, Xmp;
+    TPending Chunks[MaxIccChunks];   // by sequence number - 1
+    unsigned ChunkCount = 0;         // the profile's count of chunks; 0 until a chunk is seen
+    bool ProfileValid = false;
+    bool HeaderRead = false;   // markers between the scans are no metadata
+};
+static_assert(std::int64_t{MaxIccChunks + 4} * 65533 <= MaxMetadataBytes);
+
+// One read, as the library's callbacks reach it: the decompress object's client data.
+struct TJpegRead {
+    const TReadFlags& Flags;
+    TMarkers Markers;
+};
+
+TJpegRead& ReadOf(j_decompress_ptr cinfo) { return *static_cast<TJpegRead*>(cinfo->client_data); }
 
 // The file as the library reads it, in chunks of 64 KB. The library's own file source reads 4 KB
 // at a time, and its fast Huffman decoding needs a few kilobytes of data ahead: with small chunks
@@ -55,6 +81,9 @@ void InitSource(j_decompress_ptr cinfo) { reinterpret_cast<TFileSource*>(cinfo->
 
 boolean FillInputBuffer(j_decompress_ptr cinfo)
 {
+    // Looked at for every chunk, so that a stop is seen in a long header too, before any scan.
+    if (ReadOf(cinfo).Flags.Stop.Asked())
+        Refuse(reinterpret_cast<j_common_ptr>(cinfo), ReadStopped);
     auto& source = *reinterpret_cast<TFileSource*>(cinfo->src);
     std::size_t count = std::fread(source.Buffer, 1, SourceChunk, source.File);
     if (count == 0) {
@@ -116,19 +145,13 @@ void FileSource(jpeg_decompress_struct& cinfo, std::FILE* file)
 }
 
 // Called by the library as it works through the file: before each row of a scan and before each
-// group of output rows. The read flags are the decompress object's client data.
+// group of output rows.
 void WatchProgress(j_common_ptr cinfo)
 {
-    const auto& flags = *static_cast<const TReadFlags*>(cinfo->client_data);
-    if (flags.Stop.Asked())
+    if (ReadOf(reinterpret_cast<j_decompress_ptr>(cinfo)).Flags.Stop.Asked())
         Refuse(cinfo, ReadStopped);
     if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > MaxScans)
         Refuse(cinfo, TooManyScans);
-}
-
-bool IsIccChunk(const jpeg_saved_marker_ptr m, unsigned length)
-{
-    return m->marker == JPEG_APP0 + 2 && length > 14 && std::memcmp(m->data, "ICC_PROFILE", 11) == 0;
 }
 
 // Whether the file can hold the picture its header claims. With Huffman coding each block costs at
@@ -171,79 +194,178 @@ unsigned ScaleDenominator(unsigned w, unsigned h, int maxWidth, int maxHeight)
     return 8;
 }
 
-// Copies the saved markers into the image's metadata blocks. An ICC profile comes in numbered
-// chunks, in any order: their lengths are gathered first, the bytes placed in a second pass.
-void TakeMarkers(const jpeg_decompress_struct& cinfo, const TReadFlags& flags, TDibImage& image)
+// The next `count` bytes of the file into `to`, or past them when `to` is null. The source never
+// suspends: at the end of the file it gives an end-of-image marker.
+void TakeBytes(j_decompress_ptr cinfo, std::uint8_t* to, std::size_t count)
 {
-    unsigned chunkLength[255] = {};
-    unsigned chunkCount = 0;
-    bool profileValid = false;
-    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
-        const unsigned length = std::min(m->data_length, MaxMarkerLength);
-        const std::uint8_t* data = m->data;
-        if (m->marker == JPEG_COM) {
-            TakeBlock(image.Comment, image.CommentSize, data, length);
-        } else if (m->marker == JPEG_APP0 + 13) {
-            if (length >= 14 && std::memcmp(data, "Photoshop ", 10) == 0)
-                TakeBlock(image.Iptc, image.IptcSize, data + 14, length - 14);
-        } else if ((m->marker == JPEG_APP0 + 1 || m->marker == JPEG_APP0 + 2) && length > 4) {
-            if (flags.KeepExif && std::memcmp(data, "Exif", 4) == 0) {
-                if (length >= 6)
-                    TakeBlock(image.Exif, image.ExifSize, data + 6, length - 6);
-            } else if (length > 14) {
-                if (IsIccChunk(m, length)) {
-                    const unsigned seq = data[12], count = data[13];
-                    if (chunkCount == 0) {
-                        profileValid = true;
-                        chunkCount = count;
-                    }
-                    if (count != chunkCount || seq == 0 || seq > count)
-                        profileValid = false;
-                    else
-                        chunkLength[seq - 1] = length - 14;
-                } else if (flags.KeepXmp && length > 29 && std::memcmp(data, XmpNamespace, 29) == 0) {
-                    TakeBlock(image.Xmp, image.XmpSize, data + 29, length - 29);
-                }
-            }
+    jpeg_source_mgr& source = *cinfo->src;
+    while (count > 0) {
+        if (source.bytes_in_buffer == 0)
+            source.fill_input_buffer(cinfo);
+        const std::size_t part = std::min(count, source.bytes_in_buffer);
+        if (to) {
+            std::memcpy(to, source.next_input_byte, part);
+            to += part;
         }
+        source.next_input_byte += part;
+        source.bytes_in_buffer -= part;
+        count -= part;
     }
-    if (!profileValid || chunkCount == 0 || image.IccProfile)
+}
+
+// The block that a marker's bytes go into, from its byte `From` on; none when nothing is taken.
+struct TKeep {
+    TPending* Into = nullptr;
+    unsigned From = 0;   // within the head
+    bool Chunk = false;
+};
+
+// A chunk of an ICC profile: byte 12 is its number, byte 13 the profile's count of chunks. A
+// chunk that does not fit the others spoils the profile.
+TKeep IccChunk(TMarkers& markers, const std::uint8_t* head)
+{
+    const unsigned seq = head[12], count = head[13];
+    if (markers.ChunkCount == 0) {
+        markers.ProfileValid = true;
+        markers.ChunkCount = count;
+    }
+    if (count != markers.ChunkCount || seq == 0 || seq > count) {
+        if (markers.ProfileValid)
+            for (TPending& chunk : markers.Chunks)
+                chunk = {};
+        markers.ProfileValid = false;
+    }
+    if (!markers.ProfileValid)
+        return {};
+    // A later chunk of the same number replaces an earlier one.
+    markers.Chunks[seq - 1] = {};
+    return {&markers.Chunks[seq - 1], 14, true};
+}
+
+// What of a marker of `length` bytes, beginning with `head` (its first 29 bytes or all of it), the
+// image takes. Comments, IPTC, EXIF and XMP: the first marker of each kind.
+TKeep Keep(int marker, const std::uint8_t* head, unsigned length, const TReadFlags& flags, TMarkers& markers)
+{
+    const auto first = [](TPending& pending, unsigned from) {
+        return pending.Data ? TKeep{} : TKeep{&pending, from, false};
+    };
+    if (marker == JPEG_COM)
+        return first(markers.Comment, 0);
+    if (marker == JPEG_APP0 + 13)
+        return length >= 14 && std::memcmp(head, "Photoshop ", 10) == 0 ? first(markers.Iptc, 14) : TKeep{};
+    if ((marker != JPEG_APP0 + 1 && marker != JPEG_APP0 + 2) || length <= 4)
+        return {};
+    if (flags.KeepExif && std::memcmp(head, "Exif", 4) == 0)
+        return length >= 6 ? first(markers.Exif, 6) : TKeep{};
+    if (length <= 14)
+        return {};
+    if (marker == JPEG_APP0 + 2 && std::memcmp(head, "ICC_PROFILE", 11) == 0)
+        return IccChunk(markers, head);
+    if (flags.KeepXmp && length > 29 && std::memcmp(head, XmpNamespace, 29) == 0)
+        return first(markers.Xmp, 29);
+    return {};
+}
+
+// The library's processor for the markers that may bring metadata: reads each once, keeps what
+// the image takes of it and passes over the rest.
+boolean ReadMarker(j_decompress_ptr cinfo)
+{
+    TJpegRead& read = ReadOf(cinfo);
+    std::uint8_t word[2];
+    TakeBytes(cinfo, word, 2);
+    // A length word that does not count itself has nothing after it, as the library reads it.
+    const int length = (word[0] << 8 | word[1]) - 2;
+    if (length < 0)
+        return TRUE;
+    const auto size = static_cast<unsigned>(length);
+    if (read.Markers.HeaderRead) {
+        TakeBytes(cinfo, nullptr, size);
+        return TRUE;
+    }
+    std::uint8_t head[29];
+    const unsigned headSize = std::min<unsigned>(size, sizeof head);
+    TakeBytes(cinfo, head, headSize);
+    const TKeep keep = Keep(cinfo->unread_marker, head, size, read.Flags, read.Markers);
+    // Straight into the kept block, which the read owns: a library error may jump out of here.
+    if (keep.Into) {
+        keep.Into->Data = NewBlock(size - keep.From);
+        keep.Into->Size = size - keep.From;
+    }
+    if (!keep.Into || !keep.Into->Data) {
+        // A block that cannot be had is left out; a profile without one of its chunks would be wrong.
+        if (keep.Chunk)
+            read.Markers.ProfileValid = false;
+        TakeBytes(cinfo, nullptr, size - headSize);
+        return TRUE;
+    }
+    // What a block takes begins within the head.
+    std::memcpy(keep.Into->Data.get(), head + keep.From, headSize - keep.From);
+    TakeBytes(cinfo, keep.Into->Data.get() + (headSize - keep.From), size - headSize);
+    return TRUE;
+}
+
+// Asks the library to hand the markers that may bring metadata to ReadMarker, by the flags.
+void WatchMarkers(jpeg_decompress_struct& cinfo, const TReadFlags& flags)
+{
+    if (flags.NoMetadata)
+        return;
+    jpeg_set_marker_processor(&cinfo, JPEG_APP0 + 2, ReadMarker);
+    if (flags.KeepComments)
+        jpeg_set_marker_processor(&cinfo, JPEG_COM, ReadMarker);
+    if (flags.KeepXmp || flags.KeepExif)
+        jpeg_set_marker_processor(&cinfo, JPEG_APP0 + 1, ReadMarker);
+    if (flags.KeepIptc)
+        jpeg_set_marker_processor(&cinfo, JPEG_APP0 + 13, ReadMarker);
+}
+
+void Give(TPending& pending, TBlock& block, std::uint32_t& size)
+{
+    if (block || !pending.Data)
+        return;
+    block = std::move(pending.Data);
+    size = pending.Size;
+}
+
+// Gives the image the metadata blocks of the header. The profile's chunks are placed one after
+// the other by their numbers; a missing chunk takes no room.
+void TakeMarkers(TMarkers& markers, TDibImage& image)
+{
+    Give(markers.Comment, image.Comment, image.CommentSize);
+    Give(markers.Iptc, image.Iptc, image.IptcSize);
+    Give(markers.Exif, image.Exif, image.ExifSize);
+    Give(markers.Xmp, image.Xmp, image.XmpSize);
+    if (!markers.ProfileValid || markers.ChunkCount == 0 || image.IccProfile)
         return;
     std::size_t total = 0;
-    for (unsigned i = 0; i < chunkCount; ++i)
-        total += chunkLength[i];
+    for (unsigned i = 0; i < markers.ChunkCount; ++i)
+        total += markers.Chunks[i].Size;
     image.IccProfile = NewBlock(total);
     if (!image.IccProfile)
         return;
     image.IccProfileSize = static_cast<std::uint32_t>(total);
-    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
-        const unsigned length = std::min(m->data_length, MaxMarkerLength);
-        if (!IsIccChunk(m, length) || m->data[13] != chunkCount)
-            continue;
-        const unsigned seq = m->data[12];
-        if (seq == 0 || seq > chunkCount)
-            continue;
-        std::size_t offset = 0;
-        for (unsigned i = 0; i + 1 < seq; ++i)
-            offset += chunkLength[i];
-        const std::size_t payload = length - 14;
-        if (offset + payload <= total)
-            std::memcpy(image.IccProfile.get() + offset, m->data + 14, payload);
+    std::size_t offset = 0;
+    for (unsigned i = 0; i < markers.ChunkCount; ++i) {
+        const TPending& chunk = markers.Chunks[i];
+        if (chunk.Size)
+            std::memcpy(image.IccProfile.get() + offset, chunk.Data.get(), chunk.Size);
+        offset += chunk.Size;
     }
 }
 
 // The decoding itself, kept free of objects with destructors: a library error jumps straight
 // back into this function. The library's objects live in the caller's frame, since locals of this
 // function that change after setjmp would be indeterminate once the jump has come back.
-bool Decode(TDibImage& image, const TReadFlags& flags, jpeg_decompress_struct& cinfo, TJpegError& error,
+bool Decode(TDibImage& image, TJpegRead& read, jpeg_decompress_struct& cinfo, TJpegError& error,
             jpeg_progress_mgr& progress, std::FILE* file, std::int64_t fileSize, int maxWidth, int maxHeight)
 {
     cinfo.err = InitJpegError(error);
     error.Manager.addon_message_table = RefusalMessages;
     error.Manager.first_addon_message = TooManyScans;
     error.Manager.last_addon_message = FileTooSmall;
-    // Kept by the library through jpeg_create_decompress, for the progress monitor.
-    cinfo.client_data = const_cast<TReadFlags*>(&flags);
+    const TReadFlags& flags = read.Flags;
+    // Kept by the library through jpeg_create_decompress, for the source, the marker processor and
+    // the progress monitor.
+    cinfo.client_data = &read;
     if (setjmp(error.Jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -255,18 +377,10 @@ bool Decode(TDibImage& image, const TReadFlags& flags, jpeg_decompress_struct& c
     progress.progress_monitor = WatchProgress;
     cinfo.progress = &progress;
     FileSource(cinfo, file);
-    if (!flags.NoMetadata) {
-        jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
-        if (flags.KeepComments)
-            jpeg_save_markers(&cinfo, JPEG_COM, 0xFFFF);
-        if (flags.KeepXmp || flags.KeepExif)
-            jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
-        if (flags.KeepIptc)
-            jpeg_save_markers(&cinfo, JPEG_APP0 + 13, 0xFFFF);
-    }
+    WatchMarkers(cinfo, flags);
     jpeg_read_header(&cinfo, TRUE);
-    if (!flags.NoMetadata)
-        TakeMarkers(cinfo, flags, image);
+    read.Markers.HeaderRead = true;
+    TakeMarkers(read.Markers, image);
     if (flags.InfoOnly) {
         jpeg_destroy_decompress(&cinfo);
         return true;
@@ -347,10 +461,12 @@ bool TImgSettings::ReadJpeg(const std::string& path, int maxWidth, int maxHeight
     if (!file)
         return false;
     const TReadFlags flags = TReadFlags::Of(*this);
+    // Here, not in Decode: a library error jumps back into Decode past any destructor.
+    TJpegRead read{flags, {}};
     jpeg_decompress_struct cinfo{};
     TJpegError error{};
     jpeg_progress_mgr progress{};
-    return Decode(*Target, flags, cinfo, error, progress, file.get(), fileSize, maxWidth, maxHeight);
+    return Decode(*Target, read, cinfo, error, progress, file.get(), fileSize, maxWidth, maxHeight);
 }
 
 }

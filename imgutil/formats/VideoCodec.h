@@ -15,6 +15,9 @@ public:
     virtual std::int64_t MaxFramePixels() const = 0;
     // The most pixels that all the frames decoded on the way to the one wanted may have together.
     virtual std::int64_t MaxDecodedPixels() const = 0;
+    // The most processor time, in seconds, that opening, probing and decoding the file may take
+    // on the thread that grabs. Time that the thread waits for a processor does not count.
+    virtual double MaxWorkSeconds() const = 0;
     // Whether the caller waits no longer: asked between packets and as the decoder starts each
     // frame. The grab then fails.
     virtual bool Stopped() const = 0;

@@ -26,6 +26,10 @@ constexpr std::int64_t FramePixelsPerByte = 256;
 // way to 1.5 s takes from a key frame; beyond that, each byte allows this many decoded pixels.
 constexpr std::int64_t FloorDecodedPixels = 120 * FloorFramePixels;
 constexpr std::int64_t DecodedPixelsPerByte = 16384;
+// However the file is made, opening, probing and decoding it take no more processor time than
+// this. Bounded by the limits above, an ordinary clip takes a small part of it, however busy the
+// computer is.
+constexpr double WorkSeconds = 10;
 
 // What `bytes` of the file allow at `perByte` pixels each, short of overflowing.
 std::int64_t Allowed(std::int64_t bytes, std::int64_t perByte)
@@ -48,6 +52,7 @@ public:
     }
     std::int64_t MaxFramePixels() const override { return FramePixels; }
     std::int64_t MaxDecodedPixels() const override { return DecodedPixels; }
+    double MaxWorkSeconds() const override { return WorkSeconds; }
     bool Stopped() const override { return Stop.stop_requested(); }
     // The still readers' limit, and the file's own.
     bool Accepts(std::int64_t width, std::int64_t height) const override

@@ -12,8 +12,10 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <pthread.h>
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -26,10 +28,6 @@ namespace GrlImgUt {
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
-
-// However the file is made, opening, probing and decoding it end within this time.
-constexpr auto TimeLimit = std::chrono::seconds(10);
 // The pixels that decoders may count beyond a frame's own: their row alignment and scratch rows.
 constexpr std::int64_t DecoderRoom = std::int64_t{1} << 20;
 // The converter makes rows in bands of about this many bytes, and no fewer than this many rows,
@@ -60,16 +58,40 @@ struct TDictionary {
 };
 using TFrame = std::unique_ptr<AVFrame, TFrameFree>;
 
+// The processor time that the thread making the grab has used since the grab began. The libraries
+// do all their work on that thread (the decoders run with one thread, see SetDecoderOptions), so
+// this is the grab's whole work; time spent waiting for a processor on a busy computer is not in it.
+class TThreadTime {
+public:
+    TThreadTime()
+    {
+        if (pthread_getcpuclockid(pthread_self(), &Clock) != 0)
+            Clock = CLOCK_THREAD_CPUTIME_ID;
+        Start = Now();
+    }
+    double Seconds() const { return Now() - Start; }
+
+private:
+    double Now() const
+    {
+        timespec now{};
+        clock_gettime(Clock, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    }
+    clockid_t Clock{};
+    double Start = 0;
+};
+
 // What one grab may still spend, asked by the libraries' callbacks and between packets.
 class TWork {
 public:
     explicit TWork(const TFrameTarget& target)
         : Target(target)
-        , Deadline(TClock::now() + TimeLimit)
+        , Limit(target.MaxWorkSeconds())
     {
     }
-    // The caller stopped the grab, or its time is up.
-    bool GivenUp() const { return Target.Stopped() || TClock::now() > Deadline; }
+    // The caller stopped the grab, or it has worked for longer than it may.
+    bool GivenUp() const { return Target.Stopped() || Time.Seconds() > Limit; }
     // Counts a frame that the decoder starts (through its buffer callback), or one that it
     // delivers: decoders that keep frames of their own never ask for a buffer. False when the
     // grab may not go on.
@@ -89,7 +111,7 @@ public:
             std::min(Target.MaxFramePixels(), std::int64_t{INT_MAX} - DecoderRoom) + DecoderRoom;
         av_dict_set(&options, "max_pixels", std::to_string(pixels).c_str(), 0);
         // One thread: frame threads would each hold frames of their own, and the callbacks
-        // below then run on this thread alone.
+        // below then run on this thread alone, whose processor time is then all the work.
         av_dict_set(&options, "threads", "1", 0);
     }
 
@@ -101,14 +123,15 @@ private:
     }
 
     const TFrameTarget& Target;
-    const TClock::time_point Deadline;
+    const double Limit;
+    const TThreadTime Time;
     std::int64_t StartedPixels = 0;
     std::int64_t DeliveredPixels = 0;
 };
 
 int Interrupted(void* work) { return static_cast<const TWork*>(work)->GivenUp(); }
 
-// The decoder's buffer callback: each frame's decoding starts here, so a stop, the deadline and
+// The decoder's buffer callback: each frame's decoding starts here, so a stop, the time limit and
 // the budget are looked at inside a packet's decoding as well. The picture's size counts, not the
 // buffer's, which some decoders widen by margins of their own.
 int StartFrame(AVCodecContext* codec, AVFrame* frame, int flags)

@@ -1,5 +1,6 @@
 // Writes the fuzz_jpeg seeds: a few small JPEG files that reach each part of the reader (colour,
-// grey, progressive, CMYK, the densities and every kind of metadata marker).
+// grey, progressive, CMYK, the densities, every kind of metadata marker, and a header of many
+// markers).
 #include "support/JpegFixture.h"
 
 #include <cstdio>
@@ -68,5 +69,15 @@ int main(int argc, char** argv)
         JpegFixture::IccChunk(1, 2, 20, 0xA1),
     };
     write("markers.jpg", markers);
+
+    // A thousand empty APP2 markers around the chunks of a profile: what a header of many markers
+    // costs.
+    TPicture many;
+    many.Width = many.Height = 8;
+    const auto empty = JpegFixture::EmptyMarkers(JpegFixture::App2, 1000);
+    many.Markers = {JpegFixture::IccChunk(2, 2, 12, 0xA2)};
+    many.Markers.insert(many.Markers.end(), empty.begin(), empty.end());
+    many.Markers.push_back(JpegFixture::IccChunk(1, 2, 20, 0xA1));
+    write("many-app2.jpg", many);
     return ok ? 0 : 1;
 }

@@ -1,8 +1,8 @@
 // The video-frame reader on any bytes: no crash or leak, and what it accepts keeps the loader's
 // promises (PictureFuzz.h). The name has no picture type, so that the content alone picks the
 // container. Each input is read as the game reads a theme: a caller that waits no longer than
-// its patience asks the read to stop, and the reader's own deadline stands behind that; an input
-// that runs into the fuzzer's time-out has not stopped.
+// its patience asks the read to stop, and the reader's own limit on processor time stands behind
+// that; an input that runs into the fuzzer's time-out has not stopped.
 #include "PictureFuzz.h"
 
 #include <chrono>

@@ -11,17 +11,27 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(con
                                                          void (*free_hook)(const volatile void*));
 #endif
 
+// Adds a pair of hooks that the allocator calls for every block taken and given back, for the
+// rest of the run; false where the build has no such hooks.
+inline bool InstallAllocationHooks(void (*taken)(const volatile void*, std::size_t),
+                                   void (*given)(const volatile void*))
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_install_malloc_and_free_hooks(taken, given) != 0;
+#else
+    (void)taken;
+    (void)given;
+    return false;
+#endif
+}
+
 class TAllocationMeter {
 public:
     static bool Available()
     {
-#if defined(__SANITIZE_ADDRESS__)
         // Installed once for the whole run; the hooks count only while a meter is armed.
-        static const bool installed = __sanitizer_install_malloc_and_free_hooks(Taken, Given) != 0;
+        static const bool installed = InstallAllocationHooks(Taken, Given);
         return installed;
-#else
-        return false;
-#endif
     }
 
     TAllocationMeter()

@@ -65,6 +65,11 @@ std::pair<int, std::vector<std::uint8_t>> IccChunk(int sequence, int count, std:
     return {App2, std::move(data)};
 }
 
+std::vector<std::pair<int, std::vector<std::uint8_t>>> EmptyMarkers(int code, std::size_t count)
+{
+    return std::vector<std::pair<int, std::vector<std::uint8_t>>>(count, {code, {}});
+}
+
 std::pair<int, std::vector<std::uint8_t>> Marker(int code, const std::string& head,
                                                  const std::vector<std::uint8_t>& body)
 {

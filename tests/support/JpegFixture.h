@@ -38,6 +38,8 @@ bool Write(const std::string& path, const TPicture& picture);
 // An APP2 chunk of an embedded colour profile: "ICC_PROFILE\0", sequence, count, payload.
 std::pair<int, std::vector<std::uint8_t>> IccChunk(int sequence, int count, std::size_t payload,
                                                    std::uint8_t fill);
+// `count` markers of that code without data, of 4 bytes each, as a file may repeat them.
+std::vector<std::pair<int, std::vector<std::uint8_t>>> EmptyMarkers(int code, std::size_t count);
 // A marker whose data begins with `head`, followed by `body`.
 std::pair<int, std::vector<std::uint8_t>> Marker(int code, const std::string& head,
                                                  const std::vector<std::uint8_t>& body);

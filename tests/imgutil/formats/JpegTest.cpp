@@ -1,4 +1,5 @@
 // The JPEG reader, on JPEG files made here.
+#include "support/AllocationMeter.h"
 #include "support/JpegFixture.h"
 #include "support/PixelProbe.h"
 
@@ -11,8 +12,17 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <stop_token>
+#include <thread>
 
 using GrlImgUt::TDibImage;
 using GrlImgUt::TImgSettings;
@@ -460,4 +470,161 @@ TEST_F(Jpeg, InfoOnlyReadsTheMarkersButLeavesTheSurface)
     EXPECT_EQ(Image->Width, 1);
     EXPECT_EQ(Image->DpiX, 72);
     EXPECT_EQ(Image->IccProfileSize, 30u);
+}
+
+namespace {
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+}
+
+TEST_F(Jpeg, ManyMarkersCostTimeInProportionToTheirNumber)
+{
+    // An 8 x 8 picture whose header is mostly empty APP2 markers, with the three chunks of a
+    // profile and two comments among them. Four times the markers take about four times the
+    // processor time (sixteen times where each marker costs time by those before it), and the
+    // profile and the first comment come out whole.
+    Settings.KeepComments = true;
+    using namespace JpegFixture;
+    const auto make = [&](const std::string& name, std::size_t bytes) {
+        const auto empty = EmptyMarkers(App2, bytes / 8);
+        TPicture picture;
+        picture.Width = picture.Height = 8;
+        picture.Markers = {Marker(Com, "first", {}), IccChunk(2, 3, 1000, 0xA2)};
+        picture.Markers.insert(picture.Markers.end(), empty.begin(), empty.end());
+        picture.Markers.push_back(IccChunk(1, 3, 2000, 0xA1));
+        picture.Markers.push_back(Marker(Com, "second", {}));
+        picture.Markers.insert(picture.Markers.end(), empty.begin(), empty.end());
+        picture.Markers.push_back(IccChunk(3, 3, 10, 0xA3));
+        return Make(name, picture);
+    };
+    // The least of a few reads, which leaves out what other work on the computer adds.
+    const auto seconds = [&](const std::string& path) {
+        double least = std::numeric_limits<double>::max();
+        for (int i = 0; i < 5; ++i) {
+            const double start = ThreadSeconds();
+            EXPECT_TRUE(Load(path));
+            least = std::min(least, ThreadSeconds() - start);
+        }
+        return least;
+    };
+    const double small = seconds(make("small.jpg", 100 << 10));
+    const double large = seconds(make("large.jpg", 400 << 10));
+    EXPECT_LT(large / small, 8.0) << small << " s, " << large << " s";
+
+    ASSERT_TRUE(Image->IccProfile);
+    ASSERT_EQ(Image->IccProfileSize, 3010u);
+    EXPECT_EQ(Image->IccProfile[0], 0xA1);
+    EXPECT_EQ(Image->IccProfile[1999], 0xA1);
+    EXPECT_EQ(Image->IccProfile[2000], 0xA2);
+    EXPECT_EQ(Image->IccProfile[2999], 0xA2);
+    EXPECT_EQ(Image->IccProfile[3000], 0xA3);
+    ASSERT_EQ(Image->CommentSize, 5u);
+    EXPECT_EQ(std::memcmp(Image->Comment.get(), "first", 5), 0);
+}
+
+namespace {
+
+// The bytes this thread has read from files so far, as the kernel counts them; without the heap,
+// so that an allocation hook may ask.
+std::int64_t ThreadBytesRead()
+{
+    const int fd = ::open("/proc/thread-self/io", O_RDONLY);
+    if (fd < 0)
+        return -1;
+    char text[512];
+    const ssize_t size = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (size <= 0)
+        return -1;
+    text[size] = 0;
+    const char* count = std::strstr(text, "rchar: ");
+    return count ? std::strtoll(count + 7, nullptr, 10) : -1;
+}
+
+// Holds the reading thread inside its read, at its first allocation of a block of a size within
+// [Least, Most], until the test lets it go; the sanitizer's allocator hooks show the allocation.
+struct TAllocationLatch {
+    std::size_t Least = 0, Most = 0;
+    std::atomic<pid_t> Thread{0};
+    std::atomic<bool> Reached{false};
+    std::atomic<bool> Released{false};
+    std::int64_t BytesReadThen = -1;
+
+    static TAllocationLatch& Get()
+    {
+        static TAllocationLatch latch;
+        return latch;
+    }
+    static bool Available()
+    {
+        static const bool installed = InstallAllocationHooks(Taken, Given);
+        return installed;
+    }
+    static void Taken(const volatile void*, std::size_t size)
+    {
+        TAllocationLatch& latch = Get();
+        if (latch.Thread.load() != ::gettid() || size < latch.Least || size > latch.Most || latch.Reached.load())
+            return;
+        latch.BytesReadThen = ThreadBytesRead();
+        latch.Reach();
+        latch.Released.wait(false);
+    }
+    static void Given(const volatile void*) {}
+    void Reach()
+    {
+        Reached = true;
+        Reached.notify_all();
+    }
+};
+
+}
+
+TEST_F(Jpeg, AStopAskedWhileTheHeaderIsReadEndsTheRead)
+{
+    // A comment of 50000 bytes, then 8 MB of markers that bring nothing. The read is held where
+    // it makes the comment's block, and asked to stop there: it ends without reading the rest.
+    if (!TAllocationLatch::Available())
+        GTEST_SKIP() << "needs the sanitizer's allocator hooks";
+    using namespace JpegFixture;
+    TPicture picture;
+    picture.Width = picture.Height = 8;
+    picture.Markers = {Marker(Com, std::string(50000, 'c'), {})};
+    const auto filler = Marker(App2, "filler", std::vector<std::uint8_t>(65533 - 6, 'f'));
+    picture.Markers.insert(picture.Markers.end(), 128, filler);
+    const std::string path = Make("long header.jpg", picture);
+    const std::int64_t fileSize = Bytes(path).size();
+    ASSERT_GT(fileSize, 8000000);
+
+    Settings.KeepComments = true;
+    std::stop_source stop;
+    Settings.StopReading = stop.get_token();
+    TAllocationLatch& latch = TAllocationLatch::Get();
+    latch.Least = 50000;
+    latch.Most = 50000 + 256;   // a library's bookkeeping beside the bytes
+    latch.Reached = latch.Released = false;
+    latch.BytesReadThen = -1;
+    bool read = true;
+    std::int64_t bytesRead = -1;
+    std::thread reader([&] {
+        latch.Thread = ::gettid();
+        read = Load(path);
+        bytesRead = ThreadBytesRead();
+        latch.Thread = 0;
+        latch.Reach();   // also where the read never came to the comment
+    });
+    latch.Reached.wait(false);
+    stop.request_stop();
+    latch.Released = true;
+    latch.Released.notify_all();
+    reader.join();
+    EXPECT_FALSE(read);
+    ASSERT_GE(latch.BytesReadThen, 0);
+    EXPECT_LT(bytesRead - latch.BytesReadThen, 256 << 10) << "of " << fileSize;
+    Settings.StopReading = {};
 }

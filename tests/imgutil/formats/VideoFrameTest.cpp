@@ -8,10 +8,16 @@
 #include "support/VideoFixture.h"
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <stop_token>
+#include <thread>
+#include <utility>
 
 using namespace PixelProbe;
 using VideoFixture::TClip;
@@ -20,7 +26,8 @@ using VideoFixture::TRgb;
 namespace {
 
 // The module's frame target, without the reader: rows laid out like a surface's, followed by
-// guard bytes that nothing may touch, and limits and a stop that the test sets.
+// guard bytes that nothing may touch, and limits and a stop that the test sets. Each question
+// whether the grab is stopped runs the test's Question first, on the grabbing thread.
 class TBufferTarget final : public GrlImgUt::TFrameTarget {
 public:
     static constexpr std::size_t GuardBytes = 256;
@@ -28,7 +35,13 @@ public:
 
     std::int64_t MaxFramePixels() const override { return FramePixels; }
     std::int64_t MaxDecodedPixels() const override { return DecodedPixels; }
-    bool Stopped() const override { return StopAt > 0 && ++Questions >= StopAt; }
+    double MaxWorkSeconds() const override { return WorkSeconds; }
+    bool Stopped() const override
+    {
+        if (Question)
+            Question();
+        return StopAt > 0 && ++Questions >= StopAt;
+    }
     bool Accepts(std::int64_t width, std::int64_t height) const override
     {
         return width * height <= FramePixels;
@@ -58,6 +71,8 @@ public:
 
     std::int64_t FramePixels = GrlImgUt::MaxPixels;
     std::int64_t DecodedPixels = std::numeric_limits<std::int64_t>::max();
+    double WorkSeconds = 10;
+    std::function<void()> Question;
     int StopAt = 0;   // Stopped answers true from its StopAt-th question on; 0: never
     mutable int Questions = 0;
     int Width = 0;
@@ -309,6 +324,71 @@ TEST_F(VideoFrame, AGrabStopsWhereverItIsAsked)
     EXPECT_TRUE(Untouched());
     Settings.StopReading = {};
     EXPECT_TRUE(Load(path));
+}
+
+namespace {
+
+// The processor time this thread has used, in seconds.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+int ThreadCount()
+{
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<int>(std::distance(begin(tasks), end(tasks)));
+}
+
+}
+
+TEST_F(VideoFrame, TheTimeLimitCountsTheGrabsWorkNotTheTimeItWaits)
+{
+    // At its first question the grab waits off the processor for twice its limit, as a thread
+    // does on a busy computer, and still gets its frame; or it works for twice its limit, and is
+    // refused. The grab's own work is a small part of the limit.
+    TClip clip;
+    clip.Codec = "mpeg4";
+    const std::string path = Make("limit.mkv", clip);
+    constexpr double Limit = 0.3;
+    const struct {
+        const char* Name;
+        std::function<void()> Stall;
+        bool Grabbed;
+    } cases[] = {
+        {"waits", [] { std::this_thread::sleep_for(std::chrono::duration<double>(2 * Limit)); }, true},
+        {"works", [] { for (const double start = ThreadSeconds(); ThreadSeconds() - start < 2 * Limit;) {} },
+         false},
+    };
+    for (const auto& c : cases) {
+        TBufferTarget target;
+        target.WorkSeconds = Limit;
+        target.Question = [&c, first = true]() mutable {
+            if (std::exchange(first, false))
+                c.Stall();
+        };
+        EXPECT_EQ(Grab(path, target), c.Grabbed) << c.Name;
+        EXPECT_EQ(target.Made(), c.Grabbed) << c.Name;
+    }
+}
+
+TEST_F(VideoFrame, AGrabWorksOnTheCallersThreadAlone)
+{
+    // The time limit counts the grabbing thread's processor time: decoders that would run threads
+    // of their own must not. A clip whose decoder can decode on several threads.
+    TClip clip;
+    clip.Codec = "mpeg4";
+    clip.Width = 320;
+    clip.Height = 240;
+    const std::string path = Make("threads.mp4", clip);
+    const int before = ThreadCount();
+    int most = 0;
+    TBufferTarget target;
+    target.Question = [&] { most = std::max(most, ThreadCount()); };
+    ASSERT_TRUE(Grab(path, target));
+    EXPECT_EQ(most, before);
 }
 
 TEST_F(VideoFrame, OnlyLocalFilesAreOpened)
