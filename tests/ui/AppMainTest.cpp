@@ -1,4 +1,5 @@
 // The program as a user starts it, and the picture of a game in progress.
+#include "support/HangLimit.h"
 #include "support/JpegFixture.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestSupport.h"
@@ -28,7 +29,7 @@ TEST(Program, SwitchDEndsItAtOnceWithoutAWindow)
     for (const char* argument : {"-d", "/D", "-Dxyz"}) {
         QProcess program;
         program.start(TOVAK_PROGRAM, {argument});
-        ASSERT_TRUE(program.waitForFinished(20000)) << argument;
+        ASSERT_TRUE(program.waitForFinished(TestSupport::HangMs)) << argument;
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
     }
