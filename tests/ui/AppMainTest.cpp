@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -57,15 +58,28 @@ TEST(Program, MessageBoxesAreTitledWithTheProgramsName)
     EXPECT_EQ(title, "Tovak");
 }
 
+// True once the running program has loaded its sound module, which it does from its event loop
+// after its first frame.
+bool PastItsFirstFrame(const QProcess& program)
+{
+    QFile maps(QString("/proc/%1/maps").arg(program.processId()));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(TOVAK_SOUND_MODULE_FILE);
+}
+
 TEST(Program, StartsAndRunsUntilClosed)
 {
     for (const QStringList& arguments : {QStringList{}, QStringList{"-x"}, QStringList{"/q", "-d"}}) {
         QProcess program;
         program.start(TOVAK_PROGRAM, arguments);
-        ASSERT_TRUE(program.waitForStarted(10000));
-        EXPECT_FALSE(program.waitForFinished(1500)) << arguments.join(' ').toStdString() << " ended early";
+        ASSERT_TRUE(program.waitForStarted(TestSupport::HangMs));
+        // Still there once it is up, however long a busy computer takes to get it there.
+        QElapsedTimer waited;
+        waited.start();
+        while (!PastItsFirstFrame(program) && !program.waitForFinished(20) && waited.elapsed() < TestSupport::HangMs) {
+        }
+        EXPECT_TRUE(PastItsFirstFrame(program)) << arguments.join(' ').toStdString() << " ended early";
         program.kill();
-        program.waitForFinished(10000);
+        program.waitForFinished(TestSupport::HangMs);
     }
 }
 
