@@ -58,26 +58,26 @@ TEST(Program, MessageBoxesAreTitledWithTheProgramsName)
     EXPECT_EQ(title, "Tovak");
 }
 
-// True once the running program has loaded its sound module, which it does from its event loop
-// after its first frame.
-bool PastItsFirstFrame(const QProcess& program)
-{
-    QFile maps(QString("/proc/%1/maps").arg(program.processId()));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(TOVAK_SOUND_MODULE_FILE);
-}
-
 TEST(Program, StartsAndRunsUntilClosed)
 {
     for (const QStringList& arguments : {QStringList{}, QStringList{"-x"}, QStringList{"/q", "-d"}}) {
+        // On Qt's minimal platform, which writes every frame the program shows into its working
+        // folder: the first one says that the program is up, however long a busy computer takes.
+        const QString folder = TestSupport::NewTempDir();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "minimal");
+        environment.insert("QT_DEBUG_BACKINGSTORE", "1");
+        const auto shown = [&folder] { return QFile::exists(folder + "/output0000.png"); };
         QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(folder);
         program.start(TOVAK_PROGRAM, arguments);
         ASSERT_TRUE(program.waitForStarted(TestSupport::HangMs));
-        // Still there once it is up, however long a busy computer takes to get it there.
         QElapsedTimer waited;
         waited.start();
-        while (!PastItsFirstFrame(program) && !program.waitForFinished(20) && waited.elapsed() < TestSupport::HangMs) {
+        while (!shown() && !program.waitForFinished(20) && waited.elapsed() < TestSupport::HangMs) {
         }
-        EXPECT_TRUE(PastItsFirstFrame(program)) << arguments.join(' ').toStdString() << " ended early";
+        EXPECT_TRUE(shown()) << arguments.join(' ').toStdString() << " ended early";
         program.kill();
         program.waitForFinished(TestSupport::HangMs);
     }
