@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Runs each fuzz target for a while; the corpus it grows stays out of the repository.
+# Runs each fuzz target for a while; the corpus it grows stays out of the repository. Every target
+# runs for its time whatever the others find. What a target finds (the input that crashed, leaked,
+# timed out or ran out of memory) is kept in one folder per run, named after the target, and listed
+# at the end; the script then fails.
 set -euo pipefail
 build_dir=$1
 seconds=${2:-180}
@@ -9,10 +12,12 @@ trap 'rm -rf "$tmp"' EXIT
 export HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data
 # Font and glyph caches that Qt keeps for the whole run are not leaks of one input.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0}
-found=0
+findings=$build_dir/findings/$(date +%Y%m%d-%H%M%S)
+mkdir -p "$findings"
+summary=()
+failed=0
 for f in "$build_dir"/tests/fuzz/fuzz_*; do
   [ -f "$f" ] && [ -x "$f" ] || continue
-  found=1
   name=$(basename "$f")
   mkdir -p "fuzz-corpus/$name"
   # Hand-made valid files to start from; libFuzzer writes only into the first folder.
@@ -27,6 +32,32 @@ for f in "$build_dir"/tests/fuzz/fuzz_*; do
     fuzz_jpeg | fuzz_video) limits=(-rss_limit_mb=2560 -malloc_limit_mb=1024) ;;
   esac
   echo "== $name for ${seconds}s"
-  "$f" -max_total_time="$seconds" -timeout=10 -artifact_prefix="$build_dir/" "${limits[@]}" "fuzz-corpus/$name" "${seeds[@]}"
+  log=$findings/$name.log
+  status=0
+  "$f" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 -artifact_prefix="$findings/$name-" \
+    "${limits[@]}" "fuzz-corpus/$name" "${seeds[@]}" 2>&1 | tee "$log" || status=$?
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  found=$(find "$findings" -maxdepth 1 -type f -name "$name-*" | wc -l)
+  if [ "$found" -gt 0 ]; then
+    verdict="$found finding(s)"
+  elif [ "$status" -ne 0 ]; then
+    verdict="ended with status $status and no input kept (see $log)"
+  else
+    verdict="nothing found"
+  fi
+  [ "$status" -eq 0 ] && [ "$found" -eq 0 ] || failed=1
+  summary+=("$(printf '%-16s %10s runs  %s' "$name" "${runs:-?}" "$verdict")")
 done
-[ $found -eq 1 ] || echo "no fuzz targets built"
+if [ ${#summary[@]} -eq 0 ]; then
+  echo "no fuzz targets built in $build_dir" >&2
+  exit 1
+fi
+echo
+echo "== fuzzed for ${seconds}s each; logs in $findings"
+printf '%s\n' "${summary[@]}"
+if [ $failed -ne 0 ]; then
+  echo
+  echo "== findings (inputs kept in $findings):"
+  find "$findings" -maxdepth 1 -type f ! -name '*.log' -printf '%f\n' | sort
+  exit 1
+fi

@@ -2,6 +2,7 @@
 // holder leaves behind, and waiting for a live one.
 #include "platform/FileLock.h"
 
+#include "support/HangLimit.h"
 #include "support/SpecialFiles.h"
 #include "support/TestSupport.h"
 
@@ -114,7 +115,7 @@ TEST_F(FileLock, OneHolderAtATime)
         std::this_thread::sleep_for(50ms);
         second.Release();
     });
-    const bool got = first.Acquire(10s);
+    const bool got = first.Acquire(std::chrono::milliseconds(TestSupport::HangMs));
     release.join();
     EXPECT_TRUE(got);
     TFileLock third(Path);

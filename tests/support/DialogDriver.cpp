@@ -110,18 +110,58 @@ QStringList ClippedTexts(const QWidget& panel)
     return clipped;
 }
 
-TWatchdog::TWatchdog()
+TWatchdog::TWatchdog(int limitMs)
+    : LimitMs(limitMs)
 {
-    Timer.setInterval(WatchTimeoutMs * 2);
-    QObject::connect(&Timer, &QTimer::timeout, [] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
-                ADD_FAILURE() << "a dialog was left open: " << d->windowTitle().toStdString();
-                d->reject();
-            }
-        }
-    });
+    // Seen when they show and when they hide, so that a dialog shown again starts afresh.
+    QCoreApplication::instance()->installEventFilter(this);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+            Shown(d);
+    // Often enough that a dialog is judged close to its limit, whatever the limit.
+    Timer.setInterval(std::clamp(limitMs / 10, 10, 1000));
+    QObject::connect(&Timer, &QTimer::timeout, [this] { Check(); });
     Timer.start();
+}
+
+TWatchdog::~TWatchdog() { QCoreApplication::instance()->removeEventFilter(this); }
+
+bool TWatchdog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+        if (auto* d = qobject_cast<QDialog*>(watched); d && d->isWindow()) {
+            std::erase_if(Open, [d](const TOpen& o) { return o.Dialog == d; });
+            if (event->type() == QEvent::Show)
+                Shown(d);
+        }
+    }
+    return false;
+}
+
+void TWatchdog::Shown(QDialog* dialog)
+{
+    Open.push_back({dialog, {}});
+    Open.back().Since.start();
+}
+
+void TWatchdog::Check()
+{
+    std::vector<TOpen> hung;
+    std::erase_if(Open, [&](const TOpen& o) {
+        if (!o.Dialog || !o.Dialog->isVisible())
+            return true;
+        if (o.Since.elapsed() <= LimitMs)
+            return false;
+        hung.push_back(o);
+        return true;
+    });
+    for (const TOpen& o : hung) {
+        if (!o.Dialog)
+            continue;
+        ADD_FAILURE() << "a dialog was left open: " << o.Dialog->windowTitle().toStdString() << " (for "
+                      << o.Since.elapsed() << " ms)";
+        o.Dialog->reject();
+    }
 }
 
 }   // namespace DialogDriver

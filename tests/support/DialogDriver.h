@@ -1,8 +1,12 @@
 #pragma once
 // Working a dialog that runs its own modal loop from inside that loop, the way a user would: a
 // watcher finds the dialog among the top-level widgets once it shows and hands it to the test.
+#include "support/HangLimit.h"
+
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -10,16 +14,17 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 class QAbstractButton;
 class QComboBox;
-class QDialog;
 class QFileDialog;
 class QLineEdit;
 
 namespace DialogDriver {
 
-constexpr int WatchTimeoutMs = 15000;
+// How long a dialog is waited for, and waited on, before the test calls it hung.
+constexpr int WatchTimeoutMs = TestSupport::HangMs;
 
 // Calls act with the first visible top-level W once one shows; fails the test when none does.
 template <class W> void WhenShown(std::function<void(W&)> act)
@@ -76,13 +81,27 @@ void Type(QLineEdit& edit, const QString& text);
 // whole in their control.
 QStringList ClippedTexts(const QWidget& panel);
 
-// Rejects every dialog still open now and then, failing the test, so that a dialog that nobody
-// handles does not block the whole run.
-class TWatchdog {
+// Rejects, failing the test, every dialog that has stayed open longer than `limitMs` since it
+// was shown, so that a dialog that nobody handles does not block the whole run. Each dialog is
+// judged by its own time open: one shown a moment ago is left alone however long the test has run.
+class TWatchdog : public QObject {
 public:
-    TWatchdog();
+    explicit TWatchdog(int limitMs = WatchTimeoutMs);
+    ~TWatchdog() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Shown(QDialog* dialog);
+    void Check();
+
+    struct TOpen {
+        QPointer<QDialog> Dialog;
+        QElapsedTimer Since;
+    };
+    int LimitMs;
+    std::vector<TOpen> Open;
     QTimer Timer;
 };
 

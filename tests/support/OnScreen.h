@@ -1,6 +1,8 @@
 #pragma once
 // For tests on a real window system (X_SERVER in tests/CMakeLists.txt): waiting until a window is on
 // the screen, and reading back the pixels the screen has of it.
+#include "support/HangLimit.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -11,8 +13,8 @@
 
 namespace OnScreen {
 
-// Shows `window` and waits, up to five seconds, until the window system has mapped and exposed it
-// at its present size; false when it never did.
+// Shows `window` and waits until the window system has mapped and exposed it at its present size;
+// false when it never did (within the hang limit).
 inline bool Show(QWidget& window)
 {
     window.show();
@@ -22,7 +24,7 @@ inline bool Show(QWidget& window)
         const QWindow* handle = window.windowHandle();
         return handle && handle->isExposed() && handle->size() == window.size();
     };
-    while (!ready() && waited.elapsed() < 5000)
+    while (!ready() && waited.elapsed() < TestSupport::HangMs)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     QApplication::processEvents();
     return ready();

@@ -4,6 +4,7 @@
 #include "look/SysColors.h"
 #include "look/UiGlobals.h"
 #include "look/UiSizes.h"
+#include "support/HangLimit.h"
 #include "support/UiGlobalsSnapshot.h"
 
 #include <QApplication>
@@ -49,7 +50,7 @@ protected:
     // Runs `run` (which enters a modal loop) while `action` fires from inside it after `delayMs`;
     // a watchdog ends any dialog still open after `watchdogMs` with code 99, so nothing hangs.
     static void DuringModal(int delayMs, const std::function<void()>& action,
-                            const std::function<void()>& run, int watchdogMs = 8000)
+                            const std::function<void()>& run, int watchdogMs = TestSupport::HangMs)
     {
         QTimer::singleShot(delayMs, qApp, action);
         QTimer watchdog;

@@ -1,4 +1,5 @@
 // The program as a user starts it, and the picture of a game in progress.
+#include "support/HangLimit.h"
 #include "support/JpegFixture.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestSupport.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -28,7 +30,7 @@ TEST(Program, SwitchDEndsItAtOnceWithoutAWindow)
     for (const char* argument : {"-d", "/D", "-Dxyz"}) {
         QProcess program;
         program.start(TOVAK_PROGRAM, {argument});
-        ASSERT_TRUE(program.waitForFinished(20000)) << argument;
+        ASSERT_TRUE(program.waitForFinished(TestSupport::HangMs)) << argument;
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
     }
@@ -59,12 +61,25 @@ TEST(Program, MessageBoxesAreTitledWithTheProgramsName)
 TEST(Program, StartsAndRunsUntilClosed)
 {
     for (const QStringList& arguments : {QStringList{}, QStringList{"-x"}, QStringList{"/q", "-d"}}) {
+        // On Qt's minimal platform, which writes every frame the program shows into its working
+        // folder: the first one says that the program is up, however long a busy computer takes.
+        const QString folder = TestSupport::NewTempDir();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "minimal");
+        environment.insert("QT_DEBUG_BACKINGSTORE", "1");
+        const auto shown = [&folder] { return QFile::exists(folder + "/output0000.png"); };
         QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(folder);
         program.start(TOVAK_PROGRAM, arguments);
-        ASSERT_TRUE(program.waitForStarted(10000));
-        EXPECT_FALSE(program.waitForFinished(1500)) << arguments.join(' ').toStdString() << " ended early";
+        ASSERT_TRUE(program.waitForStarted(TestSupport::HangMs));
+        QElapsedTimer waited;
+        waited.start();
+        while (!shown() && !program.waitForFinished(20) && waited.elapsed() < TestSupport::HangMs) {
+        }
+        EXPECT_TRUE(shown()) << arguments.join(' ').toStdString() << " ended early";
         program.kill();
-        program.waitForFinished(10000);
+        program.waitForFinished(TestSupport::HangMs);
     }
 }
 

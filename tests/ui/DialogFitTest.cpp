@@ -3,6 +3,7 @@
 // game lies whole inside the screen's work area with all its controls, and the sizes whose dialogs
 // would not fit are not offered. A size in force that the screen cannot show (stored on a larger
 // one) still leaves the size list within reach, and the player steps down from it.
+#include "support/HangLimit.h"
 #include "support/MainWindowFixture.h"
 
 #include "engine/OptionsStore.h"
@@ -78,7 +79,7 @@ protected:
             if (auto* d = dynamic_cast<QDialog*>(QApplication::activeModalWidget()))
                 d->done(99);
         });
-        watchdog.start(8000);
+        watchdog.start(TestSupport::HangMs);
         open();
         return shown;
     }

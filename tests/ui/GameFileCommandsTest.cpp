@@ -1,5 +1,6 @@
 // The Load Game and Save Game commands, with the main window's part played by recorded callbacks
 // and the file dialogs replaced by scripted answers.
+#include "support/HangLimit.h"
 #include "support/SaveImage.h"
 
 #include "engine/SavedGame.h"
@@ -416,7 +417,7 @@ void AnswerFileDialog(const QString& name, QString& title, QString& proposed)
             QMetaObject::invokeMethod(d, &QDialog::accept, Qt::QueuedConnection);
             return;
         }
-        if (clock->elapsed() > 15000) {
+        if (clock->elapsed() > TestSupport::HangMs) {
             timer->stop();
             timer->deleteLater();
             ADD_FAILURE() << "no file dialog was shown";

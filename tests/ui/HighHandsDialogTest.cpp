@@ -8,6 +8,7 @@
 #include "platform/Prompt.h"
 #include "platform/widgets/HelpWindow.h"
 #include "support/ContextSandbox.h"
+#include "support/HangLimit.h"
 #include "support/ModalHelp.h"
 #include "support/UiGlobalsSnapshot.h"
 #include "ui/WindowHelp.h"
@@ -70,7 +71,7 @@ protected:
             ADD_FAILURE() << "the dialog did not close";
             d.done(99);
         });
-        watchdog.start(10000);
+        watchdog.start(TestSupport::HangMs);
         return d.exec();
     }
 
@@ -390,7 +391,7 @@ TEST_F(HighHands, TheAnimationRunsThirtyTwoStepsAndRestoresTheColours)
     const int before = d.AnimationStep;
     QElapsedTimer clock;
     clock.start();
-    while (d.AnimationStep == before && clock.elapsed() < 5000)
+    while (d.AnimationStep == before && clock.elapsed() < TestSupport::HangMs)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_GT(d.AnimationStep, before);
 }

@@ -3,8 +3,10 @@
 #include "engine/GameContext.h"
 #include "ui/MessageWindow.h"
 
+#include <QAbstractEventDispatcher>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace {
 
@@ -13,7 +15,7 @@ protected:
     TGameContext context{nullptr};
 
     // Runs the message modally with `action` fired from inside; answers the exec() result.
-    int Run(TGameMsg& msg, int delayMs, const std::function<void()>& action, int watchdogMs = 8000)
+    int Run(TGameMsg& msg, int delayMs, const std::function<void()>& action, int watchdogMs = TestSupport::HangMs)
     {
         int result = -1;
         DuringModal(
@@ -133,10 +135,15 @@ TEST_F(GameMsg, TimerStartsAtTheFirstPaintOfTheShownWindow)
     msg.show();
     QElapsedTimer clock;
     clock.start();
-    while (msg.TimerId == 0 && clock.elapsed() < 3000)
+    while (msg.TimerId == 0 && clock.elapsed() < TestSupport::HangMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const int id = msg.TimerId;
     EXPECT_NE(id, 0);
+    // It runs for the message's seconds.
+    const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(&msg);
+    const auto timer = std::find_if(timers.begin(), timers.end(), [id](const auto& t) { return t.timerId == id; });
+    ASSERT_NE(timer, timers.end());
+    EXPECT_EQ(timer->interval, 2000);
     // Later paints start no second timer.
     msg.repaint();
     QCoreApplication::processEvents();
@@ -151,7 +158,6 @@ TEST_F(GameMsg, ClosesByItselfAfterTheSeconds)
     clock.start();
     EXPECT_EQ(Run(msg, 0, [] {}), 0);
     EXPECT_GE(clock.elapsed(), 950);
-    EXPECT_LT(clock.elapsed(), 6000);
     EXPECT_FALSE(msg.isVisible());
 }
 
@@ -179,20 +185,21 @@ TEST_F(GameMsg, ZeroSecondsWaitsToo)
         msg.Close();
     });
     EXPECT_TRUE(open);
+    EXPECT_EQ(msg.TimerId, 0);   // none was ever started
 }
 
 TEST_F(GameMsg, AnyKeyCloses)
 {
     for (int key : {int(Qt::Key_A), int(Qt::Key_Escape), int(Qt::Key_Return), int(Qt::Key_Shift)}) {
         TGameMsg msg(context, "x", 4);
-        QElapsedTimer clock;
-        clock.start();
+        bool closedByTheKey = false;
         const int result = Run(msg, 0, [&] {
             QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
             QCoreApplication::sendEvent(&msg, &event);
+            closedByTheKey = !msg.isVisible();
         });
         EXPECT_EQ(result, 0) << key;
-        EXPECT_LT(clock.elapsed(), 3000) << key;
+        EXPECT_TRUE(closedByTheKey) << key;
     }
 }
 

@@ -1,5 +1,6 @@
 // The Options command: the button, the menu item and the O key open the dialog with the game
 // paused; what is saved reaches the board, the game timer and the interface size.
+#include "support/HangLimit.h"
 #include "support/MainWindowFixture.h"
 
 #include "look/UiSizes.h"
@@ -45,7 +46,7 @@ protected:
             if (TTovOpts* d = OpenDialog())
                 d->done(99);
         });
-        watchdog.start(8000);
+        watchdog.start(TestSupport::HangMs);
         command();
         return opened;
     }
