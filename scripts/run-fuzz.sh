@@ -31,10 +31,13 @@ for f in "$build_dir"/tests/fuzz/fuzz_*; do
   case $name in
     fuzz_jpeg | fuzz_video) limits=(-rss_limit_mb=2560 -malloc_limit_mb=1024) ;;
   esac
+  # An input's work is limited to 10 s of processor time inside each target (tests/fuzz/WorkLimit.h);
+  # the wall-clock time-out only catches an input that hangs without working, far above that, so
+  # that a busy machine does not turn slow inputs into findings.
   echo "== $name for ${seconds}s"
   log=$findings/$name.log
   status=0
-  "$f" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 -artifact_prefix="$findings/$name-" \
+  "$f" -max_total_time="$seconds" -timeout=300 -print_final_stats=1 -artifact_prefix="$findings/$name-" \
     "${limits[@]}" "fuzz-corpus/$name" "${seeds[@]}" 2>&1 | tee "$log" || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   found=$(find "$findings" -maxdepth 1 -type f -name "$name-*" | wc -l)

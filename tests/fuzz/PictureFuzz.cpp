@@ -1,6 +1,7 @@
 #include "PictureFuzz.h"
 
 #include "FuzzSupport.h"
+#include "WorkLimit.h"
 
 #include "imgutil/ImgSettings.h"
 #include "imgutil/formats/ReaderKit.h"
@@ -57,6 +58,7 @@ bool WriteFile(const std::string& path, const std::uint8_t* data, std::size_t si
 void FuzzPictureFile(const std::uint8_t* data, std::size_t size, const char* extension, TFuzzShrink shrink,
                      std::stop_token stop)
 {
+    const TFuzzWorkLimit limit;
     static TReader reader;
     const std::string path = reader.Folder.Path + "/input" + extension;
     FuzzCheck(WriteFile(path, data, size));

@@ -2,6 +2,7 @@
 // the hall of fame read alone agrees with the whole read, and whatever was read writes out and
 // reads back to the same file.
 #include "FuzzSupport.h"
+#include "WorkLimit.h"
 
 #include "engine/GameContext.h"
 
@@ -41,6 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const TFuzzWorkLimit limit;
     TGameContext& c = FuzzContext();
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     for (const bool user : {false, true}) {

@@ -1,6 +1,7 @@
 // The saved-game reader on any bytes: no crash; a game it accepts holds every card once, writes
 // out and reads back to the same bytes, and can be played on.
 #include "FuzzSupport.h"
+#include "WorkLimit.h"
 
 #include "engine/GameContext.h"
 #include "engine/GameEngine.h"
@@ -45,6 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const TFuzzWorkLimit limit;
     TGameContext& c = FuzzContext();
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     TGameEngine engine(&c);

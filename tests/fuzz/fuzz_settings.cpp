@@ -2,6 +2,7 @@
 // whatever was read writes out and reads back to the same file, each name once whatever its case.
 // A file too large to write leaves the one that was read as it was.
 #include "FuzzSupport.h"
+#include "WorkLimit.h"
 
 #include "platform/Registry.h"
 
@@ -25,6 +26,7 @@ QByteArray Contents(const std::string& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const TFuzzWorkLimit limit;
     // In memory where the system offers it: every save flushes its file to disk.
     static QTemporaryDir folder(QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/fuzz_settings-XXXXXX")
                                                           : QDir::tempPath() + "/fuzz_settings-XXXXXX");

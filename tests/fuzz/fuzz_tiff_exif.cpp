@@ -2,6 +2,7 @@
 // the Exif directory appended to a finished file. No read may leave the block, and what is
 // appended must be a directory whose values lie inside the file.
 #include "FuzzSupport.h"
+#include "WorkLimit.h"
 
 #include "imgutil/formats/ByteOrder.h"
 #include "imgutil/formats/TiffExif.h"
@@ -50,6 +51,7 @@ void Append(const std::uint8_t* data, std::size_t size, std::uint32_t directory)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const TFuzzWorkLimit limit;
     const GrlImgUt::TExifTiffTags tags = GrlImgUt::ExifTiffTags(data, size);
     for (const auto& text : tags.Texts)
         FuzzCheck(text.second.size() <= 0xFFFF && text.second.size() <= size);

@@ -2,7 +2,7 @@
 // promises (PictureFuzz.h). The name has no picture type, so that the content alone picks the
 // container. Each input is read as the game reads a theme: a caller that waits no longer than
 // its patience asks the read to stop, and the reader's own limit on processor time stands behind
-// that; an input that runs into the fuzzer's time-out has not stopped.
+// that; an input that runs into the limit on one input's work (WorkLimit.h) has not stopped.
 #include "PictureFuzz.h"
 
 #include <chrono>
