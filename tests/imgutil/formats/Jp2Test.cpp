@@ -187,6 +187,33 @@ TEST_F(Jp2, CameraSizedPicturesRead)
     }
 }
 
+TEST_F(Jp2, ATileOfFewerLevelsLimitsTheResolutionLeftOut)
+{
+    // The first tile's header gives its own coding style, of one wavelet level where the main
+    // header gives five: the library decodes no tile at a lower resolution than it has, so the
+    // picture is decoded one level down and still ends at the rule's size.
+    TPicture picture = CodedPicture(256, 256);
+    picture.Tile = 128;
+    picture.CodeStream = true;
+    std::vector<std::uint8_t> stream = ReadBytes(Make("levels.jpc", picture));
+    const std::vector<std::uint8_t> codMarker = {0xFF, 0x52};
+    const auto cod = std::search(stream.begin(), stream.end(), codMarker.begin(), codMarker.end());
+    const auto sot = std::search(stream.begin(), stream.end(), SotMarker.begin(), SotMarker.end());
+    ASSERT_TRUE(cod != stream.end() && sot != stream.end());
+    std::vector<std::uint8_t> style(cod, cod + 2 + (cod[2] << 8 | cod[3]));
+    ASSERT_EQ(style[9], 5);
+    style[9] = 1;
+    // The tile-part grows by the marker segment.
+    const std::uint32_t length = static_cast<std::uint32_t>(sot[6] << 24 | sot[7] << 16 | sot[8] << 8 | sot[9])
+        + static_cast<std::uint32_t>(style.size());
+    for (int i = 0; i < 4; ++i)
+        sot[6 + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+    stream.insert(sot + 12, style.begin(), style.end());
+    ASSERT_TRUE(Load(WriteFile("levels.jpc", stream), 40, 40));
+    EXPECT_EQ(Image->Width, 40);
+    EXPECT_EQ(Image->Height, 40);
+}
+
 TEST_F(Jp2, DamagedFiles)
 {
     TPicture lossy = CodedPicture(64, 64);
