@@ -431,17 +431,16 @@ public:
         // The library keeps a component's origin at full resolution.
         const opj_image_comp_t& comp = Image->comps[index];
         const std::int64_t dx = std::max<OPJ_UINT32>(comp.dx, 1), dy = std::max<OPJ_UINT32>(comp.dy, 1);
-        const int reduce = static_cast<int>(std::min<OPJ_UINT32>(comp.factor, MaxLevels));
-        const std::int64_t x0 = CeilDivPow2(CeilDiv(Facts.X0, dx), reduce),
-                           y0 = CeilDivPow2(CeilDiv(Facts.Y0, dy), reduce);
-        c.Width = CeilDivPow2(CeilDiv(Facts.X1, dx), reduce) - x0;
-        c.Height = CeilDivPow2(CeilDiv(Facts.Y1, dy), reduce) - y0;
+        const std::int64_t x0 = CeilDivPow2(CeilDiv(Facts.X0, dx), Reduce),
+                           y0 = CeilDivPow2(CeilDiv(Facts.Y0, dy), Reduce);
+        c.Width = CeilDivPow2(CeilDiv(Facts.X1, dx), Reduce) - x0;
+        c.Height = CeilDivPow2(CeilDiv(Facts.Y1, dy), Reduce) - y0;
         c.Precision = static_cast<int>(comp.prec);
         c.Signed = comp.sgnd != 0;
         if (comp.data) {
-            c.FirstColumn = CeilDivPow2(comp.x0, reduce) - x0;
+            c.FirstColumn = CeilDivPow2(comp.x0, Reduce) - x0;
             c.Columns = comp.w;
-            c.FirstRow = CeilDivPow2(comp.y0, reduce) - y0;
+            c.FirstRow = CeilDivPow2(comp.y0, Reduce) - y0;
             c.Rows = comp.h;
             c.Samples = comp.data;
         }

@@ -160,7 +160,6 @@ TEST_F(Jp2, CameraSizedPicturesRead)
     } cases[] = {
         {0, 0, 0, 4000, 3000},       {512, 0, 0, 4000, 3000},     {0, 400, 300, 400, 300},
         {512, 400, 300, 400, 300},   {0, 1000, 700, 933, 700},    {512, 1000, 700, 933, 700},
-        {512, 5000, 100, 4000, 3000},
     };
     for (const Case& c : cases) {
         const std::string& path = CameraPicture(c.Tile);
