@@ -72,6 +72,10 @@ constexpr std::int64_t MaxPlaneSamples = std::int64_t{1} << 40;
 constexpr std::int64_t MinTileBytes = 14;
 // Decomposition levels of a coding style: 0 to 32.
 constexpr int MaxLevels = 32;
+// The most samples a byte of the file may decode to. The format codes a flat picture in a few
+// hundred bytes whatever its size (a code-block with nothing to say costs nothing): 36 million
+// samples of one colour take about 700 bytes; photographs take a byte for every few samples.
+constexpr std::int64_t MaxSamplesPerByte = std::int64_t{1} << 16;
 
 std::uint32_t Get32BE(const std::uint8_t* b)
 {
@@ -345,10 +349,14 @@ public:
         while (Reduce < Facts.Levels && CeilDivPow2(x1, Reduce + 1) - CeilDivPow2(x0, Reduce + 1) >= width
                && CeilDivPow2(y1, Reduce + 1) - CeilDivPow2(y0, Reduce + 1) >= height)
             ++Reduce;
+        // The work grows with the samples decoded, which a few bytes must not claim by millions.
+        std::int64_t largest = 0;
+        if (SamplesOf(Facts, {Facts.X0, Facts.Y0, Facts.X1, Facts.Y1}, Reduce, &largest)
+            > FileSize * MaxSamplesPerByte)
+            return false;
         // The library's memory at its peak, as 32-bit samples: the tile that it decodes, every
         // component of it, then the area that the tile goes into, the palette's columns alike. A
         // picture of one tile at full resolution is handed over as it is.
-        std::int64_t largest = 0;
         const TArea tileArea = {0, 0, std::min(Facts.TileWidth, Facts.X1 - Facts.X0),
                                 std::min(Facts.TileHeight, Facts.Y1 - Facts.Y0)};
         const std::int64_t tile = SamplesOf(Facts, tileArea, Reduce, &largest);

@@ -269,6 +269,16 @@ TEST_F(Jp2, AFewBytesCannotClaimGigabytes)
     EXPECT_FALSE(Load(WriteFile("huge.jpc", huge)));
     EXPECT_TRUE(Untouched());
     EXPECT_FALSE(Load(WriteFile("huge.jpc", huge), 100, 100));
+    // Within every other limit, one tile of 9000 x 9000 or eight tiles of 1 x 7.6 million: 60 to
+    // 80 million samples to decode from a few hundred bytes.
+    for (const auto& [width, height, tileWidth] : {std::tuple{9000u, 9000u, 9000u}, {8u, 7667720u, 1u}}) {
+        std::vector<std::uint8_t> large = stream;
+        for (const auto& [at, value] : {std::pair{8u, width}, {12u, height}, {24u, tileWidth}, {28u, height}})
+            for (int i = 0; i < 4; ++i)
+                large[at + static_cast<unsigned>(i)] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+        EXPECT_FALSE(Load(WriteFile("large.jpc", large))) << width;
+        EXPECT_TRUE(Untouched());
+    }
 
     // A small picture cut into 40000 tiles of one sample: the library would prepare each.
     std::vector<std::uint8_t> tiles = stream;
