@@ -117,6 +117,11 @@ public:
             return static_cast<int>(std::lower_bound(Columns.begin(), Columns.end(), source)
                                     - Columns.begin());
         };
+        std::array<std::pair<int, int>, 3> spans{};   // of each surface byte, once for all rows
+        for (int b = 0; b < 3; ++b)
+            if (const TJ2kComponent* c = sources[static_cast<std::size_t>(b)])
+                spans[static_cast<std::size_t>(b)] = {outputColumn(c->FirstColumn),
+                                                      outputColumn(c->FirstColumn + c->Columns)};
         const std::int64_t end =
             std::min(first.FirstRow + first.Rows, static_cast<std::int64_t>(OutputRow.size()));
         for (std::int64_t y = std::max<std::int64_t>(first.FirstRow, 0); y < end; ++y) {
@@ -131,8 +136,8 @@ public:
                     continue;   // the surface is black to start with
                 const std::int32_t* s = c->Samples + row * c->Columns;
                 const TSampleScale& scale = scales[static_cast<std::size_t>(b)];
-                const int last = outputColumn(c->FirstColumn + c->Columns);
-                for (int x = outputColumn(c->FirstColumn); x < last; ++x)
+                const auto [from, to] = spans[static_cast<std::size_t>(b)];
+                for (int x = from; x < to; ++x)
                     d[3 * x + b] = scale(s[Columns[static_cast<std::size_t>(x)] - c->FirstColumn]);
             }
         }
