@@ -65,19 +65,29 @@ private:
     bool Exact = true;
 };
 
+// The output of the down-scaling rule, taken from a picture decoded at a lower resolution: the
+// rule's size, with its steps over the samples decoded.
+TShrink OverDecoded(TShrink shrink, const TJ2kComponent& decoded)
+{
+    shrink.ColumnStep = std::max(1.0f, static_cast<float>(decoded.Width) / static_cast<float>(shrink.Width));
+    shrink.RowStep = std::max(1.0f, static_cast<float>(decoded.Height) / static_cast<float>(shrink.Height));
+    return shrink;
+}
+
 // Takes the rows of one decoded band into the surface: surface bytes blue, green, red from
 // components 2, 1, 0, or all three from a grey one. A component of another size than the first
 // (a subsampled one) gives zeros; beyond the third, components are not used.
 class TBandPainter {
 public:
     // The picture is the size of the first component of the band just decoded.
-    TBandPainter(const TJpeg2000Decoder& decoder, int maxWidth, int maxHeight)
+    TBandPainter(const TJpeg2000Decoder& decoder, const TShrink& shrink)
         : First(decoder.Component(0))
-        , Shrink(ShrinkToLimits(First.Width, First.Height, maxWidth, maxHeight))
+        , Shrink(OverDecoded(shrink, First))
     {
-        if (!Shrink.Fits)
-            return;
+        // A first component smaller than the code stream's (channels defined in another order)
+        // fills only the output it reaches; the rest stays black.
         Columns = SourceColumns(Shrink, First.Width);
+        Columns.resize(static_cast<std::size_t>(std::min<std::int64_t>(Shrink.Width, First.Width)));
         TStepWalk rows(Shrink.RowStep, Shrink.Height);
         OutputRow.resize(static_cast<std::size_t>(First.Height));
         for (std::int64_t y = 0; y < First.Height; ++y)
@@ -107,6 +117,11 @@ public:
             return static_cast<int>(std::lower_bound(Columns.begin(), Columns.end(), source)
                                     - Columns.begin());
         };
+        std::array<std::pair<int, int>, 3> spans{};   // of each surface byte, once for all rows
+        for (int b = 0; b < 3; ++b)
+            if (const TJ2kComponent* c = sources[static_cast<std::size_t>(b)])
+                spans[static_cast<std::size_t>(b)] = {outputColumn(c->FirstColumn),
+                                                      outputColumn(c->FirstColumn + c->Columns)};
         const std::int64_t end =
             std::min(first.FirstRow + first.Rows, static_cast<std::int64_t>(OutputRow.size()));
         for (std::int64_t y = std::max<std::int64_t>(first.FirstRow, 0); y < end; ++y) {
@@ -121,8 +136,8 @@ public:
                     continue;   // the surface is black to start with
                 const std::int32_t* s = c->Samples + row * c->Columns;
                 const TSampleScale& scale = scales[static_cast<std::size_t>(b)];
-                const int last = outputColumn(c->FirstColumn + c->Columns);
-                for (int x = outputColumn(c->FirstColumn); x < last; ++x)
+                const auto [from, to] = spans[static_cast<std::size_t>(b)];
+                for (int x = from; x < to; ++x)
                     d[3 * x + b] = scale(s[Columns[static_cast<std::size_t>(x)] - c->FirstColumn]);
             }
         }
@@ -134,6 +149,11 @@ private:
     std::vector<int> OutputRow;   // of each row of the first component, or -1
 };
 
+// The library's memory for the tile it decodes and the area that the tile goes into. A picture of
+// one tile is decoded whole, and may take as much as the largest surface; a picture of several
+// tiles is decoded a band of tiles at a time, and takes far less.
+constexpr std::int64_t MaxDecodeBytes = TDibImage::MaxSurfaceBytes;
+
 bool ReadJpeg2000(std::FILE* file, bool codestream, TDibImage& image, int maxWidth, int maxHeight,
                   const TReadStop& stop)
 {
@@ -142,11 +162,13 @@ bool ReadJpeg2000(std::FILE* file, bool codestream, TDibImage& image, int maxWid
     if (!make)
         return false;
     const std::unique_ptr<TJpeg2000Decoder> decoder(make());
-    // The library's memory, then the surface, are checked before anything is decoded.
-    if (!decoder || !decoder->ReadHeader(file, codestream, MaxWorkBytes))
+    // The headers, the surface, then the library's memory are checked before anything is
+    // decoded; a picture to be shrunk is decoded at the lowest resolution that gives its output.
+    if (!decoder || !decoder->ReadHeader(file, codestream))
         return false;
     const TJ2kComponent header = decoder->Component(0);
-    if (!ShrinkToLimits(header.Width, header.Height, maxWidth, maxHeight).Fits)
+    const TShrink shrink = ShrinkToLimits(header.Width, header.Height, maxWidth, maxHeight);
+    if (!shrink.Fits || stop.Asked() || !decoder->Start(shrink.Width, shrink.Height, MaxDecodeBytes))
         return false;
     // The surface is made once the first band is in, so that a file the library cannot decode
     // leaves the image as it was.
@@ -158,13 +180,12 @@ bool ReadJpeg2000(std::FILE* file, bool codestream, TDibImage& image, int maxWid
         if (decoded == TJ2kBand::Failed)
             return false;
         if (!painter) {
-            painter.emplace(*decoder, maxWidth, maxHeight);
-            const TShrink& shrink = painter->Shrink;
-            if ((decoded == TJ2kBand::Decoded && !painter->First.Samples) || !shrink.Fits
+            painter.emplace(*decoder, shrink);
+            if ((decoded == TJ2kBand::Decoded && !painter->First.Samples)
                 || !image.Create(shrink.Width, shrink.Height, 0, 0))
                 return false;
-            image.SourceWidth = static_cast<std::int32_t>(painter->First.Width);
-            image.SourceHeight = static_cast<std::int32_t>(painter->First.Height);
+            image.SourceWidth = static_cast<std::int32_t>(header.Width);
+            image.SourceHeight = static_cast<std::int32_t>(header.Height);
         }
         // A band that the file holds nothing of stays black.
         if (decoded == TJ2kBand::Decoded)
@@ -183,8 +204,11 @@ bool TImgSettings::ReadJasperImage(const std::string& path, int typeCode, int ma
     if (!file)
         return false;
     const TReadFlags flags = TReadFlags::Of(*this);
-    // A ".jp2" or ".j2k" name means a JP2 file, whatever it holds; the other codes go by content.
-    const TContent content = typeCode == ImgJp2 ? TContent::Jp2File : ContentOf(file.get());
+    // A ".jp2" or ".j2k" name means JPEG 2000: a bare code stream by its first bytes, else a JP2
+    // file. The other codes go by content.
+    TContent content = ContentOf(file.get());
+    if (typeCode == ImgJp2 && content != TContent::CodeStream)
+        content = TContent::Jp2File;
     switch (content) {
     case TContent::Pnm: {
         TByteSource source(file.get());

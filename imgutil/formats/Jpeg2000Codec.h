@@ -1,8 +1,8 @@
 #pragma once
 // What the JPEG 2000 reader and writer (Jp2.cpp, Jp2Writer.cpp) and the OpenJPEG module
 // (imgutil/modules/OpenJpeg.cpp) share: a decoder that reads the headers first, so that the reader
-// can check the picture's size against its limits, and decodes only then; and an encoder. No
-// OpenJPEG type appears here.
+// can check the picture's size against its limits, and decodes only then, at the lowest resolution
+// the reader needs; and an encoder. No OpenJPEG type appears here.
 #include "imgutil/formats/FileSink.h"
 #include "imgutil/formats/RgbRows.h"
 
@@ -11,9 +11,9 @@
 
 namespace GrlImgUt {
 
-// One component: its size, and once a band is decoded its samples of that band, Rows rows of
-// Columns samples from row FirstRow and column FirstColumn on, row after row, each of Precision
-// bits.
+// One component: its size at the resolution decoded, and once a band is decoded its samples of
+// that band, Rows rows of Columns samples from row FirstRow and column FirstColumn on, row after
+// row, each of Precision bits.
 struct TJ2kComponent {
     std::int64_t Width = 0;
     std::int64_t Height = 0;
@@ -34,10 +34,16 @@ class TJpeg2000Decoder {
 public:
     virtual ~TJpeg2000Decoder() = default;
     // Reads the headers from the start of `file` (which must stay open until the decoder goes):
-    // a JP2 file, or with `codestream` a bare code stream. False when they are not what was asked,
-    // or when decoding the picture whole would take more than `maxBytes` of memory or a tile grid
-    // out of proportion: that much is checked before the library reads the headers itself.
-    virtual bool ReadHeader(std::FILE* file, bool codestream, std::int64_t maxBytes) = 0;
+    // a JP2 file, or with `codestream` a bare code stream. This much is read without the library,
+    // which prepares every tile from the frame header alone: false when the headers are not what
+    // was asked, when they declare a tile grid out of proportion, or more tiles than the file has
+    // bytes for (every tile needs a tile-part header of its own).
+    virtual bool ReadHeader(std::FILE* file, bool codestream) = 0;
+    // Has the library read the headers, to decode at the lowest resolution whose first component
+    // still has at least `width` x `height` samples (each level halves the sides), at most the full
+    // one. False when decoding would take more than `maxBytes` of the library's memory at its peak
+    // (the tile being decoded and the band it goes into), or when the library refuses the file.
+    virtual bool Start(std::int64_t width, std::int64_t height, std::int64_t maxBytes) = 0;
     // The picture decodes band by band, from the top left: a picture of one tile in one band (the
     // library decodes a tile in one call, and a part of it costs nearly as much), a picture of
     // several in bands of whole tiles, each decoded in a call of its own.
@@ -45,8 +51,9 @@ public:
     // Decodes one band of every component (a palette becomes components of its own). A stream cut
     // short decodes as far as it goes.
     virtual TJ2kBand DecodeBand(int band) = 0;
-    // The components: before a band is decoded, those of the code stream with their sizes; after,
-    // those of the picture with the band's samples, which stay until the next band is decoded.
+    // The components: before Start, those of the code stream at full resolution; after a band is
+    // decoded, those of the picture at the resolution decoded, with the band's samples, which stay
+    // until the next band is decoded.
     virtual int ComponentCount() const = 0;
     virtual TJ2kComponent Component(int index) const = 0;
 };

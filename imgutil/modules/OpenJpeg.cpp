@@ -67,6 +67,15 @@ void Quiet(const char*, void*) {}
 constexpr std::int64_t MaxTileComponents = 16384;
 // Samples of one component beyond any memory: refused before they are added up.
 constexpr std::int64_t MaxPlaneSamples = std::int64_t{1} << 40;
+// The least that a tile takes in the file: a tile-part header (its SOT marker segment, 12 bytes)
+// and the marker that starts its data (SOD, 2 bytes).
+constexpr std::int64_t MinTileBytes = 14;
+// Decomposition levels of a coding style: 0 to 32.
+constexpr int MaxLevels = 32;
+// The most samples a byte of the file may decode to. The format codes a flat picture in a few
+// hundred bytes whatever its size (a code-block with nothing to say costs nothing): 36 million
+// samples of one colour take about 700 bytes; photographs take a byte for every few samples.
+constexpr std::int64_t MaxSamplesPerByte = std::int64_t{1} << 16;
 
 std::uint32_t Get32BE(const std::uint8_t* b)
 {
@@ -87,23 +96,31 @@ struct TFacts {
     std::int64_t X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
     std::int64_t TileX0 = 0, TileY0 = 0, TileWidth = 0, TileHeight = 0, TilesAcross = 0, TilesDown = 0;
     std::vector<std::pair<int, int>> Sampling;   // dx, dy
+    std::int64_t FirstTilePart = 0;   // where the main header ends
+    // The fewest decomposition levels that a coding style of the stream gives, in the main header
+    // or a tile's: the library must not be asked to leave out more resolutions than any tile has.
+    int Levels = 0;
 };
 
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return (a + b - 1) / b; }
+// A coordinate at a resolution `reduce` levels below the full one.
+std::int64_t CeilDivPow2(std::int64_t a, int reduce) { return (a + (std::int64_t{1} << reduce) - 1) >> reduce; }
 
 // An area of the reference grid.
 struct TArea {
     std::int64_t Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
-// The samples that an area holds, every component together, and those of the largest component.
-std::int64_t SamplesOf(const TFacts& facts, const TArea& area, std::int64_t* largest)
+// The samples that an area holds `reduce` levels below the full resolution, every component
+// together, and those of the largest component.
+std::int64_t SamplesOf(const TFacts& facts, const TArea& area, int reduce, std::int64_t* largest)
 {
     std::int64_t samples = 0;
     *largest = 0;
     for (const auto& [dx, dy] : facts.Sampling) {
-        const std::int64_t plane = (CeilDiv(area.Right, dx) - CeilDiv(area.Left, dx))
-            * (CeilDiv(area.Bottom, dy) - CeilDiv(area.Top, dy));
+        const std::int64_t plane =
+            (CeilDivPow2(CeilDiv(area.Right, dx), reduce) - CeilDivPow2(CeilDiv(area.Left, dx), reduce))
+            * (CeilDivPow2(CeilDiv(area.Bottom, dy), reduce) - CeilDivPow2(CeilDiv(area.Top, dy), reduce));
         samples += plane;
         *largest = std::max(*largest, plane);
     }
@@ -203,31 +220,86 @@ bool ReadBoxes(std::FILE* file, TFacts& facts)
     return false;
 }
 
-// Walks the code stream's markers from its start to its tile-parts, and from each tile-part to the
-// next by its length, noting every length that runs past the end of the file, and which tiles the
-// file holds a part of.
-bool CutTileParts(std::FILE* file, std::int64_t start, std::int64_t size, std::vector<TPatch>& patches,
-                  std::vector<bool>& present)
+// The decomposition levels that a COD or COC marker segment gives, from its first `count` bytes;
+// -1 for any other marker segment.
+int LevelsOf(const std::uint8_t* b, std::size_t count, std::int64_t components)
 {
-    constexpr int MaxMarkers = 1 << 20;
-    std::int64_t at = start + 2;   // after the start of code stream marker
-    for (int i = 0; i < MaxMarkers && at + 4 <= size; ++i) {
-        std::uint8_t b[12];
-        if (fseeko(file, at, SEEK_SET) != 0 || std::fread(b, 1, 4, file) != 4 || b[0] != 0xFF)
+    // COD: marker, length, style, progression, layers (2), transform, then the levels.
+    if (b[1] == 0x52)
+        return count > 9 ? b[9] : 0;
+    // COC: marker, length, the component (1 byte, or 2 with more than 256 components), style,
+    // then the levels.
+    if (b[1] == 0x53) {
+        const std::size_t at = components < 257 ? 6 : 7;
+        return count > at ? b[at] : 0;
+    }
+    return -1;
+}
+
+// Walks the code stream's markers from its start to its tile-parts, and from each tile-part to the
+// next by its length, through each tile-part's header: notes where the main header ends, the
+// fewest decomposition levels of any coding style, every tile-part length that runs past the end
+// of the file, and which tiles the file holds a part of.
+bool WalkCodeStream(std::FILE* file, std::int64_t size, TFacts& facts, std::vector<TPatch>& patches,
+                    std::vector<bool>& present)
+{
+    int steps = 1 << 20;
+    int levels = MaxLevels;
+    bool seen = false;       // a coding style
+    bool readable = true;    // every tile-part header, as far as the file goes
+    // The marker at `at` and up to 10 bytes of its segment, no further than `end`; none when it
+    // is not a marker.
+    std::uint8_t b[12];
+    std::size_t count = 0;
+    const auto marker = [&](std::int64_t at, std::int64_t end) {
+        count = 0;
+        if (fseeko(file, at, SEEK_SET) != 0)
+            return false;
+        count = std::fread(b, 1, static_cast<std::size_t>(std::min<std::int64_t>(sizeof b, end - at)), file);
+        return count >= 4 && b[0] == 0xFF;
+    };
+    const auto note = [&] {
+        if (const int l = LevelsOf(b, count, facts.Components); l >= 0) {
+            levels = std::min(levels, l);
+            seen = true;
+        }
+    };
+    facts.FirstTilePart = size;
+    std::int64_t at = facts.Start + 2;   // after the start of code stream marker
+    bool mainHeader = true;
+    for (; steps > 0 && at + 4 <= size; --steps) {
+        if (!marker(at, size))
             return false;
         if (b[1] == 0xD9)   // the end of the code stream
-            return true;
+            break;
         if (b[1] != 0x90) {   // a marker segment of the main header
+            note();
             at += 2 + (b[2] << 8 | b[3]);
             continue;
         }
-        if (std::fread(b + 4, 1, 8, file) != 8)
-            return true;   // cut short inside the tile-part header: the library sees to it
+        if (mainHeader) {
+            facts.FirstTilePart = at;
+            mainHeader = false;
+        }
+        if (count < 12)
+            break;   // cut short inside the tile-part header: the library sees to it
         if (const std::size_t tile = static_cast<std::size_t>(b[4] << 8 | b[5]); tile < present.size())
             present[tile] = true;
         const std::int64_t length = Get32BE(b + 6);
+        const std::int64_t end = length == 0 ? size : std::min(size, at + length);
+        // The tile-part's header, up to the start of its data (SOD).
+        for (std::int64_t m = at + 12; m + 4 <= end && steps > 0; --steps) {
+            if (!marker(m, end)) {
+                readable = false;   // what the library makes of it is anyone's guess
+                break;
+            }
+            if (b[1] == 0x93)
+                break;
+            note();
+            m += 2 + (b[2] << 8 | b[3]);
+        }
         if (length == 0)   // the last tile-part, to the end of the code stream
-            return true;
+            break;
         if (length > size - at) {
             TPatch patch;
             patch.At = at + 6;
@@ -237,10 +309,11 @@ bool CutTileParts(std::FILE* file, std::int64_t start, std::int64_t size, std::v
             patch.Bytes[2] = static_cast<std::uint8_t>(cut >> 8);
             patch.Bytes[3] = static_cast<std::uint8_t>(cut);
             patches.push_back(patch);
-            return true;
+            break;
         }
         at += length;
     }
+    facts.Levels = seen && readable && steps > 0 ? levels : 0;
     return true;
 }
 
@@ -249,40 +322,67 @@ constexpr std::int64_t BandSamples = std::int64_t{1} << 20;
 
 class TOpenJpegDecoder final : public TJpeg2000Decoder {
 public:
-    bool ReadHeader(std::FILE* file, bool codestream, std::int64_t maxBytes) override
+    bool ReadHeader(std::FILE* file, bool codestream) override
     {
-        if (std::fseek(file, 0, SEEK_SET) != 0
+        struct stat st {};
+        if (::fstat(fileno(file), &st) != 0 || std::fseek(file, 0, SEEK_SET) != 0
             || !(codestream ? ReadFrame(file, Facts) : ReadBoxes(file, Facts)))
             return false;
         Codestream = codestream;
-        // Every component's samples of the picture as 32-bit numbers, the palette's columns alike,
-        // and the library's tile buffers beside them, as if it were decoded whole: a picture of one
-        // tile is, and the work grows with the samples whatever the file holds (a few kilobytes of
-        // empty tiles make the largest picture).
-        std::int64_t largest = 0;
-        const std::int64_t samples = SamplesOf(Facts, {Facts.X0, Facts.Y0, Facts.X1, Facts.Y1}, &largest);
-        if ((samples * 2 + largest * Facts.Palette) * 4 > maxBytes)
+        FileSize = st.st_size;
+        Source.File = file;
+        Present.assign(static_cast<std::size_t>(Facts.Tiles), false);
+        if (!WalkCodeStream(file, FileSize, Facts, Source.Patches, Present))
             return false;
-        // Bands of whole tiles, as many as make about a million samples: a few tiles of a row, or
-        // whole rows of tiles. (A tile is no larger than the picture, whose size is bounded now.)
-        const TArea tile = {0, 0, std::min(Facts.TileWidth, Facts.X1 - Facts.X0),
-                            std::min(Facts.TileHeight, Facts.Y1 - Facts.Y0)};
-        const std::int64_t perTile = std::max<std::int64_t>(SamplesOf(Facts, tile, &largest), 1);
-        if (Facts.Tiles > 1) {
+        // Every tile has a tile-part of its own, however little it holds.
+        return Facts.Tiles <= (FileSize - Facts.FirstTilePart) / MinTileBytes;
+    }
+
+    bool Start(std::int64_t width, std::int64_t height, std::int64_t maxBytes) override
+    {
+        if (Facts.Sampling.empty() || Codec)
+            return false;
+        // Each level left out halves the first component's sides, which must keep the size asked.
+        const auto [dx, dy] = Facts.Sampling.front();
+        const std::int64_t x0 = CeilDiv(Facts.X0, dx), x1 = CeilDiv(Facts.X1, dx);
+        const std::int64_t y0 = CeilDiv(Facts.Y0, dy), y1 = CeilDiv(Facts.Y1, dy);
+        while (Reduce < Facts.Levels && CeilDivPow2(x1, Reduce + 1) - CeilDivPow2(x0, Reduce + 1) >= width
+               && CeilDivPow2(y1, Reduce + 1) - CeilDivPow2(y0, Reduce + 1) >= height)
+            ++Reduce;
+        // The work grows with the samples decoded, which a few bytes must not claim by millions.
+        std::int64_t largest = 0;
+        if (SamplesOf(Facts, {Facts.X0, Facts.Y0, Facts.X1, Facts.Y1}, Reduce, &largest)
+            > FileSize * MaxSamplesPerByte)
+            return false;
+        // The library's memory at its peak, as 32-bit samples: the tile that it decodes, every
+        // component of it, then the area that the tile goes into, the palette's columns alike. A
+        // picture of one tile at full resolution is handed over as it is.
+        const TArea tileArea = {0, 0, std::min(Facts.TileWidth, Facts.X1 - Facts.X0),
+                                std::min(Facts.TileHeight, Facts.Y1 - Facts.Y0)};
+        const std::int64_t tile = SamplesOf(Facts, tileArea, Reduce, &largest);
+        if (tile * 4 > maxBytes)
+            return false;
+        if (Facts.Tiles == 1) {
+            const bool handedOver = Reduce == 0 && Facts.X0 == 0 && Facts.Y0 == 0 && Facts.TileX0 == 0
+                && Facts.TileY0 == 0 && Facts.TileWidth == Facts.X1 && Facts.TileHeight == Facts.Y1;
+            if ((tile * (handedOver ? 1 : 2) + largest * Facts.Palette) * 4 > maxBytes)
+                return false;
+        } else {
+            // Bands of whole tiles, as many as make about a million samples: a few tiles of a row,
+            // or whole rows of tiles.
+            const std::int64_t perTile = std::max<std::int64_t>(tile, 1);
             TilesPerBand.first = std::clamp<std::int64_t>(BandSamples / perTile, 1, Facts.TilesAcross);
             if (TilesPerBand.first == Facts.TilesAcross)
                 TilesPerBand.second =
                     std::clamp<std::int64_t>(BandSamples / (perTile * Facts.TilesAcross), 1, Facts.TilesDown);
+            const TArea bandArea = {0, 0, std::min(TilesPerBand.first * Facts.TileWidth, Facts.X1 - Facts.X0),
+                                    std::min(TilesPerBand.second * Facts.TileHeight, Facts.Y1 - Facts.Y0)};
+            const std::int64_t band = SamplesOf(Facts, bandArea, Reduce, &largest);
+            if ((tile + band + largest * Facts.Palette) * 4 > maxBytes)
+                return false;
         }
         BandsAcross = CeilDiv(Facts.TilesAcross, TilesPerBand.first);
         Bands = static_cast<int>(BandsAcross * CeilDiv(Facts.TilesDown, TilesPerBand.second));
-        struct stat st {};
-        Source.File = file;
-        Present.assign(static_cast<std::size_t>(Facts.Tiles), false);
-        if (::fstat(fileno(file), &st) != 0
-            || !CutTileParts(file, Facts.Start, st.st_size, Source.Patches, Present))
-            return false;
-        FileSize = st.st_size;
         return Open() && Image->numcomps > 0;
     }
 
@@ -320,23 +420,35 @@ public:
             : TJ2kBand::Failed;
     }
 
-    int ComponentCount() const override { return Image ? static_cast<int>(Image->numcomps) : 0; }
+    int ComponentCount() const override
+    {
+        return Image ? static_cast<int>(Image->numcomps) : static_cast<int>(Facts.Sampling.size());
+    }
 
     TJ2kComponent Component(int index) const override
     {
         TJ2kComponent c;
-        if (!Image || index < 0 || index >= ComponentCount())
+        if (index < 0 || index >= ComponentCount())
             return c;
+        if (!Image) {
+            const auto [dx, dy] = Facts.Sampling[static_cast<std::size_t>(index)];
+            c.Width = CeilDiv(Facts.X1, dx) - CeilDiv(Facts.X0, dx);
+            c.Height = CeilDiv(Facts.Y1, dy) - CeilDiv(Facts.Y0, dy);
+            return c;
+        }
+        // The library keeps a component's origin at full resolution.
         const opj_image_comp_t& comp = Image->comps[index];
         const std::int64_t dx = std::max<OPJ_UINT32>(comp.dx, 1), dy = std::max<OPJ_UINT32>(comp.dy, 1);
-        c.Width = CeilDiv(Facts.X1, dx) - CeilDiv(Facts.X0, dx);
-        c.Height = CeilDiv(Facts.Y1, dy) - CeilDiv(Facts.Y0, dy);
+        const std::int64_t x0 = CeilDivPow2(CeilDiv(Facts.X0, dx), Reduce),
+                           y0 = CeilDivPow2(CeilDiv(Facts.Y0, dy), Reduce);
+        c.Width = CeilDivPow2(CeilDiv(Facts.X1, dx), Reduce) - x0;
+        c.Height = CeilDivPow2(CeilDiv(Facts.Y1, dy), Reduce) - y0;
         c.Precision = static_cast<int>(comp.prec);
         c.Signed = comp.sgnd != 0;
         if (comp.data) {
-            c.FirstColumn = std::int64_t{comp.x0} - CeilDiv(Facts.X0, dx);
+            c.FirstColumn = CeilDivPow2(comp.x0, Reduce) - x0;
             c.Columns = comp.w;
-            c.FirstRow = std::int64_t{comp.y0} - CeilDiv(Facts.Y0, dy);
+            c.FirstRow = CeilDivPow2(comp.y0, Reduce) - y0;
             c.Rows = comp.h;
             c.Samples = comp.data;
         }
@@ -356,7 +468,7 @@ private:
                 std::min(Facts.Y1, Facts.TileY0 + (down + 1) * height)};
     }
 
-    // A codec on the file from its start, its headers read.
+    // A codec on the file from its start, its headers read, set to the resolution to decode.
     bool Open()
     {
         Image.reset();
@@ -387,13 +499,15 @@ private:
         opj_image_t* image = nullptr;
         const bool read = opj_read_header(Stream.get(), Codec.get(), &image);
         Image.reset(image);
-        return read && Image;
+        return read && Image
+            && (Reduce == 0 || opj_set_decoded_resolution_factor(Codec.get(), static_cast<OPJ_UINT32>(Reduce)));
     }
 
     TSource Source;
     TFacts Facts;
     bool Codestream = false;
     std::int64_t FileSize = 0;
+    int Reduce = 0;   // the resolution levels left out
     std::pair<std::int64_t, std::int64_t> TilesPerBand{1, 1};   // across, down
     std::int64_t BandsAcross = 1;
     int Bands = 1;

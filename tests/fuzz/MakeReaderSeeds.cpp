@@ -129,6 +129,19 @@ void Jpeg2000Seeds(const std::string& folder)
     subsampled.Components = {{}, {8, false, 2, 2}, {8, false, 2, 2}, {}};
     subsampled.Sample = [](int c, int x, int y) { return (c * 60 + x * y) & 255; };
     ok = Jpeg2000Fixture::Write(folder + "/subsampled.jp2", subsampled) && ok;
+    // Tiles of 32 at several resolutions, which the shrunk read decodes a level down.
+    Jpeg2000Fixture::TPicture tiled;
+    tiled.Width = 100;
+    tiled.Height = 80;
+    tiled.Tile = 32;
+    tiled.Lossless = false;
+    tiled.Sample = [](int c, int x, int y) { return (x * 3 + y * 5 + c * 70) & 255; };
+    ok = Jpeg2000Fixture::Write(folder + "/tiled.jp2", tiled) && ok;
+    // About a hundred bytes that cut a picture into thousands of tiles, with one tile-part, bare
+    // and in a JP2 file; and a grid whose file holds a tile-part for every tile.
+    Write(folder + "/tiles16384.jpc", Jpeg2000Fixture::TileGrid(128, 128, 1, 117));
+    Write(folder + "/tiles4332.jp2", Jpeg2000Fixture::InJp2File(Jpeg2000Fixture::TileGrid(76, 57, 1, 102), 76, 57));
+    Write(folder + "/grid.jpc", Jpeg2000Fixture::TileGrid(8, 8, 64));
 }
 
 // Short clips of tiny pictures that reach 1.5 s in the usual containers, with lossless, lossy and

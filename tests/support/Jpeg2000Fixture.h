@@ -22,10 +22,20 @@ struct TPicture {
     bool CodeStream = false;   // a bare code stream instead of a JP2 file
     bool Lossless = true;      // else compressed 20:1
     int Tile = 0;              // tiles of this side when non-zero, else one tile
+    int Resolutions = 0;       // as many as the picture (or a tile) allows when 0
     // The sample of component c at (x, y), in that component's own grid; 0 by default.
     std::function<int(int c, int x, int y)> Sample;
+    // Or a whole row y of component c at once, `width` samples: quicker for large pictures.
+    std::function<void(int c, int y, std::int32_t* row, int width)> Row;
 };
 
 bool Write(const std::string& path, const TPicture& picture);
+
+// A code stream of a grey picture cut into tiles of one sample, as hand-made files cut it: with
+// `tileParts` tile-parts that hold nothing (the first tiles'), padded with a comment to `size`
+// bytes when it is shorter.
+std::vector<std::uint8_t> TileGrid(int width, int height, int tileParts, std::size_t size = 0);
+// The code stream in a JP2 file of a grey picture of that size.
+std::vector<std::uint8_t> InJp2File(const std::vector<std::uint8_t>& codestream, int width, int height);
 
 }

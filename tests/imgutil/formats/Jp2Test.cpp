@@ -1,9 +1,11 @@
 // The JPEG 2000 reader, on files that OpenJPEG's encoder writes here.
+#include "support/AllocationMeter.h"
 #include "support/Jpeg2000Fixture.h"
 #include "support/PixelProbe.h"
 #include "support/ReaderFixture.h"
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 using Jpeg2000Fixture::TComponent;
@@ -41,9 +43,37 @@ TPicture CodedPicture(int width, int height)
     return picture;
 }
 
+// A camera's picture of 4000 x 3000 in four flat quarters, which every resolution shows alike away
+// from their edges: lossless, as one tile or in tiles of 512. Written once for all tests.
+constexpr int CameraWidth = 4000;
+constexpr int CameraHeight = 3000;
+const COLORREF Quarters[2][2] = {{RGB(200, 30, 60), RGB(20, 180, 90)}, {RGB(40, 70, 220), RGB(250, 240, 10)}};
+
+const std::string& CameraPicture(int tile)
+{
+    static std::map<int, std::string> paths;
+    std::string& path = paths[tile];
+    if (path.empty()) {
+        TPicture picture;
+        picture.Width = CameraWidth;
+        picture.Height = CameraHeight;
+        picture.Tile = tile;
+        picture.Row = [](int c, int y, std::int32_t* row, int width) {
+            for (int half = 0; half < 2; ++half) {
+                const COLORREF colour = Quarters[y >= CameraHeight / 2][half];
+                std::fill(row + half * width / 2, row + (half + 1) * width / 2,
+                          c == 0 ? GetRValue(colour) : c == 1 ? GetGValue(colour) : GetBValue(colour));
+            }
+        };
+        path = TestSupport::NewTempDir().toStdString() + "/camera" + std::to_string(tile) + ".jp2";
+        EXPECT_TRUE(Jpeg2000Fixture::Write(path, picture));
+    }
+    return path;
 }
 
-TEST_F(Jp2, FilesAndCodeStreamsGoByTheirNames)
+}
+
+TEST_F(Jp2, FilesAndCodeStreamsGoByTheirContent)
 {
     TPicture file = CodedPicture(40, 24);
     TPicture stream = file;
@@ -55,8 +85,7 @@ TEST_F(Jp2, FilesAndCodeStreamsGoByTheirNames)
     } cases[] = {
         {"a.jp2", false, true}, {"b.j2k", false, true}, {"c.jpc", false, true},
         {"d.ppm", false, true}, {"e.ras", false, true}, {"f.jpc", true, true},
-        {"g.ppm", true, true},  {"h.j2k", true, false},   // a ".j2k" name means a JP2 file
-        {"i.jp2", true, false},
+        {"g.ppm", true, true},  {"h.j2k", true, true},    {"i.jp2", true, true},
     };
     for (const Case& c : cases) {
         const bool loaded = Load(Make(c.Name, c.Stream ? stream : file));
@@ -108,13 +137,80 @@ TEST_F(Jp2, ComponentsAndPrecisions)
 
 TEST_F(Jp2, BigPicturesShrinkByTheRule)
 {
-    ASSERT_TRUE(Load(Make("big.jp2", CodedPicture(300, 150)), 60, 60));
+    // One resolution: the rule takes the nearest samples of the full picture.
+    TPicture picture = CodedPicture(300, 150);
+    picture.Resolutions = 1;
+    ASSERT_TRUE(Load(Make("big.jp2", picture), 60, 60));
     ASSERT_EQ(Image->Width, 60);
     ASSERT_EQ(Image->Height, 30);
     EXPECT_EQ(Image->SourceWidth, 300);
     EXPECT_EQ(Image->SourceHeight, 150);
     for (const auto& [x, y] : {std::pair{0, 0}, {7, 9}, {59, 29}})
         EXPECT_EQ(Get(*Image, x, y), Coded(5 * x, 5 * y)) << x << "," << y;
+}
+
+TEST_F(Jp2, CameraSizedPicturesRead)
+{
+    // Whole, and shrunk, which decodes at a lower resolution (to a tenth of the sides: from an
+    // eighth) and still ends at the rule's size.
+    struct Case {
+        int Tile;
+        int MaxWidth, MaxHeight;
+        int Width, Height;
+    } cases[] = {
+        {0, 0, 0, 4000, 3000},       {512, 0, 0, 4000, 3000},     {0, 400, 300, 400, 300},
+        {512, 400, 300, 400, 300},   {0, 1000, 700, 933, 700},    {512, 1000, 700, 933, 700},
+    };
+    for (const Case& c : cases) {
+        const std::string& path = CameraPicture(c.Tile);
+        std::size_t largest = 0;
+        {
+            const TAllocationMeter meter;
+            ASSERT_TRUE(Load(path, c.MaxWidth, c.MaxHeight)) << c.Tile << " " << c.MaxWidth;
+            largest = meter.Largest();
+        }
+        ASSERT_EQ(Image->Width, c.Width) << c.Tile << " " << c.MaxWidth;
+        ASSERT_EQ(Image->Height, c.Height) << c.Tile << " " << c.MaxWidth;
+        EXPECT_EQ(Image->SourceWidth, CameraWidth);
+        EXPECT_EQ(Image->SourceHeight, CameraHeight);
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 2; ++column)
+                EXPECT_EQ(Get(*Image, c.Width / 4 + column * c.Width / 2, c.Height / 4 + row * c.Height / 2),
+                          Quarters[row][column])
+                    << c.Tile << " " << c.MaxWidth << " quarter " << row << "," << column;
+        // A plane of the full resolution takes 48 MB; one at a tenth of the sides, 2 MB at most
+        // (the surface takes 0.4 MB).
+        if (TAllocationMeter::Available() && c.Width < CameraWidth) {
+            EXPECT_LT(largest, 4u << 20) << c.Tile << " " << c.MaxWidth;
+        }
+    }
+}
+
+TEST_F(Jp2, ATileOfFewerLevelsLimitsTheResolutionLeftOut)
+{
+    // The first tile's header gives its own coding style, of one wavelet level where the main
+    // header gives five: the library decodes no tile at a lower resolution than it has, so the
+    // picture is decoded one level down and still ends at the rule's size.
+    TPicture picture = CodedPicture(256, 256);
+    picture.Tile = 128;
+    picture.CodeStream = true;
+    std::vector<std::uint8_t> stream = ReadBytes(Make("levels.jpc", picture));
+    const std::vector<std::uint8_t> codMarker = {0xFF, 0x52};
+    const auto cod = std::search(stream.begin(), stream.end(), codMarker.begin(), codMarker.end());
+    const auto sot = std::search(stream.begin(), stream.end(), SotMarker.begin(), SotMarker.end());
+    ASSERT_TRUE(cod != stream.end() && sot != stream.end());
+    std::vector<std::uint8_t> style(cod, cod + 2 + (cod[2] << 8 | cod[3]));
+    ASSERT_EQ(style[9], 5);
+    style[9] = 1;
+    // The tile-part grows by the marker segment.
+    const std::uint32_t length = static_cast<std::uint32_t>(sot[6] << 24 | sot[7] << 16 | sot[8] << 8 | sot[9])
+        + static_cast<std::uint32_t>(style.size());
+    for (int i = 0; i < 4; ++i)
+        sot[6 + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+    stream.insert(sot + 12, style.begin(), style.end());
+    ASSERT_TRUE(Load(WriteFile("levels.jpc", stream), 40, 40));
+    EXPECT_EQ(Image->Width, 40);
+    EXPECT_EQ(Image->Height, 40);
 }
 
 TEST_F(Jp2, DamagedFiles)
@@ -173,6 +269,16 @@ TEST_F(Jp2, AFewBytesCannotClaimGigabytes)
     EXPECT_FALSE(Load(WriteFile("huge.jpc", huge)));
     EXPECT_TRUE(Untouched());
     EXPECT_FALSE(Load(WriteFile("huge.jpc", huge), 100, 100));
+    // Within every other limit, one tile of 9000 x 9000 or eight tiles of 1 x 7.6 million: 60 to
+    // 80 million samples to decode from a few hundred bytes.
+    for (const auto& [width, height, tileWidth] : {std::tuple{9000u, 9000u, 9000u}, {8u, 7667720u, 1u}}) {
+        std::vector<std::uint8_t> large = stream;
+        for (const auto& [at, value] : {std::pair{8u, width}, {12u, height}, {24u, tileWidth}, {28u, height}})
+            for (int i = 0; i < 4; ++i)
+                large[at + static_cast<unsigned>(i)] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+        EXPECT_FALSE(Load(WriteFile("large.jpc", large))) << width;
+        EXPECT_TRUE(Untouched());
+    }
 
     // A small picture cut into 40000 tiles of one sample: the library would prepare each.
     std::vector<std::uint8_t> tiles = stream;
@@ -229,4 +335,34 @@ TEST_F(Jp2, TilesTheFileDoesNotHoldStayBlack)
     EXPECT_EQ(Get(*Image, 250, 50), Coded(250, 50));
     EXPECT_EQ(Get(*Image, 50, 150), RGB(0, 0, 0));
     EXPECT_EQ(Get(*Image, 250, 299), RGB(0, 0, 0));
+}
+
+TEST_F(Jp2, TilesTheFileHasNoBytesForAreRefusedBeforeTheLibrarySeesThem)
+{
+    // About a hundred bytes that cut a small picture into thousands of tiles of one sample, with
+    // one tile-part: the library would prepare every tile, 169 MB for 16384 of them. As a bare code
+    // stream under either name and in a JP2 file, whole or shrunk.
+    for (const auto& [width, height, size] : {std::tuple{128, 128, 117u}, {76, 57, 102u}}) {
+        const std::vector<std::uint8_t> stream = Jpeg2000Fixture::TileGrid(width, height, 1, size);
+        ASSERT_EQ(stream.size(), size);
+        const std::string files[] = {WriteFile("tiles.jpc", stream), WriteFile("tiles.j2k", stream),
+                                     WriteFile("tiles.jp2", Jpeg2000Fixture::InJp2File(stream, width, height))};
+        for (const std::string& path : files)
+            for (const int limit : {0, 16}) {
+                const TAllocationMeter meter;
+                EXPECT_FALSE(Load(path, limit, limit)) << path << " " << width;
+                EXPECT_TRUE(Untouched()) << path;
+                if (TAllocationMeter::Available()) {
+                    EXPECT_LT(meter.Total(), 1u << 20) << path << " " << width;
+                }
+            }
+    }
+    // A file that does hold a tile-part for each of its tiles, or bytes enough for them, reads:
+    // the tiles it has no part of stay black.
+    for (const auto& [parts, colour] : {std::pair{64, RGB(128, 128, 128)}, {60, RGB(0, 0, 0)}}) {
+        ASSERT_TRUE(Load(WriteFile("grid.jpc", Jpeg2000Fixture::TileGrid(8, 8, parts)))) << parts;
+        ASSERT_EQ(Image->Width, 8);
+        EXPECT_EQ(Get(*Image, 0, 0), RGB(128, 128, 128)) << parts;
+        EXPECT_EQ(Get(*Image, 7, 7), colour) << parts;
+    }
 }
