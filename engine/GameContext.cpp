@@ -160,11 +160,11 @@ bool TGameContext::TakeStartPictures(std::optional<std::chrono::steady_clock::ti
             continue;
         std::optional<TLoadedPicture> picture = StartReads->Take(which, deadline);
         if (!picture) {
-            // Still being read: the stand-in shows meanwhile, without a word, for a theme that
-            // may yet come; the other pictures are drawn as their colours.
+            // Still being read, and so are those after it: the stand-in shows meanwhile, without
+            // a word, for a theme that may yet come; the other pictures are drawn as their colours.
             if (which == StartTheme)
                 Theme->TakePicture({});
-            continue;
+            break;
         }
         StartPending[which] = false;
         // The loader's answer does not matter for the others: the slot holds what the reader
@@ -197,9 +197,10 @@ std::vector<TLatePicture> TGameContext::TakeLatePictures()
         const auto which = static_cast<TStartPicture>(i);
         if (!StartPending[which])
             continue;
+        // They come in their order: one not read yet is taken, with those after it, at its news.
         std::optional<TLoadedPicture> picture = StartReads->Take(which, std::chrono::steady_clock::now());
         if (!picture)
-            continue;
+            break;
         StartPending[which] = false;
         if (PicturePathOf(*this, which) != StartPaths[which])
             continue;

@@ -103,8 +103,8 @@ public:
     // context goes (never after its destructor has begun); it should only pass the news on to
     // the thread that owns the context, which then calls TakeLatePictures.
     void WhenStartPictureRead(std::function<void()> notify);
-    // Takes the pictures of the start read since the last take, on the thread that owns the
-    // context. One whose place the player has filled since (its path is no longer the one the
+    // Takes the pictures of the start read since the last take, in their order, on the thread that
+    // owns the context. One whose place the player has filled since (its path is no longer the one the
     // read started with) is dropped: the player's choice stands. Answers those taken; a table,
     // player or card-back picture that could not be read changes nothing and is not answered.
     // WhenLatePicture hears of each answered one after it is in place.

@@ -161,7 +161,8 @@ TEST(PictureLoad, APictureNotReadByTheDeadlineIsTakenWhenReadAndThoseAfterItWait
             break;
         told = now;
     }
-    EXPECT_EQ(told, 3);
+    // The first answer may be told twice: by its read and by WhenRead, if it came before.
+    EXPECT_GE(told, 3);
     EXPECT_EQ(reader.Stopped(), 0);
 }
 
