@@ -282,6 +282,20 @@ std::string HeldPicture(const std::string& name, int width)
     return Picture(name + ".stuck.jpg", width);
 }
 
+// A context that starts reading its stored pictures for later, a held read among them (".stuck"),
+// with the news of its reads counted and the pictures it answers late heard.
+struct THeldStart {
+    THeldStart()
+    {
+        Context.WhenLatePicture = [this](const TLatePicture& late) { Heard.push_back(late.Which); };
+        Context.WhenStartPictureRead(News.Notify());
+    }
+    TReadNews News;
+    TStuckReader Reader{true};
+    TGameContext Context{nullptr, TPictureStart::Later};
+    std::vector<TStartPicture> Heard;
+};
+
 TEST_F(StartPictures, TheConstructorWaitsForThemUnlessTheyAreLeftForLater)
 {
     Store(Picture("table.jpg", 30), Picture("player.jpg", 31), Picture("back.jpg", 32));
@@ -321,14 +335,10 @@ TEST_F(StartPictures, ThoseNotReadByTheFirstTakeAreTakenWhenTheyCome)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.FirstTaken);
         Store(c.Table, c.Player, c.Back);
-        TReadNews news;
-        TStuckReader reader(true);
-        TGameContext context(nullptr, TPictureStart::Later);
-        std::vector<TStartPicture> heard;
-        context.WhenLatePicture = [&heard](const TLatePicture& late) { heard.push_back(late.Which); };
-        context.WhenStartPictureRead(news.Notify());
+        THeldStart start;
+        TGameContext& context = start.Context;
         // Every read before the held one has answered once it begins.
-        ASSERT_TRUE(reader.WaitUntilStarted(1, Hang));
+        ASSERT_TRUE(start.Reader.WaitUntilStarted(1, Hang));
         // This process has no theme picture: its read failed at once, before the held one.
         EXPECT_FALSE(context.TakeStartPictures(TClock::now()));
         const std::array<const GrlImgUt::TDibImage*, 3> places{
@@ -338,8 +348,8 @@ TEST_F(StartPictures, ThoseNotReadByTheFirstTakeAreTakenWhenTheyCome)
             EXPECT_EQ(context.StartPicturePending(static_cast<TStartPicture>(StartTable + i)), i >= c.FirstTaken);
         }
 
-        reader.LetRead();
-        const std::vector<TLatePicture> late = TakeUntilAllCame(context, news);
+        start.Reader.LetRead();
+        const std::vector<TLatePicture> late = TakeUntilAllCame(context, start.News);
         ASSERT_TRUE(context.TablePicture && context.PlayerPicture && context.Theme->BackPicture);
         EXPECT_EQ(context.TablePicture->Width, c.Table == held ? 33 : 31);
         EXPECT_EQ(context.PlayerPicture->Width, c.Player == held ? 33 : 31);
@@ -353,8 +363,8 @@ TEST_F(StartPictures, ThoseNotReadByTheFirstTakeAreTakenWhenTheyCome)
             taken.push_back(picture.Which);
         }
         EXPECT_EQ(taken, expected);
-        EXPECT_EQ(heard, expected);
-        EXPECT_EQ(reader.Stopped(), 0);
+        EXPECT_EQ(start.Heard, expected);
+        EXPECT_EQ(start.Reader.Stopped(), 0);
     }
 }
 
@@ -370,20 +380,19 @@ TEST_F(StartPictures, ALateThemeIsTakenWhenItComesAndSaysWhetherItCouldBeRead)
     for (const std::string& path : {theme, damaged}) {
         SCOPED_TRACE(path);
         Store({}, {}, {}, path);
-        TReadNews news;
-        TStuckReader reader(true);
-        TGameContext context(nullptr, TPictureStart::Later);
-        context.WhenStartPictureRead(news.Notify());
-        ASSERT_TRUE(reader.WaitUntilStarted(1, Hang));
+        THeldStart start;
+        TGameContext& context = start.Context;
+        ASSERT_TRUE(start.Reader.WaitUntilStarted(1, Hang));
         EXPECT_TRUE(context.TakeStartPictures(TClock::now())) << "a theme still being read is no failure";
         EXPECT_TRUE(context.StartPicturePending(StartTheme));
         ASSERT_TRUE(context.Theme->Picture);
         EXPECT_EQ(context.Theme->Picture->Width, 600);
         EXPECT_EQ(context.Theme->PicturePath, path);
 
-        reader.LetRead();
-        const std::vector<TLatePicture> late = TakeUntilAllCame(context, news);
+        start.Reader.LetRead();
+        const std::vector<TLatePicture> late = TakeUntilAllCame(context, start.News);
         ASSERT_EQ(late.size(), 1u);
+        EXPECT_EQ(start.Heard, std::vector<TStartPicture>{StartTheme});
         EXPECT_EQ(late[0].Which, StartTheme);
         EXPECT_EQ(late[0].Read, path == theme);
         EXPECT_EQ(context.Theme->Picture->Width, path == theme ? 240 : 600);
@@ -401,13 +410,9 @@ TEST_F(StartPictures, APictureThePlayerChoseSinceIsNotReplacedByTheLateOne)
     const std::string chosenTheme = folder + "/chosen.jpg";
     ASSERT_TRUE(ThemeFixture::Write(chosenTheme, 120, 90, 1));
     Store(HeldPicture("table", 33), {}, {}, theme);
-    TReadNews news;
-    TStuckReader reader(true);
-    TGameContext context(nullptr, TPictureStart::Later);
-    std::vector<TStartPicture> heard;
-    context.WhenLatePicture = [&heard](const TLatePicture& late) { heard.push_back(late.Which); };
-    context.WhenStartPictureRead(news.Notify());
-    ASSERT_TRUE(reader.WaitUntilStarted(1, Hang));
+    THeldStart start;
+    TGameContext& context = start.Context;
+    ASSERT_TRUE(start.Reader.WaitUntilStarted(1, Hang));
     EXPECT_TRUE(context.TakeStartPictures(TClock::now()));
 
     // As the Themes and Options dialogs' Save leave them.
@@ -417,10 +422,10 @@ TEST_F(StartPictures, APictureThePlayerChoseSinceIsNotReplacedByTheLateOne)
     context.TablePicture = std::make_unique<GrlImgUt::TDibImage>();
     ASSERT_TRUE(context.TablePicture->Create(44, 8, 0, 0));
 
-    reader.LetRead();
-    EXPECT_TRUE(TakeUntilAllCame(context, news).empty());
-    EXPECT_TRUE(heard.empty());
-    EXPECT_EQ(reader.Started(), 2);
+    start.Reader.LetRead();
+    EXPECT_TRUE(TakeUntilAllCame(context, start.News).empty());
+    EXPECT_TRUE(start.Heard.empty());
+    EXPECT_EQ(start.Reader.Started(), 2);
     EXPECT_EQ(context.Theme->PicturePath, chosenTheme);
     EXPECT_EQ(context.Theme->Picture->Width, 120);
     ASSERT_TRUE(context.TablePicture);
