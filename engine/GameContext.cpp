@@ -10,12 +10,31 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 const char* const VersionText = "TovakVer01.60";
 const char* const DataFolderName = "Tovak/";
-// The pictures of the start, in the order they are read: the theme first, for the first frame.
-enum TStartPicture { StartTheme, StartTable, StartPlayer, StartCardBack, StartPictureCount };
+
+// Where a picture of the start goes, and the path that names it now.
+std::unique_ptr<GrlImgUt::TDibImage>& PictureSlot(TGameContext& c, TStartPicture which)
+{
+    return which == StartTable ? c.TablePicture : which == StartPlayer ? c.PlayerPicture : c.Theme->BackPicture;
+}
+
+const std::string& PicturePathOf(const TGameContext& c, TStartPicture which)
+{
+    switch (which) {
+    case StartTheme:
+        return c.Theme->PicturePath;
+    case StartTable:
+        return c.TablePicturePath;
+    case StartPlayer:
+        return c.PlayerPicturePath;
+    default:
+        return c.CardBackPath;
+    }
+}
 }
 
 int GamePeriodFor(int speed) { return 750 - 150 * std::clamp(speed, 0, 4); }
@@ -108,6 +127,10 @@ TGameContext::TGameContext(TTovScr* owner, TPictureStart start)
     reads[StartTable] = read(TablePicturePath);
     reads[StartPlayer] = read(PlayerPicturePath);
     reads[StartCardBack] = read(CardBackPath);
+    for (int i = 0; i < StartPictureCount; ++i)
+        StartPaths[i] = PicturePathOf(*this, static_cast<TStartPicture>(i));
+    StartPending.fill(true);
+    StartPending[StartTheme] = start == TPictureStart::Later;
     StartReads = std::make_unique<TPictureLoad>(std::move(reads));
     if (start == TPictureStart::Wait)
         TakeStartPictures(std::nullopt);
@@ -127,22 +150,87 @@ TGameContext::TGameContext(TTovScr* owner, TPictureStart start)
 
 bool TGameContext::TakeStartPictures(std::optional<std::chrono::steady_clock::time_point> deadline)
 {
-    if (!StartReads)
+    if (!StartReads || StartTaken)
         return true;
+    StartTaken = true;
     bool themeOk = true;
-    if (PictureStart == TPictureStart::Later)
-        themeOk = Theme->TakePicture(StartReads->Take(StartTheme, deadline));
-    // The loader's answer does not matter here: the slot holds what the reader left, which is
-    // nothing for a missing file or a read given up, and then the colour is drawn instead.
-    TablePicture = StartReads->Take(StartTable, deadline).Picture;
-    PlayerPicture = StartReads->Take(StartPlayer, deadline).Picture;
-    Theme->BackPicture = StartReads->Take(StartCardBack, deadline).Picture;
-    TakenReads = std::move(StartReads);
+    for (int i = 0; i < StartPictureCount; ++i) {
+        const auto which = static_cast<TStartPicture>(i);
+        if (!StartPending[which])
+            continue;
+        std::optional<TLoadedPicture> picture = StartReads->Take(which, deadline);
+        if (!picture) {
+            // Still being read, and so are those after it: the stand-in shows meanwhile, without
+            // a word, for a theme that may yet come; the other pictures are drawn as their colours.
+            if (which == StartTheme)
+                Theme->TakePicture({});
+            break;
+        }
+        StartPending[which] = false;
+        // The loader's answer does not matter for the others: the slot holds what the reader
+        // left, which is nothing for a missing file, and then the colour is drawn instead.
+        if (which == StartTheme)
+            themeOk = Theme->TakePicture(std::move(*picture));
+        else
+            PictureSlot(*this, which) = std::move(picture->Picture);
+    }
+    if (std::find(StartPending.begin(), StartPending.end(), true) == StartPending.end())
+        StartReads.reset();
     return themeOk;
 }
 
+bool TGameContext::StartPicturePending(TStartPicture which) const { return StartPending[which]; }
+
+void TGameContext::WhenStartPictureRead(std::function<void()> notify)
+{
+    if (StartReads)
+        StartReads->WhenRead(std::move(notify));
+}
+
+std::vector<TLatePicture> TGameContext::TakeLatePictures()
+{
+    std::vector<TLatePicture> taken;
+    // Before the first take, that take has them.
+    if (!StartReads || !StartTaken)
+        return taken;
+    for (int i = 0; i < StartPictureCount; ++i) {
+        const auto which = static_cast<TStartPicture>(i);
+        if (!StartPending[which])
+            continue;
+        // They come in their order: one not read yet is taken, with those after it, at its news.
+        std::optional<TLoadedPicture> picture = StartReads->Take(which, std::chrono::steady_clock::now());
+        if (!picture)
+            break;
+        StartPending[which] = false;
+        if (PicturePathOf(*this, which) != StartPaths[which])
+            continue;
+        if (which == StartTheme) {
+            taken.push_back({which, Theme->TakePicture(std::move(*picture))});
+        } else if (picture->Picture) {
+            PictureSlot(*this, which) = std::move(picture->Picture);
+            taken.push_back({which, picture->Read});
+        }
+    }
+    if (std::find(StartPending.begin(), StartPending.end(), true) == StartPending.end())
+        StartReads.reset();
+    if (WhenLatePicture)
+        for (const TLatePicture& late : taken)
+            WhenLatePicture(late);
+    return taken;
+}
+
+TLatePictureWatch::TLatePictureWatch(TGameContext& context, std::function<void(const TLatePicture&)> listener)
+    : Context(context)
+    , Previous(std::exchange(context.WhenLatePicture, std::move(listener)))
+{
+}
+
+TLatePictureWatch::~TLatePictureWatch() { Context.WhenLatePicture = std::move(Previous); }
+
 TGameContext::~TGameContext()
 {
+    // A read still going is left to end on its own; its news reach nobody from here on.
+    StartReads.reset();
     // The theme and the surfaces go before the image settings, which write their options back.
     Board.reset();
     TablePicture.reset();

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,8 +59,17 @@ enum class TOptionsSave { ByPlayer, Automatic };
 // How the constructor loads the pictures. Wait: it reads the table, player and card-back pictures
 // and waits for them; the theme picture is loaded later (TCardTheme::LoadPicture). Later: it starts
 // reading the theme picture and those three, one after another off this thread, for
-// TakeStartPictures to take: the main window, which must not wait long.
+// TakeStartPictures and TakeLatePictures to take: the main window, which must not wait long.
 enum class TPictureStart { Wait, Later };
+
+// The pictures of the start, in the order they are read: the theme first, for the first frame.
+enum TStartPicture { StartTheme, StartTable, StartPlayer, StartCardBack, StartPictureCount };
+
+// A picture of the start taken after the first take (TGameContext::TakeLatePictures).
+struct TLatePicture {
+    TStartPicture Which = StartTheme;
+    bool Read = false;   // a usable picture came; a theme not read has its stand-in
+};
 
 // The game timer's period in a game: 750 ms at speed 0 down to 150 ms at speed 4. Speeds outside
 // 0 to 4 (from a damaged options file) count as the nearest of them, so the period stays positive.
@@ -81,11 +91,26 @@ public:
 
     // Takes the pictures whose reads the constructor started, waiting for them until `deadline` at
     // most (with none, as long as they take): the table, player and card-back pictures into their
-    // slots, and after a Later start the theme picture into the theme (TCardTheme::TakePicture,
-    // whose answer this is; true otherwise). A picture not read by then counts as unreadable: the
-    // stand-in for the theme, the colour for the others. Its read is asked to stop and left to end
-    // on its own. Only the first call takes anything.
+    // slots, and after a Later start the theme picture into the theme (TCardTheme::TakePicture).
+    // A picture not read by then is left to its read, which goes on: TakeLatePictures takes it
+    // once it is ready; meanwhile the colour is drawn for it, and a theme has its stand-in. False
+    // only when the theme picture was read and is unusable: that deserves the warning. Only the
+    // first call takes anything.
     bool TakeStartPictures(std::optional<std::chrono::steady_clock::time_point> deadline);
+    // Whether a picture of the start is still being read, or waits its turn.
+    bool StartPicturePending(TStartPicture which) const;
+    // Told, on the reading thread, each time a picture of the start has been read, until the
+    // context goes (never after its destructor has begun); it should only pass the news on to
+    // the thread that owns the context, which then calls TakeLatePictures.
+    void WhenStartPictureRead(std::function<void()> notify);
+    // Takes the pictures of the start read since the last take, in their order, on the thread that
+    // owns the context. One whose place the player has filled since (its path is no longer the one the
+    // read started with) is dropped: the player's choice stands. Answers those taken; a table,
+    // player or card-back picture that could not be read changes nothing and is not answered.
+    // WhenLatePicture hears of each answered one after it is in place.
+    std::vector<TLatePicture> TakeLatePictures();
+    // Whoever shows the pictures besides the board (an open dialog); empty when nobody.
+    std::function<void(const TLatePicture&)> WhenLatePicture;
 
     // Sets CommonFolder and UserFolder, each ending in "Tovak/".
     void FindDataFolders();
@@ -207,11 +232,13 @@ public:
     std::unique_ptr<GrlImgUt::TDibImage> Board;
     std::unique_ptr<GrlImgUt::TDibImage> TablePicture;
     std::unique_ptr<GrlImgUt::TDibImage> PlayerPicture;
-    // The reads of the start (TPictureStart) until TakeStartPictures takes them, and then: kept
-    // until the context goes, so that a read given up ends on its own and is waited for only then.
+    // The reads of the start (TPictureStart) until every picture is taken, with the path each
+    // read started with and whether it is still to be taken.
     TPictureStart PictureStart = TPictureStart::Wait;
     std::unique_ptr<TPictureLoad> StartReads;
-    std::unique_ptr<TPictureLoad> TakenReads;
+    std::array<std::string, StartPictureCount> StartPaths;
+    std::array<bool, StartPictureCount> StartPending{};
+    bool StartTaken = false;   // TakeStartPictures has run
     std::array<TMonthDef, MonthCount> MonthTable{};
     std::array<TScoreRule, ScoreRuleCount> ScoreRules{};
     std::array<TCardInfo, CardCount> Cards{};
@@ -228,4 +255,18 @@ public:
     std::unique_ptr<TGameHelp> Help;   // the help window and its owner
     TGamePrompts* Prompts = nullptr;   // not owned
     TRandomSource* Rng = nullptr;      // not owned
+};
+
+// Gives TGameContext::WhenLatePicture to a listener for as long as it lives, then back to the one
+// that had it: a dialog that shows pictures of the context watches for those that come late.
+class TLatePictureWatch {
+public:
+    TLatePictureWatch(TGameContext& context, std::function<void(const TLatePicture&)> listener);
+    ~TLatePictureWatch();
+    TLatePictureWatch(const TLatePictureWatch&) = delete;
+    TLatePictureWatch& operator=(const TLatePictureWatch&) = delete;
+
+private:
+    TGameContext& Context;
+    std::function<void(const TLatePicture&)> Previous;
 };

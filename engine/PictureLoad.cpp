@@ -1,12 +1,28 @@
 #include "engine/PictureLoad.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
+#include <thread>
 #include <utility>
+
+struct TPictureLoad::TState {
+    std::mutex Mutex;
+    std::condition_variable Done;
+    std::vector<std::optional<TLoadedPicture>> Answers;   // what the reads answered, until taken
+    std::vector<bool> Taken;
+    std::stop_source Stop;
+    // Held while Notify runs, so that the load's destructor ends the calls for good.
+    std::mutex NotifyMutex;
+    std::function<void()> Notify;
+};
 
 namespace {
 
 std::mutex HookMutex;
 TPictureLoad::TFileRead FileReadHook;
+std::atomic<int> HelpersGoing = 0;
 
 TPictureLoad::TFileRead FileRead()
 {
@@ -19,28 +35,58 @@ TPictureLoad::TFileRead FileRead()
     };
 }
 
+// The helper thread's work. It owns the reads and shares only the state; each read goes as soon
+// as it has answered, with the settings copy it holds.
+void ReadAll(const std::shared_ptr<TPictureLoad::TState>& state, std::vector<TPictureLoad::TRead> reads)
+{
+    const std::stop_token stop = state->Stop.get_token();
+    for (std::size_t i = 0; i < reads.size() && !stop.stop_requested(); ++i) {
+        TLoadedPicture picture;
+        try {
+            if (reads[i])
+                picture = reads[i](stop);
+        } catch (const std::exception&) {
+            // Out of memory, say: the picture counts as unreadable.
+            picture = {};
+        }
+        reads[i] = nullptr;
+        {
+            const std::lock_guard lock(state->Mutex);
+            state->Answers[i] = std::move(picture);
+        }
+        state->Done.notify_all();
+        const std::lock_guard lock(state->NotifyMutex);
+        if (state->Notify)
+            state->Notify();
+    }
+}
+
 }
 
 TPictureLoad::TPictureLoad(std::vector<TRead> reads)
-    : Answers(reads.size())
-    , Helper([this, reads = std::move(reads)](std::stop_token stop) {
-        for (std::size_t i = 0; i < reads.size() && !stop.stop_requested(); ++i) {
-            TLoadedPicture picture;
-            try {
-                if (reads[i])
-                    picture = reads[i](stop);
-            } catch (const std::exception&) {
-                // Out of memory, say: the picture counts as unreadable.
-                picture = {};
-            }
-            std::unique_lock lock(Mutex);
-            if (GivenUp)
-                return;   // nobody takes it any more: it goes with this thread, after the lock
-            Answers[i] = std::move(picture);
-            Done.notify_all();
-        }
-    })
+    : State(std::make_shared<TState>())
 {
+    State->Answers.resize(reads.size());
+    State->Taken.resize(reads.size());
+    ++HelpersGoing;
+    try {
+        std::thread([state = State, reads = std::move(reads)]() mutable {
+            ReadAll(state, std::move(reads));
+            --HelpersGoing;
+        }).detach();
+    } catch (...) {
+        --HelpersGoing;
+        throw;
+    }
+}
+
+TPictureLoad::~TPictureLoad()
+{
+    {
+        const std::lock_guard lock(State->NotifyMutex);
+        State->Notify = nullptr;
+    }
+    State->Stop.request_stop();
 }
 
 TPictureLoad::TRead TPictureLoad::ReadPicture(const GrlImgUt::TImgSettings& settings, std::string path,
@@ -63,21 +109,37 @@ TPictureLoad::TFileRead TPictureLoad::SetFileReadHook(TFileRead hook)
     return std::exchange(FileReadHook, std::move(hook));
 }
 
-TLoadedPicture TPictureLoad::Take(std::size_t index, std::optional<TClock::time_point> deadline)
+std::optional<TLoadedPicture> TPictureLoad::Take(std::size_t index, std::optional<TClock::time_point> deadline)
 {
-    if (index >= Answers.size())
-        return {};
-    std::unique_lock lock(Mutex);
-    const auto ended = [this, index] { return Answers[index].has_value() || GivenUp; };
-    if (deadline)
-        Done.wait_until(lock, *deadline, ended);
-    else
-        Done.wait(lock, ended);
-    // Emptied, not reset: a later call finds it taken and waits no more.
-    if (Answers[index])
-        return std::exchange(*Answers[index], TLoadedPicture{});
-    GivenUp = true;
-    lock.unlock();
-    Helper.request_stop();
-    return {};
+    TState& s = *State;
+    std::unique_lock lock(s.Mutex);
+    if (index >= s.Answers.size() || s.Taken[index])
+        return TLoadedPicture{};
+    const auto ready = [&s, index] { return s.Answers[index].has_value(); };
+    if (!deadline)
+        s.Done.wait(lock, ready);
+    else if (!s.Done.wait_until(lock, *deadline, ready))
+        return std::nullopt;
+    s.Taken[index] = true;
+    return std::exchange(s.Answers[index], std::nullopt);
 }
+
+void TPictureLoad::WhenRead(std::function<void()> notify)
+{
+    {
+        const std::lock_guard lock(State->NotifyMutex);
+        State->Notify = std::move(notify);
+    }
+    // A picture that arrived before is told of too (perhaps twice: no harm).
+    bool waiting = false;
+    {
+        const std::lock_guard lock(State->Mutex);
+        for (const std::optional<TLoadedPicture>& answer : State->Answers)
+            waiting = waiting || answer.has_value();
+    }
+    const std::lock_guard lock(State->NotifyMutex);
+    if (waiting && State->Notify)
+        State->Notify();
+}
+
+int TPictureLoad::ReadsGoing() { return HelpersGoing.load(); }

@@ -2,22 +2,19 @@
 // Pictures read one after another on a helper thread of its own, so that no picture holds the
 // window while it starts, and no more than one picture is read at a time. Each read works with
 // image settings of its own (a reader copy, which carries the stop) and fills a picture of its
-// own: nothing is shared with the thread that started them. A picture not read in time is given
-// up together with those after it: the reads are asked to stop, the taker does not wait for them,
-// and what they read afterwards is dropped. Only when the load itself goes does it wait for a read
-// still going; its owner keeps it until the program ends.
+// own: nothing is shared with the thread that started them. A picture that is slow to read is
+// not given up: it is taken whenever it is ready, and the owner hears of each one as it arrives.
+// The helper thread owns everything it works with and is never waited for: when the load goes,
+// the reads are asked to stop and the thread ends on its own, whenever the read going lets it.
 #include "engine/CardTheme.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
 
 class TPictureLoad {
@@ -31,6 +28,8 @@ public:
 
     // Starts the reads, in this order; an empty one answers nothing read at once.
     explicit TPictureLoad(std::vector<TRead> reads);
+    // Asks the reads to stop and lets the helper thread end by itself: waits for none of them.
+    ~TPictureLoad();
     TPictureLoad(const TPictureLoad&) = delete;
     TPictureLoad& operator=(const TPictureLoad&) = delete;
 
@@ -42,15 +41,23 @@ public:
     // loader, and an empty one restores that. Answers the one it replaced.
     static TFileRead SetFileReadHook(TFileRead hook);
 
-    // Picture `index` (in the order of the reads) once read, waiting until `deadline` at most; with
-    // none, as long as it takes. When it is not read by then, it and every picture not read yet
-    // are given up: the answer is nothing read, without a path. Each picture is answered once.
-    TLoadedPicture Take(std::size_t index, std::optional<TClock::time_point> deadline);
+    // Picture `index` (in the order of the reads) once read, waiting until `deadline` at most;
+    // with none, as long as it takes. Nothing when it is not read by then: it is still being read
+    // or waits its turn, and a later call takes it. Each picture is answered once; after that, and
+    // for an index without a read, the answer is nothing read.
+    std::optional<TLoadedPicture> Take(std::size_t index, std::optional<TClock::time_point> deadline);
+
+    // Called on the helper thread after each picture has been read, until replaced (an empty one
+    // ends the calls) or the load goes; never once the load's destructor has begun. It should only
+    // pass the news on, to the thread that takes the pictures.
+    void WhenRead(std::function<void()> notify);
+
+    // Helper threads of all loads in this process that have yet to end: a program that quits with
+    // one still reading ends at once rather than wait for it.
+    static int ReadsGoing();
+
+    struct TState;
 
 private:
-    std::mutex Mutex;
-    std::condition_variable Done;
-    std::vector<std::optional<TLoadedPicture>> Answers;   // what the reads answered; emptied when taken
-    bool GivenUp = false;                                 // the reads still to come or going are dropped
-    std::jthread Helper;   // last: it goes first, asking a read still going to stop and waiting for it
+    std::shared_ptr<TState> State;   // shared with the helper thread, which may outlive the load
 };

@@ -27,7 +27,8 @@
 TTovScr* MainScreen = nullptr;
 
 // The context comes first and starts reading the theme, table, player and card-back pictures off
-// this thread, while the rest of the window, its button bar included, is built.
+// this thread, while the rest of the window, its button bar included, is built. The window shows
+// with what is read by the patience; the rest is shown as it comes.
 TTovScr::TTovScr(std::unique_ptr<TGameClock> clock)
     : Context(std::make_unique<TGameContext>(this, TPictureStart::Later))
     , Bar(this)
@@ -83,6 +84,11 @@ TTovScr::TTovScr(std::unique_ptr<TGameClock> clock)
     PrepareBoard();
     // While the pictures are still being read, the start screen's title gets its fonts.
     PrepareStartTitle();
+    // A picture read after the patience comes to this thread through its event loop and is shown
+    // then; the window does not wait for it. Posted to this window, the news die with it.
+    Context->WhenStartPictureRead([this] {
+        QMetaObject::invokeMethod(this, [this] { TakeLatePictures(); }, Qt::QueuedConnection);
+    });
     ThemeOk = Context->TakeStartPictures(ConstructionStart + ThemePatience);
 
     FlipRequest = false;
@@ -109,6 +115,7 @@ TTovScr::~TTovScr()
     Engine.reset();
     if (Context)
         Context->Prompts = nullptr;
+    // A picture still being read is not waited for: its read ends by itself.
     Context.reset();
     WindowPrompts.reset();
     if (MainScreen == this)
@@ -180,6 +187,39 @@ void TTovScr::Paint(QPainter& painter, const QRegion& area)
             window.BitBlt(part.x(), part.y(), part.width(), part.height(), *Context->Board->DC(), part.x(),
                           part.y());
         painter.restore();
+    }
+}
+
+void TTovScr::TakeLatePictures()
+{
+    if (!Context)
+        return;
+    bool themeCame = false, backCame = false;
+    for (const TLatePicture& late : Context->TakeLatePictures()) {
+        if (late.Which == StartTheme) {
+            themeCame = true;
+            // A theme that turned out unreadable gets its warning now, once, at the next paint.
+            if (!late.Read)
+                ThemeOk = false;
+        }
+        backCame = backCame || late.Which == StartCardBack;
+    }
+    if (Engine && !StartScreen) {
+        // The card size follows the theme's cells; the game itself stays as it is.
+        if (themeCame)
+            LayoutBoard();
+        BoardDirty = true;
+        update();
+    } else if (themeCame) {
+        // The start screen is laid out again for the theme's cells, as after Themes.
+        BoardDirty = true;
+        update();
+    } else if (backCame && !CardsFaceUp) {
+        // The cards lie face down: they are drawn again so, with the new back. A flip from face
+        // up turns them face down and keeps the card each month shows.
+        CardsFaceUp = true;
+        FlipRequest = true;
+        PaintStartScreen();
     }
 }
 

@@ -106,8 +106,14 @@ public:
     bool BoardReady() const;
 
     // How long the window's construction waits for the theme, table, player and card-back
-    // pictures, all together, from its start; a picture not read by then counts as unreadable.
+    // pictures, all together, from its start. A picture not read by then is shown when it comes:
+    // the start screen meanwhile has the theme's stand-in (without the warning), the board the
+    // colours.
     static constexpr std::chrono::milliseconds ThemePatience{3000};
+    // Takes the pictures of the start read since (TGameContext::TakeLatePictures) and redraws
+    // what they change: the board, or the start screen. Runs when a read reports, through the
+    // event loop.
+    void TakeLatePictures();
 
     // When the construction began: the pictures are waited for until ThemePatience after it.
     const std::chrono::steady_clock::time_point ConstructionStart = std::chrono::steady_clock::now();
@@ -123,7 +129,7 @@ public:
     TFont MenuFont = TFont{}.WithHeight(UiSizeFor('n').FontHeight);
     bool BoardDirty = true;
     bool WindowedWithMenu = false;
-    bool ThemeOk = false;
+    bool ThemeOk = false;   // false: the missing-theme warning is due at the next rebuilding paint
     bool StartScreen = true;
     bool StartRelayout = true;
     bool FlipRequest = false;

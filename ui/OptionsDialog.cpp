@@ -190,6 +190,8 @@ TTovOpts::TTovOpts(TGameContext* context, QWidget* owner)
     ChangeScale(true);
     BindActions();
     DrawPreviews();
+    LateWatch = std::make_unique<TLatePictureWatch>(*Context,
+                                                    [this](const TLatePicture& late) { ShowLatePicture(late); });
 }
 
 std::unique_ptr<GrlImgUt::TDibImage> TTovOpts::MakePreview(int width, int height, COLORREF brush) const
@@ -593,6 +595,25 @@ void TTovOpts::DrawPreviews()
     }
 }
 
+void TTovOpts::ShowLatePicture(const TLatePicture& late)
+{
+    // A picture of the start that came while the dialog is open: it becomes the working copy,
+    // unless the player has chosen another picture here already.
+    TGameContext& c = *Context;
+    if (late.Which == StartTable && TablePicturePath == c.TablePicturePath) {
+        TablePicture = CopyOf(c.TablePicture.get());
+        DrawPreviews();
+    } else if (late.Which == StartPlayer && PlayerPicturePath == c.PlayerPicturePath) {
+        PlayerPicture = CopyOf(c.PlayerPicture.get());
+        DrawPreviews();
+    } else if (late.Which == StartCardBack && CardBackPath == c.CardBackPath) {
+        std::unique_ptr<GrlImgUt::TDibImage> copy = CopyOf(c.Theme->BackPicture.get());
+        CardBackPatternBox.Picture = copy.get();
+        CardBackPicture = std::move(copy);
+        RepaintNow(CardBackPatternBox);
+    }
+}
+
 bool TTovOpts::ReadMoney(std::optional<std::int32_t>& amount) const
 {
     amount.reset();
@@ -659,6 +680,7 @@ bool TTovOpts::Key(int key) { return SaveOrCancelOnEnter(key, Changed); }
 
 TTovOpts::~TTovOpts()
 {
+    LateWatch.reset();
     if (!SizeSaved && StartSizeLetter != UiSizeLetter)
         Context->SetUiScale(UiStyleLetter, StartSizeLetter, UiAltButtonLook);
     // Each box lets go of its picture before the picture goes.

@@ -24,6 +24,8 @@
 #include <string>
 
 class TGameContext;
+class TLatePictureWatch;
+struct TLatePicture;
 
 class TTovOpts : public TEditDialog {
 public:
@@ -42,6 +44,8 @@ public:
     void SelectPattern(int target);
     void TogglePattern(int target);
     void DrawPreviews();
+    // Shows a picture of the start that was read while the dialog is open.
+    void ShowLatePicture(const TLatePicture& late);
     void Save() override;
     void Help();
     // Enter (key code 13) saves after a change and cancels before one; true when handled.
@@ -103,6 +107,7 @@ public:
     KpEditNo MoneyEdit;
     KpDrop IntelligenceDrop, SpeedDrop, ScaleDrop;
     KpOpt WaitForKeyOpt, ComputerHeroesOpt, TableUseOpt, PlayerUseOpt, CardBackUseOpt;
+    std::unique_ptr<TLatePictureWatch> LateWatch;   // while the dialog is open
 
 protected:
     COLORREF Paper() const override { return BackgroundColor; }

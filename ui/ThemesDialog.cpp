@@ -291,10 +291,21 @@ TTovTheme::TTovTheme(TGameContext* context, QWidget* owner)
     QObject::connect(&HelpButton, &QAbstractButton::clicked, this, [this] { Help(); });
 
     DrawPreview();
+    // The game's theme picture may come while the dialog is open: it shows here too, unless the
+    // player has chosen another one already.
+    if (Context)
+        LateWatch = std::make_unique<TLatePictureWatch>(*Context, [this](const TLatePicture& late) {
+            if (late.Which != StartTheme || Changed)
+                return;
+            CopyContextTheme();
+            ShowPath();
+            DrawPreview();
+        });
 }
 
 TTovTheme::~TTovTheme()
 {
+    LateWatch.reset();
     // The boxes stop showing the surfaces before the surfaces go.
     for (KpImgBox* box : {&MonthImages, &TokenImages, &TotemBonusImages, &TotemImages, &EmblemImages})
         box->Picture = nullptr;

@@ -20,6 +20,7 @@
 #include <string>
 
 class TGameContext;
+class TLatePictureWatch;
 
 // The dialog's measures in pixels for one interface size, all taken from one factor.
 struct TThemeUnits {
@@ -94,6 +95,7 @@ public:
     // Chooses a picture: path out, the folder to start in; false when nothing was chosen. Empty:
     // the open-image dialog. Tests replace it.
     std::function<bool(std::string& path, const std::string& folder)> ChooseImage;
+    std::unique_ptr<TLatePictureWatch> LateWatch;   // while the dialog is open
 
 protected:
     COLORREF Paper() const override { return Background; }

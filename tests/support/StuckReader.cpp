@@ -11,6 +11,7 @@ struct TStuckReader::TState {
     std::condition_variable_any Change;
     bool HonoursStop = false;
     bool Released = false;
+    bool Reading = false;
     int Started = 0;
     int Running = 0;
     int Stopped = 0;
@@ -18,10 +19,10 @@ struct TStuckReader::TState {
 
 namespace {
 
-bool Stuck(const std::string& path)
+bool Held(const std::string& path)
 {
-    const std::string tail = ".stuck";
-    return path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
+    const std::size_t name = path.find_last_of('/');
+    return path.find(".stuck", name == std::string::npos ? 0 : name) != std::string::npos;
 }
 
 }
@@ -32,19 +33,26 @@ TStuckReader::TStuckReader(bool honoursStop)
     State->HonoursStop = honoursStop;
     TPictureLoad::SetFileReadHook([state = State](GrlImgUt::TImgSettings& settings, const std::string& path,
                                                   std::unique_ptr<GrlImgUt::TDibImage>& slot) {
-        if (!Stuck(path))
+        if (!Held(path))
             return settings.ReadImageFile(path, slot, 0, 0, false);
-        std::unique_lock lock(state->Mutex);
-        ++state->Started;
-        ++state->Running;
-        state->Change.notify_all();
-        const std::stop_token stop = state->HonoursStop ? settings.StopReading : std::stop_token{};
-        state->Change.wait_for(lock, stop, std::chrono::minutes(1), [&] { return state->Released; });
-        if (stop.stop_requested())
-            ++state->Stopped;
+        bool read = false;
+        {
+            std::unique_lock lock(state->Mutex);
+            ++state->Started;
+            ++state->Running;
+            state->Change.notify_all();
+            const std::stop_token stop = state->HonoursStop ? settings.StopReading : std::stop_token{};
+            state->Change.wait_for(lock, stop, std::chrono::minutes(1),
+                                   [&] { return state->Released || state->Reading; });
+            if (stop.stop_requested())
+                ++state->Stopped;
+            read = state->Reading && !stop.stop_requested();
+        }
+        const bool ok = read && settings.ReadImageFile(path, slot, 0, 0, false);
+        const std::lock_guard lock(state->Mutex);
         --state->Running;
         state->Change.notify_all();
-        return false;
+        return ok;
     });
 }
 
@@ -52,12 +60,20 @@ TStuckReader::~TStuckReader()
 {
     TPictureLoad::SetFileReadHook({});
     Release();
+    WaitUntilEnded(std::chrono::minutes(1));
 }
 
 void TStuckReader::Release()
 {
     const std::lock_guard lock(State->Mutex);
     State->Released = true;
+    State->Change.notify_all();
+}
+
+void TStuckReader::LetRead()
+{
+    const std::lock_guard lock(State->Mutex);
+    State->Reading = true;
     State->Change.notify_all();
 }
 
@@ -77,6 +93,12 @@ int TStuckReader::Stopped() const
 {
     const std::lock_guard lock(State->Mutex);
     return State->Stopped;
+}
+
+bool TStuckReader::WaitUntilStarted(int count, std::chrono::milliseconds bound) const
+{
+    std::unique_lock lock(State->Mutex);
+    return State->Change.wait_for(lock, bound, [this, count] { return State->Started >= count; });
 }
 
 bool TStuckReader::WaitUntilEnded(std::chrono::milliseconds bound) const

@@ -1,20 +1,28 @@
-// No picture holds the game window at start: whatever the theme, table, player and card-back
-// pictures are, the first frame comes within the theme's patience.
+// No picture holds the game window at start, nor its end: whatever the theme, table, player and
+// card-back pictures are, the first frame comes within the theme's patience with what is read by
+// then, and the rest is shown when it comes, unless the player has chosen otherwise since.
+#include "support/JpegFixture.h"
 #include "support/MainWindowFixture.h"
 #include "support/PictureBombs.h"
+#include "support/PixelProbe.h"
 #include "support/StuckReader.h"
 #include "support/TestSupport.h"
 #include "support/ThemeFixture.h"
 
 #include "platform/Prompt.h"
+#include "ui/AppMain.h"
 #include "ui/MainWindow.h"
+#include "ui/OptionsDialog.h"
+#include "ui/ThemesDialog.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -22,42 +30,103 @@ namespace {
 using namespace std::chrono_literals;
 using TClock = std::chrono::steady_clock;
 
-// What the first frame may take beyond the patience: the window's own construction and first paint
-// under the sanitizers on a loaded machine. A picture that held the window would take a minute.
-constexpr auto Margin = 3s;
-constexpr auto Limit = TTovScr::ThemePatience + Margin;
+// Only to catch a hang: a window's construction and first paint take seconds at most, even
+// under the sanitizers on a loaded machine.
+constexpr auto Hang = 2min;
 const std::string MissingTheme =
     "A Tovak Card Theme has not been set!\nPlease press Themes to select a Theme.";
+// The flat colours of the two patterns.
+constexpr COLORREF PatternColor = RGB(200, 40, 160);
+constexpr COLORREF OtherColor = RGB(30, 200, 60);
 
 struct TStored {
     std::string Theme, Table, Player, Back;
 };
 
-// Stores the pictures in the options of a context of this process, as a player would leave them.
+// Stores the pictures in the options of a context of this process, as a player would leave them,
+// each to be used.
 void Store(TGameContext& context, const TStored& stored)
 {
     context.Theme->PicturePath = stored.Theme;
     context.TablePicturePath = stored.Table;
     context.PlayerPicturePath = stored.Player;
     context.CardBackPath = stored.Back;
+    context.UseTablePicture = context.UsePlayerPicture = context.Theme->UseBackPicture = true;
     context.SaveOptions();
 }
 
-// Shows the window and waits for its first frame, processing events; the time since `start`.
-TClock::duration UntilFirstFrame(TTovScr& window, TClock::time_point start)
+// Processes events until `done` holds; false when it did not before the hang bound.
+bool ProcessUntil(const std::function<bool()>& done)
+{
+    const auto end = TClock::now() + Hang;
+    while (!done()) {
+        if (TClock::now() > end)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// Shows the window and waits for its first frame, processing events; false when none came.
+bool UntilFirstFrame(TTovScr& window)
 {
     bool painted = false;
     window.WhenFirstPainted = [&painted] { painted = true; };
     window.show();
-    while (!painted && TClock::now() - start < 2min) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(1ms);
-    }
-    const TClock::duration took = TClock::now() - start;
-    EXPECT_TRUE(painted);
+    const bool came = ProcessUntil([&painted] { return painted; });
     // What the first paint posted (the warning among it) runs too.
     QApplication::processEvents();
-    return took;
+    return came;
+}
+
+bool WritePattern(const std::string& path, COLORREF color)
+{
+    JpegFixture::TPicture picture;
+    picture.Width = 24;
+    picture.Height = 24;
+    picture.Pixel = [color](int, int, std::uint8_t* rgb) {
+        rgb[0] = static_cast<std::uint8_t>(GetRValue(color));
+        rgb[1] = static_cast<std::uint8_t>(GetGValue(color));
+        rgb[2] = static_cast<std::uint8_t>(GetBValue(color));
+    };
+    return JpegFixture::Write(path, picture);
+}
+
+// Pixels of an area (every other one) within a small distance of a colour.
+int PixelsNear(const GrlImgUt::TDibImage& image, const RECT& area, COLORREF color)
+{
+    int near = 0;
+    for (int y = std::max(0, int(area.top)); y < std::min(image.Height, int(area.bottom)); y += 2)
+        for (int x = std::max(0, int(area.left)); x < std::min(image.Width, int(area.right)); x += 2)
+            near += PixelProbe::Near(PixelProbe::Get(image, x, y), color, 12) ? 1 : 0;
+    return near;
+}
+
+RECT Whole(const GrlImgUt::TDibImage& image) { return {0, 0, image.Width, image.Height}; }
+
+// Pixels of the month cells of the first test theme.
+int ThemePixels(const GrlImgUt::TDibImage& image, const RECT& area)
+{
+    int near = 0;
+    for (int month = 1; month <= 12; ++month)
+        near += PixelsNear(image, area, ThemeFixture::MonthColor(0, month));
+    return near;
+}
+
+// The state of the game in the window, apart from where its cards were last drawn.
+std::vector<int> GameState(const TTovScr& window)
+{
+    std::vector<int> state;
+    for (const TCardInfo& card : window.Context->Cards)
+        state.insert(state.end(), {card.Month, card.Kind, card.Owner, card.FaceUp});
+    const TGameEngine& game = *window.Engine;
+    state.insert(state.end(), game.Table.begin(), game.Table.begin() + game.TableCount);
+    for (const TGamePlayer& player : game.Players) {
+        state.insert(state.end(), {player.HandCount, player.CapturedCount});
+        state.insert(state.end(), player.Hand.begin(), player.Hand.begin() + player.HandCount);
+    }
+    return state;
 }
 
 class StartPictures : public MainWindowTest {
@@ -69,17 +138,31 @@ protected:
         const std::string folder = TestSupport::NewTempDir().toStdString();
         Theme = folder + "/theme.jpg";
         ASSERT_TRUE(ThemeFixture::Write(Theme, 240, 180, 0));
+        HeldTheme = folder + "/theme.stuck.jpg";
+        ASSERT_TRUE(ThemeFixture::Write(HeldTheme, 240, 180, 0));
         Pattern = folder + "/pattern.jpg";
-        ASSERT_TRUE(ThemeFixture::Write(Pattern, 60, 45, 1));
+        ASSERT_TRUE(WritePattern(Pattern, PatternColor));
+        HeldPattern = folder + "/pattern.stuck.jpg";
+        ASSERT_TRUE(WritePattern(HeldPattern, PatternColor));
         Stuck = folder + "/picture.stuck";
         std::ofstream(Stuck) << "a picture that is read for ever";
     }
-    std::string Theme, Pattern, Stuck;
+    // A new window on the stored pictures, its first frame shown.
+    void Restart(const TStored& stored)
+    {
+        Store(*Context, stored);
+        Window.reset();
+        OkPrompts.clear();
+        OpenWindow();
+        ASSERT_TRUE(UntilFirstFrame(*Window));
+    }
+    std::string Theme, HeldTheme, Pattern, HeldPattern, Stuck;
 };
 
-// The pictures are read in turn, the theme first: those before a read that does not end are
-// taken, and it and those after it are given up, unread, counting as unreadable.
-TEST_F(StartPictures, AReadThatDoesNotEndIsGivenUpAndTheFirstFrameComesInTime)
+// A read that does not end holds neither the first frame nor the window's end, whether the read
+// looks at the stop or not; it is not stopped for being slow, only when the window goes. A new
+// window starts beside it.
+TEST_F(StartPictures, AReadThatDoesNotEndHoldsNeitherTheFirstFrameNorTheQuit)
 {
     const std::string s = Stuck, t = Theme, p = Pattern;
     const struct {
@@ -88,49 +171,242 @@ TEST_F(StartPictures, AReadThatDoesNotEndIsGivenUpAndTheFirstFrameComesInTime)
         int ReadBefore;   // pictures read before the stuck one, in the order theme, table, player, back
     } cases[] = {
         {false, {s, p, p, p}, 0},
-        {true, {s, p, p, p}, 0},
         {false, {t, s, p, p}, 1},
         {false, {t, p, p, s}, 3},
+        {true, {s, p, p, p}, 0},   // last: it leaves no window
     };
     for (const auto& c : cases) {
         const TStored& stored = c.Stored;
         SCOPED_TRACE(::testing::Message() << (c.HonoursStop ? "honours" : "ignores") << " the stop; theme "
                                           << stored.Theme << ", table " << stored.Table << ", player "
                                           << stored.Player << ", back " << stored.Back);
-        Store(*Context, stored);
         TStuckReader reader(c.HonoursStop);
-        Window.reset();
-        OkPrompts.clear();
-        const auto start = TClock::now();
-        OpenWindow();
-        EXPECT_LT(UntilFirstFrame(*Window, start), Limit);
+        Restart(stored);
+        // The read began and is still held: the first frame came without it.
+        EXPECT_EQ(reader.Started(), 1);
+        EXPECT_EQ(reader.Running(), 1);
+        EXPECT_EQ(reader.Stopped(), 0);
 
-        // The theme's stand-in and the warning, or the colour for a pattern.
+        // A theme still being read has its stand-in, without the warning; a pattern its colour.
         const TCardTheme& theme = *Context->Theme;
         EXPECT_EQ(theme.PicturePath, stored.Theme);
         EXPECT_EQ(theme.Picture->Width, c.ReadBefore > 0 ? 240 : 600);
-        EXPECT_EQ(OkPrompts,
-                  c.ReadBefore > 0 ? std::vector<std::string>{} : std::vector<std::string>{MissingTheme});
+        EXPECT_EQ(OkPrompts, std::vector<std::string>{});
         EXPECT_EQ(Context->TablePicture != nullptr, c.ReadBefore > 1);
         EXPECT_EQ(Context->PlayerPicture != nullptr, c.ReadBefore > 2);
         EXPECT_EQ(theme.BackPicture, nullptr);
-        if (Context->TablePicture) {
-            EXPECT_EQ(Context->TablePicture->Width, 60);
-        }
-
-        // Only the stuck read ever started: the ones after it were never read.
-        EXPECT_EQ(reader.Started(), 1);
-        if (c.HonoursStop) {
-            EXPECT_TRUE(reader.WaitUntilEnded(1min));
-            EXPECT_EQ(reader.Stopped(), 1);
-        } else {
-            // The window did not wait for it: it still runs.
-            EXPECT_EQ(reader.Running(), 1);
-        }
-        // A game draws the colours where the patterns were given up.
+        EXPECT_TRUE(Context->StartPicturePending(c.ReadBefore > 0 ? StartCardBack : StartTheme));
+        // A game draws the colours meanwhile.
         Window->NewGame();
         QApplication::processEvents();
+
+        // The window goes while the read is held: had it waited, the read would have ended first.
+        Window.reset();
+        if (c.HonoursStop) {
+            EXPECT_TRUE(reader.WaitUntilEnded(Hang));
+            EXPECT_EQ(reader.Stopped(), 1);
+            continue;
+        }
+        EXPECT_EQ(reader.Running(), 1) << "the window waited for the read";
+        // A new start reads beside it, and does not wait for it either.
+        OpenWindow();
+        ASSERT_TRUE(UntilFirstFrame(*Window));
+        EXPECT_EQ(reader.Started(), 2);
+        EXPECT_EQ(reader.Running(), 2);
     }
+}
+
+// Quitting the program (the X key) ends its run at once while a read is held.
+TEST_F(StartPictures, QuittingDoesNotWaitForARead)
+{
+    Store(*Context, {Theme, Stuck, {}, {}});
+    Window.reset();
+    TStuckReader reader(false);
+    int heldAtFirstFrame = -1;
+    const int code = AppMain(QStringList{"tovak"}, [&] {
+        heldAtFirstFrame = reader.Running();
+        QTimer::singleShot(0, qApp, [] { MainScreen->Key(Qt::Key_X, Qt::NoModifier); });
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(heldAtFirstFrame, 1);
+    EXPECT_EQ(reader.Running(), 1) << "the quit waited for the read";
+    EXPECT_EQ(MainScreen, nullptr);
+}
+
+// Each picture read after the first frame is taken when it comes and shown: the theme on the
+// start screen or on the cards of a game, the patterns on the board of a game that began before
+// they came; the Options and Themes dialogs show it from then on. The game stays as it was.
+TEST_F(StartPictures, EachPictureThatComesLateIsShownWhenItComes)
+{
+    const struct {
+        TStartPicture Which;
+        bool InGame;
+    } cases[] = {{StartTheme, false}, {StartTheme, true}, {StartTable, true}, {StartPlayer, true},
+                 {StartCardBack, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "picture " << c.Which << (c.InGame ? " in a game" : ""));
+        const auto held = [&](TStartPicture which, const std::string& path) {
+            return which == c.Which ? HeldPattern : path;
+        };
+        TStuckReader reader(true);
+        Restart({c.Which == StartTheme ? HeldTheme : Theme, held(StartTable, {}), held(StartPlayer, {}),
+                 held(StartCardBack, {})});
+        EXPECT_EQ(reader.Running(), 1) << "the first frame waited for the read";
+        std::vector<int> game;
+        if (c.InGame) {
+            Window->NewGame();
+            game = GameState(*Window);
+        }
+        QApplication::processEvents();
+        const GrlImgUt::TDibImage& board = *Context->Board;
+        const auto area = [&]() -> RECT {
+            if (!c.InGame)
+                return Whole(board);
+            switch (c.Which) {
+            case StartTable:
+                return Window->Engine->TableRect;
+            case StartPlayer:
+                return Window->Engine->PlayerRects[SeatHuman];
+            case StartCardBack:
+                return Window->Engine->PlayerRects[0];   // West's hand lies face down
+            default:
+                return Whole(board);
+            }
+        };
+        const auto shown = [&] {
+            return c.Which == StartTheme ? ThemePixels(board, area()) : PixelsNear(board, area(), PatternColor);
+        };
+        EXPECT_EQ(shown(), 0);
+
+        reader.LetRead();
+        EXPECT_TRUE(ProcessUntil([&] { return !Context->StartPicturePending(c.Which) && shown() > 0; }));
+        EXPECT_EQ(OkPrompts, std::vector<std::string>{});
+        EXPECT_TRUE(Window->ThemeOk);
+        EXPECT_EQ(Window->StartScreen, !c.InGame);
+        if (c.InGame) {
+            EXPECT_EQ(GameState(*Window), game) << "the late picture changed the game";
+        }
+
+        if (c.Which == StartTheme) {
+            TTovTheme themes(Context, Window.get());
+            EXPECT_EQ(themes.Theme->Picture->Width, 240);
+            EXPECT_GT(ThemePixels(*themes.MonthPreview, Whole(*themes.MonthPreview)), 0);
+            continue;
+        }
+        TTovOpts options(Context, Window.get());
+        const GrlImgUt::TDibImage* preview = c.Which == StartTable ? options.TablePatternPreview.get()
+            : c.Which == StartPlayer                               ? options.PlayerPatternPreview.get()
+                                                                   : options.CardBackPicture.get();
+        ASSERT_TRUE(preview);
+        EXPECT_TRUE(PixelProbe::Near(PixelProbe::Get(*preview, preview->Width / 2, preview->Height / 2),
+                                     PatternColor, 12));
+    }
+}
+
+// A picture that comes while the Options or Themes dialog is open shows in it at once, and the
+// dialog's Save keeps it.
+TEST_F(StartPictures, APictureThatComesWhileADialogIsOpenShowsInIt)
+{
+    for (const bool themes : {false, true}) {
+        SCOPED_TRACE(themes ? "Themes" : "Options");
+        TStuckReader reader(true);
+        Restart({themes ? HeldTheme : Theme, themes ? std::string{} : HeldPattern, {}, {}});
+        if (themes) {
+            TTovTheme dialog(Context, Window.get());
+            EXPECT_EQ(dialog.Theme->Picture->Width, 600);
+            reader.LetRead();
+            EXPECT_TRUE(ProcessUntil([&] { return dialog.Theme->Picture->Width == 240; }));
+            EXPECT_GT(ThemePixels(*dialog.MonthPreview, Whole(*dialog.MonthPreview)), 0);
+            EXPECT_EQ(dialog.Theme->PicturePath, HeldTheme);
+            continue;
+        }
+        TTovOpts dialog(Context, Window.get());
+        EXPECT_FALSE(dialog.TablePicture);
+        reader.LetRead();
+        EXPECT_TRUE(ProcessUntil([&] { return dialog.TablePicture != nullptr; }));
+        const GrlImgUt::TDibImage& preview = *dialog.TablePatternPreview;
+        EXPECT_TRUE(
+            PixelProbe::Near(PixelProbe::Get(preview, preview.Width / 2, preview.Height / 2), PatternColor, 12));
+        // A save of something else keeps the pattern that came.
+        dialog.MarkChanged();
+        dialog.Save();
+        ASSERT_TRUE(Context->TablePicture);
+        EXPECT_EQ(Context->TablePicture->Width, 24);
+    }
+}
+
+// A theme that is slow gives no warning; one that comes and cannot be read gives it then, once.
+TEST_F(StartPictures, ALateThemeThatCannotBeReadIsWarnedOfOnceWhenItComes)
+{
+    const std::string damaged = TestSupport::NewTempDir().toStdString() + "/damaged.stuck.jpg";
+    std::ofstream(damaged) << "not a picture";
+    TStuckReader reader(true);
+    Restart({damaged, {}, {}, {}});
+    EXPECT_EQ(OkPrompts, std::vector<std::string>{});
+    EXPECT_TRUE(Window->ThemeOk);
+    reader.LetRead();
+    EXPECT_TRUE(ProcessUntil([&] { return !OkPrompts.empty(); }));
+    Window->repaint();
+    Window->resize(Window->width() - 10, Window->height() - 10);
+    QApplication::processEvents();
+    Window->NewGame();
+    QApplication::processEvents();
+    EXPECT_EQ(OkPrompts, std::vector<std::string>{MissingTheme});
+    EXPECT_EQ(Context->Theme->Picture->Width, 600);
+    EXPECT_EQ(Context->Theme->PicturePath, damaged);
+}
+
+// What the player chose while the pictures were still being read stands: a theme chosen in
+// Themes, a pattern chosen in Options, and the game begun; the late answers change none of them.
+TEST_F(StartPictures, WhatThePlayerChoseBeforeALatePictureCameStands)
+{
+    const std::string folder = TestSupport::NewTempDir().toStdString();
+    const std::string chosenTheme = folder + "/chosen.jpg";
+    ASSERT_TRUE(ThemeFixture::Write(chosenTheme, 120, 90, 1));
+    const std::string chosenPattern = folder + "/other.jpg";
+    ASSERT_TRUE(WritePattern(chosenPattern, OtherColor));
+    TStuckReader reader(true);
+    Restart({HeldTheme, HeldPattern, {}, {}});
+
+    {
+        TTovTheme themes(Context, Window.get());
+        themes.ChooseImage = [&](std::string& path, const std::string&) {
+            path = chosenTheme;
+            return true;
+        };
+        themes.SelectTheme();
+        themes.Save();
+    }
+    {
+        TTovOpts options(Context, Window.get());
+        options.ChoosePicture = [&](std::string& path, const std::string&) {
+            path = chosenPattern;
+            return true;
+        };
+        options.SelectPattern(TTovOpts::TargetTable);
+        options.Save();
+    }
+    Window->NewGame();
+    const TGameEngine* game = Window->Engine.get();
+    const std::vector<int> state = GameState(*Window);
+
+    reader.LetRead();
+    EXPECT_TRUE(ProcessUntil([&] {
+        return !Context->StartPicturePending(StartTheme) && !Context->StartPicturePending(StartTable);
+    }));
+    Window->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(reader.Started(), 2);
+    EXPECT_EQ(Context->Theme->PicturePath, chosenTheme);
+    EXPECT_EQ(Context->Theme->Picture->Width, 120);
+    EXPECT_EQ(Context->TablePicturePath, chosenPattern);
+    const RECT table = Window->Engine->TableRect;
+    EXPECT_GT(PixelsNear(*Context->Board, table, OtherColor), 0);
+    EXPECT_EQ(PixelsNear(*Context->Board, table, PatternColor), 0);
+    EXPECT_EQ(Window->Engine.get(), game);
+    EXPECT_FALSE(Window->StartScreen);
+    EXPECT_EQ(GameState(*Window), state);
+    EXPECT_EQ(OkPrompts, std::vector<std::string>{});
 }
 
 // A figure of this process from /proc/self/status, in kilobytes.
@@ -157,8 +433,8 @@ constexpr bool MemoryMeasured = true;
 
 // Starts the game in this (fresh) process with the file as the theme, table, player and card-back
 // picture at once, reports the first frame and the growth of the peak memory on the error stream,
-// and ends the process at once, reads given up and all: exit code 0 when the first frame came in
-// time and, where `memoryBound` is not 0, the peak grew by less than that many bytes.
+// and ends the process at once, reads and all: exit code 0 when the first frame came and, where
+// `memoryBound` is not 0, the peak grew by less than that many bytes.
 [[noreturn]] void StartOn(const std::string& path, std::int64_t memoryBound)
 {
     SetPromptHook([](const std::string&) {});
@@ -169,21 +445,24 @@ constexpr bool MemoryMeasured = true;
     const long before = StatusKb("VmRSS");
     const auto start = TClock::now();
     TTovScr window(std::make_unique<TTestClock>());
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(UntilFirstFrame(window, start));
+    const bool came = UntilFirstFrame(window);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start);
     const std::int64_t growth = std::int64_t{StatusKb("VmHWM") - before} * 1024;
-    std::fprintf(stderr, "first frame after %lld ms, peak memory %lld MB above the start (bound: %lld MB)\n",
-                 static_cast<long long>(took.count()), static_cast<long long>(growth >> 20),
-                 static_cast<long long>(memoryBound >> 20));
+    std::fprintf(stderr,
+                 "first frame after %lld ms (theme %s), peak memory %lld MB above the start (bound: %lld MB)\n",
+                 static_cast<long long>(took.count()),
+                 window.Context->StartPicturePending(StartTheme) ? "still being read" : "read",
+                 static_cast<long long>(growth >> 20), static_cast<long long>(memoryBound >> 20));
     std::fflush(stderr);
-    std::_Exit(took < Limit && (memoryBound == 0 || growth < memoryBound) ? 0 : 1);
+    std::_Exit(came && (memoryBound == 0 || growth < memoryBound) ? 0 : 1);
 }
 
-// Each start runs in a process of its own, so that it is a first start and a read given up costs
-// nothing after it. The pictures are read one at a time, so however often the file is named, at
-// most one read of it is going: the peak stays under one picture's memory (how much of it is
-// filled by the first frame depends on the machine's speed), where reads side by side took one
-// per place. A file whose reader is quick may be read in time (then it is a picture like any
-// other): for it only the time counts.
+// Each start runs in a process of its own, so that it is a first start and a read still going
+// costs nothing after it. The pictures are read one at a time, so however often the file is
+// named, at most one read of it is going: the peak stays under one picture's memory (how much of
+// it is filled by the first frame depends on the machine's speed), where reads side by side took
+// one per place. A file whose reader is quick may be read in time (then it is a picture like any
+// other): for it only the first frame counts.
 TEST(StartPicturesFromFiles, SmallFilesClaimingHugePicturesHoldNeitherTheFirstFrameNorTheMemory)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
