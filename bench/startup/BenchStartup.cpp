@@ -3,9 +3,9 @@
 // twelve cards, title and subtitle), each started as a new process in the same way, in the
 // caller's desktop session, in alternating rounds. Each reports its first frame with the processor
 // time its threads took to reach it (FirstFrame.h), which other programs on a busy machine leave
-// alone: on that time the game may take at most as long as the reference. The wall time from the
-// start to the report is shown for information, as is the game's ratio to a blank Qt window run in
-// the same rounds.
+// alone: the median of the game's times may be at most the median of the reference's. The wall time
+// from the start to the report is shown for information, as is the game's ratio to a blank Qt window
+// run in the same rounds.
 #include "bench/ChildProcess.h"
 #include "bench/Pairs.h"
 
@@ -54,6 +54,13 @@ void StartUp(benchmark::State& state)
                   {{"tovak", [] { return RunOnce(TOVAK_FIRST_FRAME); }},
                    {"reference", [] { return RunOnce(THEME_TITLE_WINDOW); }},
                    {"blank", [] { return RunOnce(MINIMAL_WINDOW); }}});
+    // The processor time a program takes to its first frame varies from start to start by itself,
+    // whatever the other program took in the same round: the verdict compares the two programs'
+    // medians over the rounds, where the median of the rounds' ratios took the spread of both (on
+    // the same runs 0.90 and 0.98 against medians of 0.90 and 0.91).
+    for (const char* other : {"reference", "blank"})
+        state.counters[std::string("tovak/") + other] =
+            state.counters["tovak_ms"] / std::max(double(state.counters[std::string(other) + "_ms"]), 1e-9);
     const std::vector<double>& tovak = WallSeconds[TOVAK_FIRST_FRAME];
     const std::vector<double>& reference = WallSeconds[THEME_TITLE_WINDOW];
     std::vector<double> ratios;
