@@ -16,6 +16,12 @@
 // wake-ups a second and its share of a core are counted over spans of their own by a thread of the
 // measurement's, whose own sleeps, wake-ups and time are left out, so that the game's threads are
 // not woken by the measurement itself (on a busy machine one such wake-up alone took some 5 ms).
+// These two have limits of their own, not a reference's: there is no work to compare, only work
+// that should not be there. The game asleep costs nothing on any machine, however busy; what the
+// limits catch, a timer of the game's or a thread that never sleeps, is far above them however
+// quiet: a wake-up a second, or a share of a core that one stray wake-up in a span does not reach
+// even on a busy machine (0.09 % at load 47), and the median of the spans leaves out a span that
+// had one.
 #include "bench/ChildProcess.h"
 #include "bench/Pairs.h"
 #include "bench/ProcessTally.h"
