@@ -1,7 +1,6 @@
 #include "bench/Pairs.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <time.h>
 
@@ -22,10 +21,8 @@ double Median(std::vector<double> values)
 
 double Now(TClock clock)
 {
-    if (clock == TClock::Wall)
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock == TClock::Thread ? CLOCK_THREAD_CPUTIME_ID : CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 

@@ -21,15 +21,17 @@ struct TSide {
     std::function<double()> Run;
 };
 
-// How a side's seconds are counted: on the wall clock, or as the processor time of this process's
-// threads, which leaves out the time that other programs on a busy machine hold the processor.
-enum class TClock { Wall, Processor };
+// How a side's seconds are counted, never on the wall clock, which counts the time that other
+// programs on a busy machine hold the processor: as the processor time of this process's threads
+// together, for work that may run on threads of its own, or of the calling thread alone, for work
+// done on it, to which the process's other threads add nothing.
+enum class TClock { Processor, Thread };
 
 // The seconds on `clock` so far.
 double Now(TClock clock);
 
 // The seconds that `work` takes.
-template <class F> double Seconds(F&& work, TClock clock = TClock::Wall)
+template <class F> double Seconds(F&& work, TClock clock)
 {
     const double start = Now(clock);
     work();
@@ -37,7 +39,7 @@ template <class F> double Seconds(F&& work, TClock clock = TClock::Wall)
 }
 
 // The seconds that `work` takes, or -1 when it answers false: what a side's Run answers.
-template <class F> double SecondsIfDone(F&& work, TClock clock = TClock::Wall)
+template <class F> double SecondsIfDone(F&& work, TClock clock)
 {
     bool done = false;
     const double seconds = Seconds([&] { done = work(); }, clock);

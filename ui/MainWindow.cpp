@@ -183,9 +183,16 @@ void TTovScr::Paint(QPainter& painter, const QRegion& area)
         painter.save();
         painter.translate(0, top);
         Dc window(painter, Context->ClientWidth, Context->ClientHeight);
-        for (const QRect& part : parts)
+        for (const QRect& part : parts) {
+            // Each part under a clip of its own rectangle: scaled onto a high-density screen, a copy
+            // under a clip of several rectangles takes Qt's general path, which splits the rows
+            // among its pooled threads and waits for them, waking three threads at every tick.
+            painter.save();
+            painter.setClipRect(part, Qt::IntersectClip);
             window.BitBlt(part.x(), part.y(), part.width(), part.height(), *Context->Board->DC(), part.x(),
                           part.y());
+            painter.restore();
+        }
         painter.restore();
     }
 }

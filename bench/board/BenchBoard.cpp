@@ -1,5 +1,6 @@
 // A full redraw of a dealt 1920 x 1080 board, against one fill of the whole board surface, in
-// alternating rounds. The redraw may cost at most six fills.
+// alternating rounds, each on the processor time of the thread that draws. The redraw may cost at
+// most 3.5 fills: it has cost 1.75 to 2.8, quiet and beside other builds.
 #include "bench/Pairs.h"
 #include "engine/GameContext.h"
 #include "engine/GameEngine.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int Width = 1920, Height = 1080;
 constexpr int Rounds = 300, Warmups = 20;
+constexpr double Limit = 3.5;
 
 TGameContext* Context = nullptr;
 TGameEngine* Engine = nullptr;
@@ -29,17 +31,22 @@ void RedrawAgainstFill(benchmark::State& state)
         state, Rounds, Warmups,
         {{"redraw",
           [] {
-              return Pairs::Seconds([] {
-                  Engine->Redraw(true);
-                  benchmark::DoNotOptimize(Context->Board->Bits);
-              });
+              return Pairs::Seconds(
+                  [] {
+                      Engine->Redraw(true);
+                      benchmark::DoNotOptimize(Context->Board->Bits);
+                  },
+                  Pairs::TClock::Thread);
           }},
          {"fill", [&shade] {
-              return Pairs::Seconds([&shade] {
-                  Context->Board->DC()->FillRect({0, 0, Width, Height}, CreateSolidBrush(RGB(shade, 40, 0)));
-                  shade = (shade + 1) & 0xFF;
-                  benchmark::DoNotOptimize(Context->Board->Bits);
-              });
+              return Pairs::Seconds(
+                  [&shade] {
+                      Context->Board->DC()->FillRect({0, 0, Width, Height},
+                                                     CreateSolidBrush(RGB(shade, 40, 0)));
+                      shade = (shade + 1) & 0xFF;
+                      benchmark::DoNotOptimize(Context->Board->Bits);
+                  },
+                  Pairs::TClock::Thread);
           }}});
 }
 
@@ -91,5 +98,5 @@ int main(int argc, char** argv)
     Pairs::TReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return Pairs::Judge(reporter, {{"board", "redraw/fill", 6.0, "full redraw against one fill"}}) ? 0 : 1;
+    return Pairs::Judge(reporter, {{"board", "redraw/fill", Limit, "full redraw against one fill"}}) ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 // Decoding the default theme picture with the image loader, at full size and at each DCT scale,
 // against libjpeg-turbo's fastest documented path, its TurboJPEG interface, decoding the same file
 // into a new buffer of the surface's layout (bottom-up rows of blue, green, red, each padded to
-// four bytes), in alternating rounds. Our reader may take at most 1.1 times as long.
+// four bytes), in alternating rounds, on processor time. Our reader may take at most 1.1 times as
+// long.
 #include "bench/BenchSettings.h"
 #include "bench/Pairs.h"
 #include "imgutil/ImgSettings.h"
@@ -23,6 +24,9 @@ namespace {
 
 constexpr double Limit = 1.1;
 constexpr int Rounds = 120, Warmups = 10;
+// Both sides are timed on the processor time of the process's threads together, which other
+// programs on a busy machine leave alone, and which counts a decoder that works on threads of its own.
+constexpr auto Clock = Pairs::TClock::Processor;
 const int Scales[] = {1, 2, 4, 8};
 
 std::string Picture;
@@ -76,10 +80,12 @@ double OurReader(int scale)
     const int maxHeight = scale == 1 ? 0 : PictureHeight / scale;
     std::unique_ptr<GrlImgUt::TDibImage> image;
     bool read = false;
-    const double seconds = Pairs::Seconds([&] {
-        read = Settings->ReadImageFile(Picture, image, maxWidth, maxHeight, false);
-        benchmark::DoNotOptimize(image->Bits);
-    });
+    const double seconds = Pairs::Seconds(
+        [&] {
+            read = Settings->ReadImageFile(Picture, image, maxWidth, maxHeight, false);
+            benchmark::DoNotOptimize(image->Bits);
+        },
+        Clock);
     return read && image->Width == (PictureWidth + scale - 1) / scale ? seconds : -1;
 }
 
@@ -108,7 +114,7 @@ double Reference(int scale)
                              TJPF_BGR, TJFLAG_BOTTOMUP)
             == 0;
         benchmark::DoNotOptimize(pixels.get());
-    });
+    }, Clock);
     return read ? seconds : -1;
 }
 

@@ -1,17 +1,16 @@
-// The BMP, PSD, PNG and TIFF readers, each next to a reference decode of the same file in the same
-// run: Qt's own reader for BMP, a plain loop over the file's bytes for PSD, libpng's own read loop
-// for PNG and libtiff's RGBA reader for TIFF. Each pair runs ours and the reference one after the
-// other, in turns, and counts the processor time each takes, so that other programs on a busy
-// machine weigh on neither; the verdict is the median of the pairs' ratios, which must stay
-// within 1.3.
+// The BMP, PSD, PNG and TIFF readers, each next to a reference that decodes the same file in the
+// same run into a picture of the surface's layout (bottom-up rows of blue, green, red, padded to
+// four bytes) by the shortest way there is: the BMP's pixel rows read straight into place, a plain
+// loop over the file's bytes for PSD, libpng's own read loop for PNG and libtiff's strips for TIFF.
+// Each pair runs ours and the reference one after the other, in turns, and counts the processor
+// time each takes, so that other programs on a busy machine weigh on neither; the verdict is the
+// median of the pairs' ratios, which must stay within 1.3.
 #include "bench/BenchSettings.h"
 #include "bench/Pairs.h"
 #include "imgutil/ImgSettings.h"
 #include "support/PictureFixture.h"
 
 #include <QGuiApplication>
-#include <QImage>
-#include <QImageReader>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -49,16 +48,34 @@ bool Ours(const std::string& path)
     return ok && image->Width == Width;
 }
 
-bool QtBmp(const std::string& path)
+// An uncompressed 24-bit BMP keeps its pixels as the surface does, bottom-up rows of blue, green,
+// red padded to four bytes: its pixel rows read straight into a new surface in one piece.
+bool PlainBmp(const std::string& path)
 {
-    QImageReader reader(QString::fromStdString(path));
-    const QImage image = reader.read();
-    benchmark::DoNotOptimize(image.constBits());
-    return image.width() == Width;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    std::uint8_t head[54];
+    const auto le = [&](int at, int bytes) {
+        std::uint32_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = v << 8 | head[at + i];
+        return v;
+    };
+    GrlImgUt::TDibImage image;
+    bool ok = std::fread(head, 1, sizeof head, file) == sizeof head && head[0] == 'B' && head[1] == 'M'
+        && le(28, 2) == 24 && le(30, 4) == 0
+        && image.Create(static_cast<int>(le(18, 4)), static_cast<int>(le(22, 4)), 0, 0)
+        && std::fseek(file, static_cast<long>(le(10, 4)), SEEK_SET) == 0;
+    const std::size_t bytes = static_cast<std::size_t>(image.Stride) * static_cast<std::size_t>(image.Height);
+    ok = ok && std::fread(image.Bits, 1, bytes, file) == bytes;
+    std::fclose(file);
+    benchmark::DoNotOptimize(image.Bits);
+    return ok && image.Width == Width;
 }
 
-// The merged picture of an RGB PackBits document, decoded channel by channel into a bottom-up
-// B, G, R picture as plainly as it can be.
+// The merged picture of an RGB PackBits document, decoded channel by channel into a new surface as
+// plainly as it can be.
 bool PlainPsd(const std::string& path)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -83,8 +100,9 @@ bool PlainPsd(const std::string& path)
     at += 4 + be32(at);   // resources
     at += 4 + be32(at);   // layers
     at += 2 + 2 * channels * h;
-    const std::size_t stride = (w * 3 + 3) / 4 * 4;
-    std::vector<std::uint8_t> picture(stride * h);
+    GrlImgUt::TDibImage picture;
+    if (!picture.Create(static_cast<int>(w), static_cast<int>(h), 0, 0))
+        return false;
     std::vector<std::uint8_t> row(w);
     for (int c = 0; c < 3; ++c)
         for (std::size_t y = 0; y < h; ++y) {
@@ -99,11 +117,11 @@ bool PlainPsd(const std::string& path)
                     p += n + 1;
                 }
             }
-            std::uint8_t* out = &picture[(h - 1 - y) * stride + 2 - c];
+            std::uint8_t* out = picture.Row(static_cast<int>(h - 1 - y)) + 2 - c;
             for (std::size_t x = 0; x < w; ++x)
                 out[3 * x] = row[x];
         }
-    benchmark::DoNotOptimize(picture.data());
+    benchmark::DoNotOptimize(picture.Bits);
     return true;
 }
 
@@ -112,6 +130,8 @@ struct TPngReference {
     png_infop Info = nullptr;
 };
 
+// libpng's own read loop, its rows handed over as blue, green, red and read into a new surface from
+// the bottom up.
 bool LibpngLoop(const std::string& path)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -120,39 +140,65 @@ bool LibpngLoop(const std::string& path)
     TPngReference r;
     r.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     r.Info = png_create_info_struct(r.Png);
-    std::vector<std::uint8_t> picture;
+    GrlImgUt::TDibImage image;
     bool ok = false;
     if (!setjmp(png_jmpbuf(r.Png))) {
         png_init_io(r.Png, file);
         png_read_info(r.Png, r.Info);
+        png_set_bgr(r.Png);
         png_read_update_info(r.Png, r.Info);
-        const std::size_t rowBytes = png_get_rowbytes(r.Png, r.Info);
-        const png_uint_32 h = png_get_image_height(r.Png, r.Info);
-        picture.resize((rowBytes + 3) / 4 * 4 * h);
-        for (png_uint_32 y = 0; y < h; ++y)
-            png_read_row(r.Png, &picture[(rowBytes + 3) / 4 * 4 * y], nullptr);
-        png_read_end(r.Png, nullptr);
-        ok = true;
+        const int w = static_cast<int>(png_get_image_width(r.Png, r.Info));
+        const int h = static_cast<int>(png_get_image_height(r.Png, r.Info));
+        if (png_get_rowbytes(r.Png, r.Info) == static_cast<std::size_t>(w) * 3 && image.Create(w, h, 0, 0)) {
+            for (int y = 0; y < h; ++y)
+                png_read_row(r.Png, image.Row(h - 1 - y), nullptr);
+            png_read_end(r.Png, nullptr);
+            ok = true;
+        }
     }
     png_destroy_read_struct(&r.Png, &r.Info, nullptr);
     std::fclose(file);
-    benchmark::DoNotOptimize(picture.data());
+    benchmark::DoNotOptimize(image.Bits);
     return ok;
 }
 
-bool LibtiffRgba(const std::string& path)
+// An 8-bit RGB TIFF of strips, each strip decoded by libtiff and its rows turned into blue, green,
+// red in a new surface from the bottom up.
+bool LibtiffStrips(const std::string& path)
 {
     TIFF* tif = TIFFOpen(path.c_str(), "r");
     if (!tif)
         return false;
-    std::uint32_t w = 0, h = 0;
+    std::uint32_t w = 0, h = 0, rowsPerStrip = 0;
+    std::uint16_t samples = 0, bits = 0, planar = PLANARCONFIG_CONTIG;
     TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
-    auto* raster = static_cast<std::uint32_t*>(_TIFFmalloc(static_cast<tmsize_t>(std::size_t{w} * h * 4)));
-    const bool ok = raster && TIFFReadRGBAImage(tif, w, h, raster, 1);
-    benchmark::DoNotOptimize(raster);
-    _TIFFfree(raster);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    GrlImgUt::TDibImage image;
+    bool ok = samples == 3 && bits == 8 && planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(tif)
+        && image.Create(static_cast<int>(w), static_cast<int>(h), 0, 0);
+    rowsPerStrip = std::min(std::max(rowsPerStrip, 1u), h);
+    const std::size_t rowBytes = std::size_t{w} * 3;
+    std::vector<std::uint8_t> strip(ok ? rowBytes * rowsPerStrip : 0);
+    for (std::uint32_t first = 0; ok && first < h; first += rowsPerStrip) {
+        const std::uint32_t rows = std::min(rowsPerStrip, h - first);
+        const tmsize_t size = static_cast<tmsize_t>(rowBytes * rows);
+        ok = TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, first, 0), strip.data(), size) == size;
+        for (std::uint32_t i = 0; ok && i < rows; ++i) {
+            const std::uint8_t* p = &strip[rowBytes * i];
+            std::uint8_t* d = image.Row(static_cast<int>(h - 1 - (first + i)));
+            for (std::uint32_t x = 0; x < w; ++x, p += 3, d += 3) {
+                d[0] = p[2];
+                d[1] = p[1];
+                d[2] = p[0];
+            }
+        }
+    }
     TIFFClose(tif);
+    benchmark::DoNotOptimize(image.Bits);
     return ok;
 }
 
@@ -218,11 +264,11 @@ int main(int argc, char** argv)
         || !PictureFixture::WritePng(dir + "p.png", png) || !PictureFixture::WriteTiff(dir + "p.tif", tiff)
         || !PictureFixture::WriteTiff(dir + "d.tif", deflate))
         return 2;
-    Cases = {{"Bmp", dir + "p.bmp", QtBmp},
+    Cases = {{"Bmp", dir + "p.bmp", PlainBmp},
              {"Psd", dir + "p.psd", PlainPsd},
              {"Png", dir + "p.png", LibpngLoop},
-             {"Tiff", dir + "p.tif", LibtiffRgba},
-             {"TiffDeflate", dir + "d.tif", LibtiffRgba}};
+             {"Tiff", dir + "p.tif", LibtiffStrips},
+             {"TiffDeflate", dir + "d.tif", LibtiffStrips}};
     std::vector<Pairs::TBudget> budgets;
     for (const TCase& c : Cases) {
         Pairs::RegisterRounds(c.Name, Pair, &c);

@@ -53,6 +53,50 @@ int Number(const std::uint8_t*& p, const std::uint8_t* end)
     return p == end || space(*p) || *p == '#' ? v : -1;
 }
 
+// The file opened for reading and `head` filled with its first bytes (fewer in a shorter file);
+// null when it cannot be opened.
+std::unique_ptr<std::FILE, int (*)(std::FILE*)> OpenWithHead(const std::string& path, std::vector<std::uint8_t>& head)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (file)
+        head.resize(std::fread(head.data(), 1, head.size(), file.get()));
+    return file;
+}
+
+// Reads the picture's rows of `rowBytes` from `file`, at `offset`, each followed by `pad` bytes, and
+// hands each with its surface row to `place`, the first row read going to the top of the picture
+// when `topDown`. Rows stored as the surface keeps them are read straight into it in one piece;
+// others in bands of rows through a buffer that the processor's cache holds.
+template <class TPlace>
+bool ReadRows(std::FILE* file, long offset, GrlImgUt::TDibImage& image, std::size_t rowBytes, std::size_t pad,
+              bool topDown, TPlace place)
+{
+    const int h = image.Height;
+    if (std::fseek(file, offset, SEEK_SET) != 0)
+        return false;
+    const std::size_t stored = rowBytes + pad;
+    if (!topDown && stored == static_cast<std::size_t>(image.Stride)) {
+        const std::size_t bytes = stored * static_cast<std::size_t>(h);
+        if (std::fread(image.Bits, 1, bytes, file) != bytes)
+            return false;
+        for (int y = 0; y < h; ++y)
+            place(image.Row(y), image.Row(y));
+        return true;
+    }
+    static std::vector<std::uint8_t> band;
+    const int bandRows = std::max<int>(1, static_cast<int>((256 * 1024) / stored));
+    band.resize(stored * static_cast<std::size_t>(bandRows));
+    for (int y = 0; y < h; y += bandRows) {
+        const int rows = std::min(bandRows, h - y);
+        const std::size_t bytes = stored * static_cast<std::size_t>(rows);
+        if (std::fread(band.data(), 1, bytes, file) != bytes)
+            return false;
+        for (int i = 0; i < rows; ++i)
+            place(&band[stored * static_cast<std::size_t>(i)], image.Row(topDown ? h - 1 - (y + i) : y + i));
+    }
+    return true;
+}
+
 std::uint32_t Be32(const std::uint8_t* b)
 {
     return static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16
@@ -63,24 +107,24 @@ std::uint32_t Be32(const std::uint8_t* b)
 
 bool RawPnm(const std::string& path, GrlImgUt::TDibImage& image)
 {
-    const std::vector<std::uint8_t> bytes = ReadAll(path);
-    const std::uint8_t* p = bytes.data() + 2;
-    const std::uint8_t* end = bytes.data() + bytes.size();
+    std::vector<std::uint8_t> head(64);
+    const auto file = OpenWithHead(path, head);
+    if (!file || head.size() < 2)
+        return false;
+    const std::uint8_t* p = head.data() + 2;
+    const std::uint8_t* end = head.data() + head.size();
     const int w = Number(p, end), h = Number(p, end);
-    if (Number(p, end) != 255 || w < 1 || h < 1)
+    if (Number(p, end) != 255 || w < 1 || h < 1 || p == end || !image.Create(w, h, 0, 0))
         return false;
-    ++p;
-    if (!image.Create(w, h, 0, 0) || end - p < static_cast<std::ptrdiff_t>(w) * h * 3)
-        return false;
-    for (int y = 0; y < h; ++y) {
-        std::uint8_t* d = image.Row(h - 1 - y);
-        for (int x = 0; x < w; ++x, p += 3, d += 3) {
-            d[0] = p[2];
-            d[1] = p[1];
-            d[2] = p[0];
-        }
-    }
-    return true;
+    // Red, green, blue rows from the top, turned into blue, green, red on their way into place.
+    return ReadRows(file.get(), static_cast<long>(p + 1 - head.data()), image, static_cast<std::size_t>(w) * 3, 0,
+                    true, [w](const std::uint8_t* s, std::uint8_t* d) {
+                        for (int x = 0; x < w; ++x, s += 3, d += 3) {
+                            d[0] = s[2];
+                            d[1] = s[1];
+                            d[2] = s[0];
+                        }
+                    });
 }
 
 bool PlainPnm(const std::string& path, GrlImgUt::TDibImage& image)
@@ -109,38 +153,38 @@ bool PlainPnm(const std::string& path, GrlImgUt::TDibImage& image)
 
 bool SunRaster(const std::string& path, GrlImgUt::TDibImage& image)
 {
-    const std::vector<std::uint8_t> bytes = ReadAll(path);
-    if (bytes.size() < 32)
+    std::vector<std::uint8_t> head(32);
+    const auto file = OpenWithHead(path, head);
+    if (!file || head.size() < 32)
         return false;
-    const int w = static_cast<int>(Be32(bytes.data() + 4)), h = static_cast<int>(Be32(bytes.data() + 8));
-    const std::size_t row = (static_cast<std::size_t>(w) * 3 + 1) / 2 * 2;
-    const std::uint8_t* p = bytes.data() + 32 + Be32(bytes.data() + 28);
-    if (!image.Create(w, h, 0, 0) || bytes.data() + bytes.size() - p < static_cast<std::ptrdiff_t>(row * h))
-        return false;
-    for (int y = 0; y < h; ++y, p += row)
-        std::memcpy(image.Row(h - 1 - y), p, static_cast<std::size_t>(w) * 3);
-    return true;
+    const int w = static_cast<int>(Be32(head.data() + 4)), h = static_cast<int>(Be32(head.data() + 8));
+    // Rows of blue, green, red from the top, each padded to an even length.
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * 3;
+    return image.Create(w, h, 0, 0)
+        && ReadRows(file.get(), static_cast<long>(32 + Be32(head.data() + 28)), image, rowBytes, rowBytes % 2,
+                    true, [rowBytes](const std::uint8_t* s, std::uint8_t* d) { std::memcpy(d, s, rowBytes); });
 }
 
 bool Tga(const std::string& path, GrlImgUt::TDibImage& image)
 {
-    const std::vector<std::uint8_t> bytes = ReadAll(path);
-    if (bytes.size() < 18)
+    std::vector<std::uint8_t> head(18);
+    const auto file = OpenWithHead(path, head);
+    if (!file || head.size() < 18)
         return false;
-    const int w = bytes[12] | bytes[13] << 8, h = bytes[14] | bytes[15] << 8;
-    const bool rle = bytes[2] == 10;
-    const std::uint8_t* p = bytes.data() + 18 + bytes[0];
-    const std::uint8_t* end = bytes.data() + bytes.size();
+    const int w = head[12] | head[13] << 8, h = head[14] | head[15] << 8;
     if (!image.Create(w, h, 0, 0))
         return false;
+    // Raw: rows of blue, green, red from the bottom, as the surface keeps them.
     const std::size_t rowBytes = static_cast<std::size_t>(w) * 3;
-    if (!rle) {
-        if (end - p < static_cast<std::ptrdiff_t>(rowBytes * h))
-            return false;
-        for (int y = 0; y < h; ++y, p += rowBytes)
-            std::memcpy(image.Row(y), p, rowBytes);
-        return true;
-    }
+    if (head[2] != 10)
+        return ReadRows(file.get(), 18 + head[0], image, rowBytes, 0, false,
+                        [rowBytes](const std::uint8_t* s, std::uint8_t* d) {
+                            if (s != d)
+                                std::memcpy(d, s, rowBytes);
+                        });
+    const std::vector<std::uint8_t> bytes = ReadAll(path);
+    const std::uint8_t* p = bytes.data() + 18 + bytes[0];
+    const std::uint8_t* end = bytes.data() + bytes.size();
     // Packets run on across rows.
     int y = 0;
     std::size_t x = 0;

@@ -1,16 +1,27 @@
 // The game's use of the processor while it waits for the player: on the start screen, whose title
 // changes colour ten times a second, and in play, while it waits for the player's card. The game
-// runs in this process, full screen on the display it is given (1920 x 1080 under make bench).
+// runs in this process, full screen on the display it is given (1920 x 1080 under make bench), at
+// the interface scale 1 and again, in a child of this program, at scale 2, as on a high-density
+// desktop.
 //
-// Only what the game itself does is measured, so that other load on the machine cannot change the
-// verdict: the processor time its thread spends in the start screen's ticks (the tick and the paint
-// it causes), per tick; the wake-ups of all its threads, per tick, an exact count; and its whole
-// processor time per tick against that of a plain Qt window (TitleFloorWindow) that repaints the
-// same two rectangles at the same rate, run beside it over the same spans, so that a slow spell of
-// the machine weighs on both alike. Waiting in play, nothing of the game should wake it: its
+// Only what the game itself does is judged, each against a reference in the same run, so that other
+// load on the machine cannot change the verdict: beside the game runs a plain Qt window
+// (TitleFloorWindow) that steps the colour of the same two lines at the same rate and repaints them
+// by Qt's own means, over the same spans, so that a slow spell of the machine weighs on both alike.
+// The processor time the game's thread spends in a start-screen tick (the tick and the paint it
+// causes) is judged against the time the floor window's thread spends in one of its ticks, and the
+// game's whole processor time per tick against the floor window's; the share of a core the tick
+// takes is shown for information. The wake-ups of all the game's threads per tick are an exact
+// count, which load does not change. Waiting in play, nothing of the game should run at all: its
 // wake-ups a second and its share of a core are counted over spans of their own by a thread of the
 // measurement's, whose own sleeps, wake-ups and time are left out, so that the game's threads are
 // not woken by the measurement itself (on a busy machine one such wake-up alone took some 5 ms).
+// These two have limits of their own, not a reference's: there is no work to compare, only work
+// that should not be there. The game asleep costs nothing on any machine, however busy; what the
+// limits catch, a timer of the game's or a thread that never sleeps, is far above them however
+// quiet: a wake-up a second, or a share of a core that one stray wake-up in a span does not reach
+// even on a busy machine (0.09 % at load 47), and the median of the spans leaves out a span that
+// had one.
 #include "bench/ChildProcess.h"
 #include "bench/Pairs.h"
 #include "bench/ProcessTally.h"
@@ -27,6 +38,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,6 +50,10 @@
 #include <vector>
 
 #include <pthread.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace {
 
@@ -47,23 +64,9 @@ constexpr double TicksPerSecond = 10;
 // The name of the thread that measures the spans in play, left out of the threads' wake-ups.
 constexpr const char* MeasuringThread = "measuring";
 
-double ThreadSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
 double WallSeconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // The game timer's real clock, also counting its ticks and the processor time the thread spends
@@ -73,9 +76,9 @@ public:
     int Start(int periodMs, std::function<void()> tick) override
     {
         return Real.Start(periodMs, [this, tick = std::move(tick)] {
-            const double start = ThreadSeconds();
+            const double start = Pairs::Now(Pairs::TClock::Thread);
             tick();
-            TickSeconds += ThreadSeconds() - start;
+            TickSeconds += Pairs::Now(Pairs::TClock::Thread) - start;
             ++Ticks;
         });
     }
@@ -104,13 +107,20 @@ public:
 
     bool Running = false;
 
-    // Its ticks so far, or -1 when it does not answer.
-    long long Ticks()
+    // Its ticks so far and the processor time its thread spent in them; -1 ticks when it does not
+    // answer.
+    struct TTicks {
+        long long Count = -1;
+        double Seconds = 0;
+    };
+    TTicks Ticks()
     {
         std::string line;
-        if (!Running || !Child->WriteLine("ticks") || !Child->ReadLine(line))
-            return -1;
-        return std::atoll(line.c_str());
+        TTicks ticks;
+        if (!Running || !Child->WriteLine("ticks") || !Child->ReadLine(line)
+            || std::sscanf(line.c_str(), "%lld %lf", &ticks.Count, &ticks.Seconds) != 2)
+            return {};
+        return ticks;
     }
     TTally Tally() const { return TallyOf(Child->Id()); }
     bool Finish() { return Child->Finish(); }
@@ -133,7 +143,7 @@ private:
 };
 
 struct TFigures {
-    std::vector<double> TickPercent, WakeUpsPerTick, AgainstFloor, ProcessPercent;
+    std::vector<double> TickPercent, TickAgainstFloor, WakeUpsPerTick, AgainstFloor, ProcessPercent;
     std::vector<double> InPlayPercent, InPlayWakeUps;
 };
 
@@ -207,7 +217,7 @@ private:
             InPlay();
             return;
         }
-        const long long floorTicks = Floor->Ticks();
+        const TFloor::TTicks floorTicks = Floor->Ticks();
         const TTally floor = Floor->Tally();
         const auto threads = WakeUpsByName();
         const TTally game = TallyOfThisProcess();
@@ -217,24 +227,29 @@ private:
             const TTally gameUsed = TallyOfThisProcess() - game;
             const double n = static_cast<double>(Clock->Ticks - ticks);
             const double tickSecondsUsed = Clock->TickSeconds - tickSeconds, wallUsed = WallSeconds() - wall;
-            const double floorTicksUsed = static_cast<double>(Floor->Ticks() - floorTicks);
+            const TFloor::TTicks floorTicksNow = Floor->Ticks();
+            const double floorN = static_cast<double>(floorTicksNow.Count - floorTicks.Count);
+            const double floorTickSeconds = floorTicksNow.Seconds - floorTicks.Seconds;
             const TTally floorUsed = Floor->Tally() - floor;
-            if (n < 1 || floorTicksUsed < 1) {
+            if (n < 1 || floorTicks.Count < 0 || floorTicksNow.Count < 0 || floorN < 1 || floorTickSeconds <= 0) {
                 std::printf("no ticks counted\n");
                 Done(false);
                 return;
             }
             const double tickPercent = 100.0 * tickSecondsUsed / n * TicksPerSecond;
-            const double ratio = (gameUsed.Seconds / n) / (floorUsed.Seconds / floorTicksUsed);
+            const double tickRatio = (tickSecondsUsed / n) / (floorTickSeconds / floorN);
+            const double ratio = (gameUsed.Seconds / n) / (floorUsed.Seconds / floorN);
             Figures.TickPercent.push_back(tickPercent);
+            Figures.TickAgainstFloor.push_back(tickRatio);
             Figures.WakeUpsPerTick.push_back(static_cast<double>(gameUsed.WakeUps) / n);
             Figures.AgainstFloor.push_back(ratio);
             Figures.ProcessPercent.push_back(100.0 * gameUsed.Seconds / wallUsed);
-            std::printf(
-                "  %.0f ticks: the tick %.3f%% of a core, %.2f wake-ups a tick; the game %.3f ms a tick, "
-                "the floor %.3f ms a tick (%.2f wake-ups), ratio %.3f\n",
-                n, tickPercent, gameUsed.WakeUps / n, 1000 * gameUsed.Seconds / n,
-                1000 * floorUsed.Seconds / floorTicksUsed, floorUsed.WakeUps / floorTicksUsed, ratio);
+            std::printf("  %.0f ticks: a tick %.3f ms against the floor's %.3f ms (%.3f), %.3f%% of a core; "
+                        "%.2f wake-ups a tick; the game %.3f ms a tick against the floor's %.3f ms (%.3f; "
+                        "%.2f wake-ups)\n",
+                        n, 1000 * tickSecondsUsed / n, 1000 * floorTickSeconds / floorN, tickRatio, tickPercent,
+                        gameUsed.WakeUps / n, 1000 * gameUsed.Seconds / n, 1000 * floorUsed.Seconds / floorN,
+                        ratio, floorUsed.WakeUps / floorN);
             PrintThreads("wake-ups a tick", threads, n);
             StartScreenSpan(span + 1);
         });
@@ -318,29 +333,73 @@ void Idle(benchmark::State& state)
         }
         state.SetIterationTime((StartScreenSpans * StartScreenSpanMs + InPlaySpans * InPlaySpanMs) / 1000.0);
     }
-    state.counters["tick_percent"] = Median(figures.TickPercent);
-    state.counters["wakeups_per_tick"] = Median(figures.WakeUpsPerTick);
-    state.counters["game/floor"] = Median(figures.AgainstFloor);
-    state.counters["start_screen_percent"] = Median(figures.ProcessPercent);
-    state.counters["in_play_percent"] = Median(figures.InPlayPercent);
-    state.counters["in_play_wakeups"] = Median(figures.InPlayWakeUps);
+    state.counters["tick_percent"] = Pairs::Median(figures.TickPercent);
+    state.counters["tick/floor_tick"] = Pairs::Median(figures.TickAgainstFloor);
+    state.counters["wakeups_per_tick"] = Pairs::Median(figures.WakeUpsPerTick);
+    state.counters["game/floor"] = Pairs::Median(figures.AgainstFloor);
+    state.counters["start_screen_percent"] = Pairs::Median(figures.ProcessPercent);
+    state.counters["in_play_percent"] = Pairs::Median(figures.InPlayPercent);
+    state.counters["in_play_wakeups"] = Pairs::Median(figures.InPlayWakeUps);
+}
+
+// The interface scales measured: the first in this process, each further one in a child of its own,
+// for Qt reads the scale once, as the application starts.
+const char* const Scales[] = {"1", "2"};
+constexpr char ScaleArgument[] = "--at-scale";
+
+// Runs this program again at `scale`, its output going where this one's goes; true when it kept
+// every budget.
+bool AtScale(const char* scale, char* program)
+{
+    std::fflush(stdout);
+    setenv("QT_SCALE_FACTOR", scale, 1);
+    std::string argument = ScaleArgument;
+    char* const argv[] = {program, argument.data(), nullptr};
+    // By its own path, so that its threads have the names of this one's.
+    std::error_code error;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    pid_t child = -1;
+    if (error || posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }
 
 int main(int argc, char** argv)
 {
+    const bool child = argc > 1 && std::strcmp(argv[1], ScaleArgument) == 0;
+    if (child) {
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    } else {
+        setenv("QT_SCALE_FACTOR", Scales[0], 1);
+    }
+    const std::string scale = std::getenv("QT_SCALE_FACTOR");
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    QApplication::setStyle("Fusion");
-    benchmark::RegisterBenchmark("idle", Idle)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-    return Pairs::RunAndJudge(
-        argc, argv,
-        {{"idle", "tick_percent", 1.0, "start screen, its ticks and their paint, percent of a core"},
-         {"idle", "wakeups_per_tick", 2.0, "start screen, wake-ups of the program per tick"},
-         {"idle", "game/floor", 1.0, "start screen, the program against a window repainting its two lines"},
-         {"idle", "start_screen_percent", 0, "start screen, the whole program, percent of a core"},
-         {"idle", "in_play_percent", 0.1, "waiting in play, percent of a core"},
-         {"idle", "in_play_wakeups", 1.0, "waiting in play, wake-ups of the program a second"}});
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        QApplication::setStyle("Fusion");
+        benchmark::RegisterBenchmark("idle", Idle)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+        const std::string at = "start screen at scale " + scale + ", ";
+        const std::string inPlay = "waiting in play at scale " + scale + ", ";
+        status = Pairs::RunAndJudge(
+            argc, argv,
+            {{"idle", "tick/floor_tick", 1.0, at + "a tick and its paint against the floor window's"},
+             {"idle", "wakeups_per_tick", 2.0, at + "wake-ups of the program per tick"},
+             {"idle", "game/floor", 1.0, at + "the program against a window repainting its two lines"},
+             {"idle", "tick_percent", 0, at + "its ticks and their paint, percent of a core"},
+             {"idle", "start_screen_percent", 0, at + "the whole program, percent of a core"},
+             {"idle", "in_play_percent", 0.1, inPlay + "percent of a core"},
+             {"idle", "in_play_wakeups", 1.0, inPlay + "wake-ups of the program a second"}});
+    }
+    if (!child)
+        for (std::size_t i = 1; i < std::size(Scales); ++i)
+            if (!AtScale(Scales[i], argv[0]))
+                status = 1;
+    return status;
 }

@@ -1,9 +1,12 @@
 // The floor of the start screen's running cost: a plain full-screen Qt window that, ten times a
 // second, steps the colour of a title and a subtitle and repaints their two rectangles, by Qt's own
 // means (a repaint of the two, the text drawn by QPainter), as the start screen must. It reports its
-// first frame; then, for each line on its input, the number of ticks so far; it ends when its input
+// first frame; then, for each line on its input, the number of ticks so far and the processor time
+// its thread spent in them (the step and the repaint it makes), in seconds; it ends when its input
 // closes.
 // Arguments: the two rectangles, each as x y width height, in window coordinates.
+#include "bench/Pairs.h"
+
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -29,18 +32,21 @@ public:
         SubtitleFont.setPixelSize(11);
         Timer.setTimerType(Qt::PreciseTimer);
         connect(&Timer, &QTimer::timeout, this, [this] {
+            const double start = Pairs::Now(Pairs::TClock::Thread);
             // The start screen's colour step: red + 12, green + 16, blue + 8, each wrapping by 255.
             const auto step = [](int value, int by) {
                 return value + by > 255 ? value + by - 255 : value + by;
             };
             Color = QColor(step(Color.red(), 12), step(Color.green(), 16), step(Color.blue(), 8));
-            ++Ticks;
             repaint(QRegion(Title).united(Subtitle));
+            ++Ticks;
+            TickSeconds += Pairs::Now(Pairs::TClock::Thread) - start;
         });
         Timer.start(100);
     }
 
     long long Ticks = 0;
+    double TickSeconds = 0;
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -97,7 +103,7 @@ int main(int argc, char** argv)
         }
         for (ssize_t i = 0; i < n; ++i)
             if (buffer[i] == '\n')
-                std::printf("%lld\n", window.Ticks);
+                std::printf("%lld %.9f\n", window.Ticks, window.TickSeconds);
         std::fflush(stdout);
     });
     return QApplication::exec();

@@ -1,16 +1,16 @@
-// The game's own start-up, reporting its first painted frame on standard output and quitting.
+// The game's own start-up, reporting its first painted frame on standard output (FirstFrame.h) and
+// quitting.
+#include "FirstFrame.h"
 #include "ui/AppMain.h"
 
 #include <QApplication>
-#include <cstdio>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setStyle("Fusion");
     return AppMain(QApplication::arguments(), [] {
-        std::puts("first frame");
-        std::fflush(stdout);
+        ReportFirstFrame();
         QCoreApplication::quit();
     });
 }

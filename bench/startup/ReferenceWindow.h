@@ -1,14 +1,15 @@
 #pragma once
 // The reference windows' shared frame: a full-screen window that paints what it is given over a
-// black background, reports its first painted frame on standard output and quits, as the game's
-// start-up wrapper does.
+// black background, reports its first painted frame on standard output (FirstFrame.h) and quits, as
+// the game's start-up wrapper does.
+#include "FirstFrame.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
-#include <cstdio>
 #include <functional>
 #include <utility>
 
@@ -39,8 +40,7 @@ protected:
             return;
         Reported = true;
         QTimer::singleShot(0, [] {
-            std::puts("first frame");
-            std::fflush(stdout);
+            ReportFirstFrame();
             QCoreApplication::quit();
         });
     }

@@ -1,14 +1,15 @@
 // The picture writers, each next to the same picture written to the same kind of file by the
 // library's own encoder (or, for the formats we encode ourselves, a plain loop of whole-buffer
 // writes) in the same run; both flush the file to disk and rename it into place. Each pair runs
-// ours and the reference one after the other, in turns; the verdict is the median of the pairs'
-// ratios, which must stay within 1.3.
+// ours and the reference one after the other, in turns, each timed on the processor time of the
+// thread that saves; the verdict is the median of the pairs' ratios, which must stay within 1.3.
 //
 // The TIFF and JPEG 2000 saves are measured as a player meets them: every save is the first one of
 // a fresh process (FirstSave.h), whose codec library is loaded by that save on both sides, at the
 // size of a theme picture and of a large photograph; ours and the reference run side by side, and
 // the verdict is on their processor times. Their memory counts too: the peak of ours may exceed the
-// library's own by no more than the picture and a strip of it.
+// library's own by no more than a few strips of the picture, what a writer that encodes it strip by
+// strip holds at once; a copy of the whole picture is over.
 #include "bench/BenchSettings.h"
 #include "bench/Pairs.h"
 #include "bench/writers/FirstSave.h"
@@ -19,8 +20,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <malloc.h>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -30,6 +33,9 @@ namespace {
 constexpr double Limit = 1.3;
 constexpr int Rounds = 41;
 constexpr double Megabyte = 1024.0 * 1024.0;
+// The memory a save may take beyond the library's own: a strip being encoded and the coder's work
+// on it, as strips of eight rows.
+constexpr int StripRows = 8, AllowedStrips = 4;
 // The argument that makes this program the child of one first save: case, side, folder.
 constexpr char FirstSaveArgument[] = "--first-save";
 
@@ -92,14 +98,24 @@ bool Ours(const TCase& c)
 std::string ReferencePath(const std::string& path) { return path + ".ref" + path.substr(path.rfind('.')); }
 
 // Ours and the reference on the same picture, taking turns at going first, so that neither always
-// finds the caches, the allocator and the disk as the other left them.
+// finds the caches, the allocator and the disk as the other left them. Both save on this thread; its
+// processor time leaves out the time that other programs on a busy machine hold the processor.
 void Pair(benchmark::State& state, const TCase* c)
 {
     const std::string referencePath = ReferencePath(c->Path);
+    constexpr auto clock = Pairs::TClock::Thread;
+    // Each save makes a new file: the last round's is removed first, unmeasured, for the kernel's
+    // freeing of a file that a save replaces falls at random on one side or the other.
     Pairs::Rounds(state, Rounds, 0,
-                  {{"ours", [c] { return Pairs::SecondsIfDone([c] { return Ours(*c); }); }},
+                  {{"ours",
+                    [c] {
+                        std::remove(c->Path.c_str());
+                        return Pairs::SecondsIfDone([c] { return Ours(*c); }, clock);
+                    }},
                    {"reference", [c, &referencePath] {
-                        return Pairs::SecondsIfDone([&] { return c->Reference(referencePath, *c->Picture); });
+                        std::remove(referencePath.c_str());
+                        return Pairs::SecondsIfDone([&] { return c->Reference(referencePath, *c->Picture); },
+                                                    clock);
                     }}});
 }
 
@@ -181,6 +197,14 @@ void FirstSavePair(benchmark::State& state, const TFirstSaveCase* c)
 int main(int argc, char** argv)
 {
     const bool child = argc == 5 && std::strcmp(argv[1], FirstSaveArgument) == 0;
+    if (!child) {
+        // The saves in this process keep the memory the allocator took for the rounds before: by
+        // default it hands blocks of a few hundred kilobytes back to the system or not, by its own
+        // past, and a side then pays at every save for the system's zeroing of fresh pages, in
+        // some runs and not in others (the JPEG pair's median went between 1.0 and 1.28 so).
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    }
     std::unique_ptr<QGuiApplication> app;
     if (!child)
         app = std::make_unique<QGuiApplication>(argc, argv);
@@ -252,8 +276,7 @@ int main(int argc, char** argv)
         budgets.push_back(
             {c.Name, "ours/reference", Limit, c.Name + ": processor time ratio over " + pairs});
         budgets.push_back({c.Name, "wall_ours/reference", 0, c.Name + ": median wall time ratio"});
-        // The picture's bytes and a strip of eight rows.
-        const double allowed = (3.0 * c.Width * c.Height + 3.0 * c.Width * 8) / Megabyte;
+        const double allowed = 3.0 * c.Width * StripRows * AllowedStrips / Megabyte;
         budgets.push_back({c.Name, "MB_over_reference", allowed,
                            c.Name + ": median megabytes of peak memory beyond the library's own"});
     }

@@ -8,7 +8,11 @@ namespace GrlImgUt {
 
 namespace {
 
-constexpr std::size_t BufferSize = 64 * 1024;
+// Large enough that a picture of tens of megabytes takes a few hundred reads: a read from the system
+// costs far more than the bytes it copies.
+constexpr std::size_t BufferSize = 256 * 1024;
+// The C library reads a request of whole blocks of this size straight from the file, in one call.
+constexpr std::size_t Block = 4096;
 
 }
 
@@ -54,6 +58,28 @@ std::size_t TByteSource::Read(std::uint8_t* out, std::size_t count)
         done += n;
     }
     return done;
+}
+
+const std::uint8_t* TByteSource::Next(std::size_t count, std::vector<std::uint8_t>& spare)
+{
+    if (End - Pos < count && count <= BufferSize) {
+        // What is left of the read-ahead moves to its front, and the rest of it is filled.
+        const std::size_t left = End - Pos;
+        std::memmove(Buffer.data(), Buffer.data() + Pos, left);
+        Consumed += static_cast<std::int64_t>(Pos);
+        Pos = 0;
+        const std::size_t room = BufferSize - left;
+        const std::size_t blocks = room - room % Block;
+        End = left + std::fread(Buffer.data() + left, 1, left + blocks >= count ? blocks : room, File);
+        Buffer[End] = 0;
+    }
+    if (End - Pos >= count) {
+        const std::uint8_t* at = Buffer.data() + Pos;
+        Pos += count;
+        return at;
+    }
+    spare.resize(count);
+    return Read(spare.data(), count) == count ? spare.data() : nullptr;
 }
 
 bool TByteSource::Skip(std::int64_t count)

@@ -39,6 +39,10 @@ public:
     void Take(const std::uint8_t* to) { Pos = static_cast<std::size_t>(to - Buffer.data()); }
     // Reads up to `count` bytes; answers how many arrived.
     std::size_t Read(std::uint8_t* out, std::size_t count);
+    // The next `count` bytes, read: where they lie in the read-ahead when they fit in it, so that a
+    // row is converted straight out of it without a copy of its own, else in `spare`; null when
+    // the file ends first. They stay until the next call.
+    const std::uint8_t* Next(std::size_t count, std::vector<std::uint8_t>& spare);
     // Passes over `count` bytes; false when the file ends first.
     bool Skip(std::int64_t count);
     // The bytes from here to the end of the file, as its size was when reading started.

@@ -125,7 +125,7 @@ public:
     TRowReader(TByteSource& source, const THeader& header)
         : Source(source)
         , Header(header)
-        , Raw(static_cast<std::size_t>(header.Raw() ? header.RowBytes() : 0))
+        , RawBytes(static_cast<std::size_t>(header.Raw() ? header.RowBytes() : 0))
         , Scale(header.SampleBytes() == 1 ? 256 : 65536, 255)
     {
         // Every value a stored sample can hold has its entry: those above the maximum show as the
@@ -236,11 +236,11 @@ private:
 
     bool NextRaw(std::uint8_t* out, bool surface)
     {
-        if (Source.Read(Raw.data(), Raw.size()) != Raw.size())
+        const std::uint8_t* r = Source.Next(RawBytes, Raw);
+        if (!r)
             return false;
         const std::int64_t width = Header.Width;
         const int channels = Header.Channels();
-        const std::uint8_t* r = Raw.data();
         // Where channel c of pixel x goes.
         const auto put = [&](std::int64_t x, int c, std::uint8_t v) {
             if (!surface)
@@ -258,10 +258,13 @@ private:
                 for (int c = 0; c < channels; ++c, r += 2)
                     put(x, c, Scale[r[0] << 8 | r[1]]);
         } else if (channels == 3 && surface && Header.MaxValue == 255) {
-            for (std::int64_t x = 0; x < width; ++x, r += 3, out += 3) {
-                out[0] = r[2];
-                out[1] = r[1];
-                out[2] = r[0];
+            // A pointer of its own: `out`, which `put` holds by reference, would go back to memory
+            // at every pixel.
+            std::uint8_t* d = out;
+            for (std::int64_t x = 0; x < width; ++x, r += 3, d += 3) {
+                d[0] = r[2];
+                d[1] = r[1];
+                d[2] = r[0];
             }
         } else {
             for (std::int64_t x = 0; x < width; ++x)
@@ -274,7 +277,8 @@ private:
     TByteSource& Source;
     const THeader& Header;
     TByteSource::TWindow Ahead{nullptr, nullptr};   // the plain bytes read ahead and not parsed
-    std::vector<std::uint8_t> Raw;
+    std::size_t RawBytes;             // of a stored row
+    std::vector<std::uint8_t> Raw;   // a stored row too long for the read-ahead
     std::vector<std::uint8_t> Scale;
 };
 

@@ -127,7 +127,7 @@ bool ReadSunRaster(TByteSource& source, TDibImage& image, int maxWidth, int maxH
     if (!shrink.Fits || rowBytes > MaxWorkBytes || source.Remaining() < rowBytes * header.Height)
         return false;
     const std::vector<int> columns = SourceColumns(shrink, header.Width);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(rowBytes));
+    std::vector<std::uint8_t> row;   // a row too long for the read-ahead
     if (!image.Create(shrink.Width, shrink.Height, 0, 0))
         return false;
     image.SourceWidth = static_cast<std::int32_t>(header.Width);
@@ -138,14 +138,16 @@ bool ReadSunRaster(TByteSource& source, TDibImage& image, int maxWidth, int maxH
         const int out = rows.Next(y);
         // The file's size was checked above; only a file that shrinks while it is read, or a
         // stop, ends here.
+        const std::uint8_t* stored = nullptr;
         const bool read = !stop.Asked()
-            && (out < 0 ? source.Skip(rowBytes) : source.Read(row.data(), row.size()) == row.size());
+            && (out < 0 ? source.Skip(rowBytes)
+                        : (stored = source.Next(static_cast<std::size_t>(rowBytes), row)) != nullptr);
         if (!read) {
             image.Create(1, 1, 0, 0);   // nothing of a picture that failed stays
             return false;
         }
         if (out >= 0)
-            ConvertRow(header, palette, row.data(), shrink.Shrunk ? columns.data() : nullptr, shrink.Width,
+            ConvertRow(header, palette, stored, shrink.Shrunk ? columns.data() : nullptr, shrink.Width,
                        image.Row(shrink.Height - 1 - out));
     }
     return true;

@@ -236,6 +236,19 @@ TTgaOutcome ReadTgaPicture(TByteSource& source, TDibImage& image, int maxWidth, 
     image.SourceWidth = h.Width;
     image.SourceHeight = h.Height;
 
+    // Raw blue, green, red rows from the bottom, as the surface keeps them: read into it in one piece.
+    const bool asStored = h.Rows == TRows::Bits24 && h.PixelBytes == 3;
+    if (!h.Rle && asStored && !h.TopDown() && !shrink.Shrunk
+        && image.Stride == static_cast<std::int64_t>(h.Width) * 3) {
+        if (stop.Asked())
+            return TTgaOutcome::Stopped;
+        const std::size_t bytes = static_cast<std::size_t>(image.Stride) * static_cast<std::size_t>(h.Height);
+        if (source.Read(image.Bits, bytes) == bytes)
+            return TTgaOutcome::Read;
+        // A bottom-up picture shows nothing of a failed read.
+        std::memset(image.Bits, 0, bytes);
+        return TTgaOutcome::InputEnded;
+    }
     const std::vector<int> columns = SourceColumns(shrink, h.Width);
     const std::vector<int> targets = RowTargets(shrink, h.Height);
     // Rows go straight into the surface unless they are shrunk.
@@ -247,7 +260,6 @@ TTgaOutcome ReadTgaPicture(TByteSource& source, TDibImage& image, int maxWidth, 
         std::uint8_t* d = out < 0 ? nullptr : image.Row(shrink.Height - 1 - out);
         std::uint8_t* bgr = shrink.Shrunk || !d ? shrunk.data() : d;
         // Stored blue, green, red pixels are read straight into place.
-        const bool asStored = h.Rows == TRows::Bits24 && h.PixelBytes == 3;
         const bool stopped = stop.Asked();
         const std::uint8_t* stored = stopped ? nullptr : reader.Row(asStored ? bgr : nullptr);
         const TTgaOutcome outcome = stopped ? TTgaOutcome::Stopped

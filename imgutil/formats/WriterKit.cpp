@@ -62,18 +62,22 @@ bool TPictureOutput::Write(const void* data, std::size_t size)
 {
     if (!Ok)
         return false;
-    if (Buffer.size() + size <= BufferSize) {
+    if (size < BufferSize) {
         // Taken on the first bytes gathered: a library's file may need none.
         Buffer.reserve(BufferSize);
+        // The buffer goes out full, so that the file is written in whole pages: a write that ends
+        // within a page makes the next one start there, which costs the system a good deal more.
         const auto* bytes = static_cast<const std::uint8_t*>(data);
-        Buffer.insert(Buffer.end(), bytes, bytes + size);
+        const std::size_t first = std::min(size, BufferSize - Buffer.size());
+        Buffer.insert(Buffer.end(), bytes, bytes + first);
+        if (Buffer.size() == BufferSize && !Flush())
+            return false;
+        Buffer.insert(Buffer.end(), bytes + first, bytes + size);
         return true;
     }
     // Large pieces go to the file as they are.
     if (!Flush())
         return false;
-    if (size < BufferSize)
-        return Write(data, size);
     Ok =
         File.WriteAt(static_cast<qint64>(Written), static_cast<const char*>(data), static_cast<qint64>(size));
     Written += size;

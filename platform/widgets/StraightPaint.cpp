@@ -14,20 +14,20 @@
 
 namespace {
 
-// Whether the pixels of the backing store at `bits` are the ones the X server reads from: Qt keeps
-// them in memory shared with the server, unless the server cannot share or the user turned it off,
-// and then it sends them over the connection, where a repaint never waits for the server.
-bool SharedWithServer(const uchar* bits)
-{
-    // Asked once for each place of the pixels: a new place comes only with a new size.
-    static const uchar* asked = nullptr;
-    static bool shared = false;
-    if (bits != asked) {
-        asked = bits;
-        shared = InSharedMapping(bits);
+// What was found out about a window's backing store, kept with the window's native handle, which
+// goes with the store: a window made anew gets a new store, which is asked again.
+class TStoreFacts : public QObject {
+public:
+    static constexpr const char* Name = "StraightPaintStoreFacts";
+    explicit TStoreFacts(QWindow& handle)
+        : QObject(&handle)
+    {
+        setObjectName(QLatin1String(Name));
     }
-    return shared;
-}
+    const QBackingStore* Store = nullptr;
+    const uchar* Bits = nullptr;
+    bool Shared = false;
+};
 
 bool CoveredByChild(const QWidget& window, const QRegion& area)
 {
@@ -56,7 +56,7 @@ bool PaintStraightToWindow(QWidget& window, const QRegion& area, const std::func
     if (!device || device->devType() != QInternal::Image)
         return false;
     auto& image = static_cast<QImage&>(*device);
-    if (image.isNull() || !SharedWithServer(image.constBits()))
+    if (image.isNull() || !SharedWithServer(window, image.constBits()))
         return false;
     {
         QPainter painter(&image);
@@ -65,6 +65,24 @@ bool PaintStraightToWindow(QWidget& window, const QRegion& area, const std::func
     }
     store->flush(area, handle);
     return true;
+}
+
+bool SharedWithServer(QWidget& window, const uchar* bits)
+{
+    QWindow* handle = window.windowHandle();
+    QBackingStore* store = window.backingStore();
+    if (!handle || !store || !bits)
+        return false;
+    auto* facts = dynamic_cast<TStoreFacts*>(handle->findChild<QObject*>(QLatin1String(TStoreFacts::Name), Qt::FindDirectChildrenOnly));
+    if (!facts)
+        facts = new TStoreFacts(*handle);   // owned by the handle
+    // Asked once for each store and place of its pixels: a new place comes only with a new size.
+    if (facts->Store != store || facts->Bits != bits) {
+        facts->Store = store;
+        facts->Bits = bits;
+        facts->Shared = InSharedMapping(bits);
+    }
+    return facts->Shared;
 }
 
 bool InSharedMapping(const void* address)

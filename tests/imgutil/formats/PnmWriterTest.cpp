@@ -20,3 +20,13 @@ TEST_F(PnmWriter, HeaderAndRedGreenBlueSamples)
     ASSERT_TRUE(Load(PathOf("p.ppm")));
     EXPECT_EQ(Difference(*picture), 0);
 }
+
+// Rows gathered and written in full buffers: a row that straddles the end of one comes out whole.
+TEST_F(PnmWriter, APictureLargerThanTheWriteBufferComesBackWhole)
+{
+    const auto picture = Picture(333, 400);   // some 400 kilobytes, rows of 999 bytes
+    ASSERT_TRUE(Save("big.ppm", *picture));
+    EXPECT_EQ(ReadBytes(PathOf("big.ppm")).size(), std::string("P6\n333 400\n255\n").size() + 333 * 400 * 3);
+    ASSERT_TRUE(Load(PathOf("big.ppm")));
+    EXPECT_EQ(Difference(*picture), 0);
+}

@@ -227,7 +227,14 @@ TEST_F(Tga, BigPicturesShrinkByTheRule)
                                static_cast<std::uint8_t>(GetGValue(c)),
                                static_cast<std::uint8_t>(GetRValue(c))});
         }
-    ASSERT_TRUE(Load(WriteFile("big.tga", big.Bytes()), 200, 200));
+    // Whole, its rows read into the surface in one piece.
+    const std::string path = WriteFile("big.tga", big.Bytes());
+    ASSERT_TRUE(Load(path));
+    ASSERT_EQ(Image->Width, 1000);
+    for (const auto& [x, y] : {std::pair{0, 0}, {999, 0}, {3, 7}, {0, 499}, {999, 499}})
+        EXPECT_EQ(Get(*Image, x, y), Coded(x, y)) << x << "," << y;
+
+    ASSERT_TRUE(Load(path, 200, 200));
     ASSERT_EQ(Image->Width, 200);
     ASSERT_EQ(Image->Height, 100);
     EXPECT_EQ(Image->SourceHeight, 500);
