@@ -105,6 +105,12 @@ struct TFacts {
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return (a + b - 1) / b; }
 // A coordinate at a resolution `reduce` levels below the full one.
 std::int64_t CeilDivPow2(std::int64_t a, int reduce) { return (a + (std::int64_t{1} << reduce) - 1) >> reduce; }
+// The samples of a component sampled every `step` points of the reference grid that the grid's
+// span from `from` to `to` holds, `reduce` levels below the full resolution.
+std::int64_t SpanAt(std::int64_t from, std::int64_t to, std::int64_t step, int reduce)
+{
+    return CeilDivPow2(CeilDiv(to, step), reduce) - CeilDivPow2(CeilDiv(from, step), reduce);
+}
 
 // An area of the reference grid.
 struct TArea {
@@ -119,8 +125,7 @@ std::int64_t SamplesOf(const TFacts& facts, const TArea& area, int reduce, std::
     *largest = 0;
     for (const auto& [dx, dy] : facts.Sampling) {
         const std::int64_t plane =
-            (CeilDivPow2(CeilDiv(area.Right, dx), reduce) - CeilDivPow2(CeilDiv(area.Left, dx), reduce))
-            * (CeilDivPow2(CeilDiv(area.Bottom, dy), reduce) - CeilDivPow2(CeilDiv(area.Top, dy), reduce));
+            SpanAt(area.Left, area.Right, dx, reduce) * SpanAt(area.Top, area.Bottom, dy, reduce);
         samples += plane;
         *largest = std::max(*largest, plane);
     }
@@ -344,10 +349,8 @@ public:
             return false;
         // Each level left out halves the first component's sides, which must keep the size asked.
         const auto [dx, dy] = Facts.Sampling.front();
-        const std::int64_t x0 = CeilDiv(Facts.X0, dx), x1 = CeilDiv(Facts.X1, dx);
-        const std::int64_t y0 = CeilDiv(Facts.Y0, dy), y1 = CeilDiv(Facts.Y1, dy);
-        while (Reduce < Facts.Levels && CeilDivPow2(x1, Reduce + 1) - CeilDivPow2(x0, Reduce + 1) >= width
-               && CeilDivPow2(y1, Reduce + 1) - CeilDivPow2(y0, Reduce + 1) >= height)
+        while (Reduce < Facts.Levels && SpanAt(Facts.X0, Facts.X1, dx, Reduce + 1) >= width
+               && SpanAt(Facts.Y0, Facts.Y1, dy, Reduce + 1) >= height)
             ++Reduce;
         // The work grows with the samples decoded, which a few bytes must not claim by millions.
         std::int64_t largest = 0;
@@ -432,8 +435,8 @@ public:
             return c;
         if (!Image) {
             const auto [dx, dy] = Facts.Sampling[static_cast<std::size_t>(index)];
-            c.Width = CeilDiv(Facts.X1, dx) - CeilDiv(Facts.X0, dx);
-            c.Height = CeilDiv(Facts.Y1, dy) - CeilDiv(Facts.Y0, dy);
+            c.Width = SpanAt(Facts.X0, Facts.X1, dx, 0);
+            c.Height = SpanAt(Facts.Y0, Facts.Y1, dy, 0);
             return c;
         }
         // The library keeps a component's origin at full resolution.
@@ -441,8 +444,8 @@ public:
         const std::int64_t dx = std::max<OPJ_UINT32>(comp.dx, 1), dy = std::max<OPJ_UINT32>(comp.dy, 1);
         const std::int64_t x0 = CeilDivPow2(CeilDiv(Facts.X0, dx), Reduce),
                            y0 = CeilDivPow2(CeilDiv(Facts.Y0, dy), Reduce);
-        c.Width = CeilDivPow2(CeilDiv(Facts.X1, dx), Reduce) - x0;
-        c.Height = CeilDivPow2(CeilDiv(Facts.Y1, dy), Reduce) - y0;
+        c.Width = SpanAt(Facts.X0, Facts.X1, dx, Reduce);
+        c.Height = SpanAt(Facts.Y0, Facts.Y1, dy, Reduce);
         c.Precision = static_cast<int>(comp.prec);
         c.Signed = comp.sgnd != 0;
         if (comp.data) {
