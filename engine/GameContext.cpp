@@ -22,6 +22,13 @@ std::unique_ptr<GrlImgUt::TDibImage>& PictureSlot(TGameContext& c, TStartPicture
     return which == StartTable ? c.TablePicture : which == StartPlayer ? c.PlayerPicture : c.Theme->BackPicture;
 }
 
+// The reads of the start go once every picture of them has been taken.
+void ForgetReadsOnceAllTaken(TGameContext& c)
+{
+    if (std::find(c.StartPending.begin(), c.StartPending.end(), true) == c.StartPending.end())
+        c.StartReads.reset();
+}
+
 const std::string& PicturePathOf(const TGameContext& c, TStartPicture which)
 {
     switch (which) {
@@ -174,8 +181,7 @@ bool TGameContext::TakeStartPictures(std::optional<std::chrono::steady_clock::ti
         else
             PictureSlot(*this, which) = std::move(picture->Picture);
     }
-    if (std::find(StartPending.begin(), StartPending.end(), true) == StartPending.end())
-        StartReads.reset();
+    ForgetReadsOnceAllTaken(*this);
     return themeOk;
 }
 
@@ -211,8 +217,7 @@ std::vector<TLatePicture> TGameContext::TakeLatePictures()
             taken.push_back({which, picture->Read});
         }
     }
-    if (std::find(StartPending.begin(), StartPending.end(), true) == StartPending.end())
-        StartReads.reset();
+    ForgetReadsOnceAllTaken(*this);
     if (WhenLatePicture)
         for (const TLatePicture& late : taken)
             WhenLatePicture(late);
