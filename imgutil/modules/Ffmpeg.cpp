@@ -16,6 +16,7 @@ extern "C" {
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -61,15 +62,22 @@ using TFrame = std::unique_ptr<AVFrame, TFrameFree>;
 // The processor time that the thread making the grab has used since the grab began. The libraries
 // do all their work on that thread (the decoders run with one thread, see SetDecoderOptions), so
 // this is the grab's whole work; time spent waiting for a processor on a busy computer is not in it.
+// A thread cannot have worked for longer than it has existed, so its processor time, which takes a
+// call into the kernel, is asked only once the monotonic clock, which does not, has passed the time.
 class TThreadTime {
 public:
     TThreadTime()
+        : Started(std::chrono::steady_clock::now())
     {
         if (pthread_getcpuclockid(pthread_self(), &Clock) != 0)
             Clock = CLOCK_THREAD_CPUTIME_ID;
         Start = Now();
     }
-    double Seconds() const { return Now() - Start; }
+    bool Over(double seconds) const
+    {
+        return std::chrono::steady_clock::now() - Started > std::chrono::duration<double>(seconds)
+            && Now() - Start > seconds;
+    }
 
 private:
     double Now() const
@@ -78,6 +86,7 @@ private:
         clock_gettime(Clock, &now);
         return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
     }
+    const std::chrono::steady_clock::time_point Started;
     clockid_t Clock{};
     double Start = 0;
 };
@@ -91,7 +100,7 @@ public:
     {
     }
     // The caller stopped the grab, or it has worked for longer than it may.
-    bool GivenUp() const { return Target.Stopped() || Time.Seconds() > Limit; }
+    bool GivenUp() const { return Target.Stopped() || Time.Over(Limit); }
     // Counts a frame that the decoder starts (through its buffer callback), or one that it
     // delivers: decoders that keep frames of their own never ask for a buffer. False when the
     // grab may not go on.
@@ -102,20 +111,29 @@ public:
     {
         return std::max(StartedPixels, DeliveredPixels) <= Target.MaxDecodedPixels() && !GivenUp();
     }
-    // The codec options that bound each decoder, also those that probing opens. Decoders hold
-    // their aligned rows and their scratch rows to the same limit, so it gets room for those; the
-    // frame itself is held to the target's limit before it is converted.
+    // The bounds of each decoder, also of those that probing opens: one thread, for frame threads
+    // would each hold frames of their own, and the callbacks below then run on this thread alone,
+    // whose processor time is then all the work; and the pixels of a frame. Decoders hold their
+    // aligned rows and their scratch rows to the same limit, so it gets room for those; the frame
+    // itself is held to the target's limit before it is converted.
     void SetDecoderOptions(AVDictionary*& options) const
     {
-        const std::int64_t pixels =
-            std::min(Target.MaxFramePixels(), std::int64_t{INT_MAX} - DecoderRoom) + DecoderRoom;
-        av_dict_set(&options, "max_pixels", std::to_string(pixels).c_str(), 0);
-        // One thread: frame threads would each hold frames of their own, and the callbacks
-        // below then run on this thread alone, whose processor time is then all the work.
+        av_dict_set(&options, "max_pixels", std::to_string(DecoderPixels()).c_str(), 0);
         av_dict_set(&options, "threads", "1", 0);
+    }
+    // The same on the grab's own decoder, set on its fields: a named option is looked for among
+    // all the decoder's options.
+    void SetDecoderBounds(AVCodecContext& codec) const
+    {
+        codec.max_pixels = DecoderPixels();
+        codec.thread_count = 1;
     }
 
 private:
+    std::int64_t DecoderPixels() const
+    {
+        return std::min(Target.MaxFramePixels(), std::int64_t{INT_MAX} - DecoderRoom) + DecoderRoom;
+    }
     bool Count(std::int64_t& pixels, int width, int height)
     {
         pixels += static_cast<std::int64_t>(std::max(width, 0)) * std::max(height, 0);
@@ -307,29 +325,50 @@ void PlanesFrom(const AVFrame& frame, const AVPixFmtDescriptor& format, int y, c
     }
 }
 
-// Converts the frame into the target's rows, bottom row first, in bands of rows, looking for a
-// stop between them. The converter's vector code writes whole blocks of 8 pixels past a row's
-// end, and leaves the last pixels of a row out where its stride has no room for a whole block:
-// each band goes into rows of the module's own, padded to 32 pixels and aligned, with room after
-// the last, and is copied from there. A band is converted with rows of the frame above and below
-// it, so that the converter's filters and dither see what they see in the whole frame.
+// A converter from the frame's format to the target's, for `rows` rows of it.
+std::unique_ptr<SwsContext, TScalerFree> Converter(const AVFrame& frame, int rows,
+                                                   SwsContext* previous = nullptr)
+{
+    return std::unique_ptr<SwsContext, TScalerFree>(
+        sws_getCachedContext(previous, frame.width, rows, static_cast<AVPixelFormat>(frame.format),
+                             frame.width, rows, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr));
+}
+
+// Converts the frame into the target's rows, bottom row first. The converter's vector code writes
+// whole blocks of 8 pixels past a row's end, and leaves the last pixels of a row out where its
+// stride has no room for a whole block. A frame whose rows are whole blocks, that fills the
+// target's rows exactly and takes one band (below) is converted straight into them. Any other is
+// converted in bands of rows, looking for a stop between them: each band goes into rows of the
+// module's own, padded to 32 pixels and aligned, with room after the last, and is copied from
+// there. A band is converted with rows of the frame above and below it, so that the converter's
+// filters and dither see what they see in the whole frame.
 bool Convert(const AVFrame& frame, TFrameTarget& target, const TWork& work)
 {
     if (frame.width < 1 || frame.height < 1 || frame.format < 0 || !target.Accepts(frame.width, frame.height))
         return false;
-    const auto pixelFormat = static_cast<AVPixelFormat>(frame.format);
-    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(pixelFormat);
+    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame.format));
     const std::int64_t pitch = FFALIGN(3 * FFALIGN(static_cast<std::int64_t>(frame.width), 32), 64);
     if (!format || pitch > INT_MAX)
         return false;
     const int bandRows = static_cast<int>(std::max<std::int64_t>(BandBytes / pitch / 16 * 16, BandRows));
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(frame.width);
+    std::ptrdiff_t stride = 0;
+    std::uint8_t* const rows = target.Rows(frame.width, frame.height, stride);
+    if (!rows || stride < static_cast<std::ptrdiff_t>(rowBytes))
+        return false;
+    if (frame.width % 32 == 0 && stride == static_cast<std::ptrdiff_t>(rowBytes) && stride <= INT_MAX
+        && frame.height <= bandRows) {
+        const auto scaler = Converter(frame, frame.height);
+        std::uint8_t* const top[4] = {rows + stride * (frame.height - 1), nullptr, nullptr, nullptr};
+        const int steps[4] = {-static_cast<int>(stride), 0, 0, 0};
+        return scaler
+            && sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, top, steps)
+            == frame.height;
+    }
     const int bandMost = std::min(frame.height, bandRows + 2 * BandMargin);
     const std::unique_ptr<std::uint8_t, TLibraryFree> band(
         static_cast<std::uint8_t*>(av_malloc(static_cast<std::size_t>(pitch * bandMost) + ConvertedSlack)));
-    std::ptrdiff_t stride = 0;
-    std::uint8_t* rows = band ? target.Rows(frame.width, frame.height, stride) : nullptr;
-    const std::size_t rowBytes = 3 * static_cast<std::size_t>(frame.width);
-    if (!rows || stride < static_cast<std::ptrdiff_t>(rowBytes))
+    if (!band)
         return false;
     std::uint8_t* const planes[4] = {band.get(), nullptr, nullptr, nullptr};
     const int pitches[4] = {static_cast<int>(pitch), 0, 0, 0};
@@ -341,8 +380,7 @@ bool Convert(const AVFrame& frame, TFrameTarget& target, const TWork& work)
         const int from = std::max(top - BandMargin, 0);
         const int count = std::min(end + BandMargin, frame.height) - from;
         // The same context serves every band of the same height.
-        scaler.reset(sws_getCachedContext(scaler.release(), frame.width, count, pixelFormat, frame.width,
-                                          count, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr));
+        scaler = Converter(frame, count, scaler.release());
         const std::uint8_t* source[4];
         PlanesFrom(frame, *format, from, source);
         if (!scaler || sws_scale(scaler.get(), source, frame.linesize, 0, count, planes, pitches) != count)
@@ -413,9 +451,8 @@ bool Grab(const char* path, double seconds, TFrameTarget& target)
     codec->pkt_timebase = stream->time_base;
     codec->opaque = &work;
     codec->get_buffer2 = StartFrame;
-    TDictionary codecOptions;
-    work.SetDecoderOptions(codecOptions.Entries);
-    if (avcodec_open2(codec.get(), decoder, &codecOptions.Entries) < 0)
+    work.SetDecoderBounds(*codec);
+    if (avcodec_open2(codec.get(), decoder, nullptr) < 0)
         return false;
 
     // The frame shown at that moment is the last one that starts no later: the moment is rounded

@@ -195,36 +195,46 @@ TEST_F(VideoFrame, AClipShorterThanThatGivesItsLastFrame)
     ExpectFrame(4);
 }
 
-TEST_F(VideoFrame, EveryPixelOfFramesWhoseWidthIsNoWholeNumberOfTheConvertersBlocks)
+TEST_F(VideoFrame, EveryPixelOfAFrameWhateverItsWidth)
 {
     // Planar pictures (as most clips hold) at widths that are not a multiple of 8 pixels, or whose
-    // rows the surface pads: every pixel of every row, and nothing written past the last row. The
-    // colours share one tint so that halving the colour planes loses nothing. The tallest frame
-    // is converted in several bands of rows.
+    // rows the surface pads, and at widths of whole blocks, which are converted straight into the
+    // surface's rows, as packed pictures too: every pixel of every row, and nothing written past
+    // the last row. The colours share one tint so that halving the colour planes loses nothing.
+    // The tallest frame is converted in several bands of rows.
     TClip clip;
     clip.Frames = 1;
-    clip.Codec = "rawvideo";
-    clip.Container = "avi";
-    clip.PixelFormat = "yuv420p";
     clip.Pixel = [](int, int x, int y) {
         const int v = 40 + (x * 7 + y * 13) % 160;
         return TRgb{static_cast<std::uint8_t>(v + 40), static_cast<std::uint8_t>(v),
                     static_cast<std::uint8_t>(v + 20)};
     };
-    for (const auto& [width, height] : {std::pair{322, 6}, {328, 6}, {360, 6}, {854, 6}, {4002, 720}}) {
-        clip.Width = width;
-        clip.Height = height;
-        const std::string path = Make("planar " + std::to_string(width) + ".avi", clip);
+    const struct {
+        const char* Format;
+        int Width, Height;
+    } cases[] = {{"yuv420p", 322, 6},    {"yuv420p", 328, 6}, {"yuv420p", 360, 6}, {"yuv420p", 854, 6},
+                 {"yuv420p", 4002, 720}, {"yuv420p", 32, 2},  {"yuv420p", 352, 6}, {"yuv420p", 640, 480},
+                 {"bgr0", 320, 6},       {"bgr0", 328, 6}};
+    for (const auto& c : cases) {
+        // Raw planar pictures, or packed ones kept whole by a lossless codec.
+        const bool planar = std::string(c.Format) != "bgr0";
+        clip.Codec = planar ? "rawvideo" : "ffv1";
+        clip.Container = planar ? "avi" : "matroska";
+        clip.PixelFormat = c.Format;
+        clip.Width = c.Width;
+        clip.Height = c.Height;
+        const std::string name = std::string(c.Format) + " " + std::to_string(c.Width);
+        const std::string path = Make(name + (planar ? ".avi" : ".mkv"), clip);
         TBufferTarget target;
-        ASSERT_TRUE(Grab(path, target)) << width;
-        ASSERT_EQ(target.Width, width);
-        EXPECT_TRUE(target.GuardsHold()) << width;
+        ASSERT_TRUE(Grab(path, target)) << name;
+        ASSERT_EQ(target.Width, c.Width);
+        EXPECT_TRUE(target.GuardsHold()) << name;
         int wrong = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
+        for (int y = 0; y < c.Height; ++y)
+            for (int x = 0; x < c.Width; ++x)
                 if (!Near(target.At(x, y), clip.Pixel(0, x, y), 4) && ++wrong <= 3)
-                    ADD_FAILURE() << "width " << width << " at " << x << "," << y;
-        EXPECT_EQ(wrong, 0) << width;
+                    ADD_FAILURE() << name << " at " << x << "," << y;
+        EXPECT_EQ(wrong, 0) << name;
     }
 }
 
