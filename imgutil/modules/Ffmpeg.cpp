@@ -67,7 +67,7 @@ using TFrame = std::unique_ptr<AVFrame, TFrameFree>;
 class TThreadTime {
 public:
     TThreadTime()
-        : Started(std::chrono::steady_clock::now())
+        : Began(std::chrono::steady_clock::now())
     {
         if (pthread_getcpuclockid(pthread_self(), &Clock) != 0)
             Clock = CLOCK_THREAD_CPUTIME_ID;
@@ -75,7 +75,7 @@ public:
     }
     bool Over(double seconds) const
     {
-        return std::chrono::steady_clock::now() - Started > std::chrono::duration<double>(seconds)
+        return std::chrono::steady_clock::now() - Began > std::chrono::duration<double>(seconds)
             && Now() - Start > seconds;
     }
 
@@ -86,9 +86,9 @@ private:
         clock_gettime(Clock, &now);
         return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
     }
-    const std::chrono::steady_clock::time_point Started;
+    const std::chrono::steady_clock::time_point Began;   // on the monotonic clock
     clockid_t Clock{};
-    double Start = 0;
+    double Start = 0;   // on the thread's processor clock
 };
 
 // What one grab may still spend, asked by the libraries' callbacks and between packets.
@@ -356,8 +356,8 @@ bool Convert(const AVFrame& frame, TFrameTarget& target, const TWork& work)
     std::uint8_t* const rows = target.Rows(frame.width, frame.height, stride);
     if (!rows || stride < static_cast<std::ptrdiff_t>(rowBytes))
         return false;
-    if (frame.width % 32 == 0 && stride == static_cast<std::ptrdiff_t>(rowBytes) && stride <= INT_MAX
-        && frame.height <= bandRows) {
+    // The rows fit an int's steps: they are no longer than a band's pitch.
+    if (frame.width % 32 == 0 && stride == static_cast<std::ptrdiff_t>(rowBytes) && frame.height <= bandRows) {
         const auto scaler = Converter(frame, frame.height);
         std::uint8_t* const top[4] = {rows + stride * (frame.height - 1), nullptr, nullptr, nullptr};
         const int steps[4] = {-static_cast<int>(stride), 0, 0, 0};
