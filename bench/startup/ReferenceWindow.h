@@ -1,7 +1,7 @@
 #pragma once
-// The reference windows' shared frame: a full-screen window that paints what it is given over a
-// black background, reports its first painted frame on standard output (FirstFrame.h) and quits, as
-// the game's start-up wrapper does.
+// The reference windows' shared frame: a full-screen window that paints what it is given, over a
+// black background unless what it is given covers the whole window, reports its first painted
+// frame on standard output (FirstFrame.h) and quits, as the game's start-up wrapper does.
 #include "FirstFrame.h"
 
 #include <QApplication>
@@ -15,9 +15,17 @@
 
 class TReferenceWindow : public QWidget {
 public:
-    explicit TReferenceWindow(std::function<void(QPainter&, const QRect&)> paint = {})
+    // Whether the paint covers every pixel of the window: then neither Qt nor the window clears it
+    // first, as the game's window does not.
+    enum class TCover { Partly, Whole };
+
+    explicit TReferenceWindow(std::function<void(QPainter&, const QRect&)> paint = {},
+                              TCover cover = TCover::Partly)
         : Paint(std::move(paint))
+        , Cover(cover)
     {
+        if (Cover == TCover::Whole)
+            setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
     // Shows the window full screen on `screen`. Its size is given as well, as the game does:
@@ -33,7 +41,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), Qt::black);
+        if (Cover == TCover::Partly)
+            painter.fillRect(rect(), Qt::black);
         if (Paint)
             Paint(painter, rect());
         if (Reported)
@@ -47,5 +56,6 @@ protected:
 
 private:
     std::function<void(QPainter&, const QRect&)> Paint;
+    TCover Cover;
     bool Reported = false;
 };
