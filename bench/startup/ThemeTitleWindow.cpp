@@ -2,8 +2,9 @@
 // installed theme picture at the scale the start screen needs and draws what the start screen
 // draws, the twelve months' cards (each month's picture with a token in its corner, smoothly
 // scaled, and a border) around a title and a subtitle, into an off-screen board of the window's
-// size that it shows, as the game does, then reports its first painted frame and quits. The picture is decoded by libjpeg straight into Qt's own pixel format, with the strongest
-// DCT reduction that still leaves each card's cell at least as large as the start screen draws it.
+// size that it shows, as the game does, then reports its first painted frame and quits. The
+// picture is decoded by libjpeg straight into Qt's own pixel format, with the strongest DCT
+// reduction that still leaves each card's cell at least as large as the start screen draws it.
 #include "ReferenceWindow.h"
 
 #include <QFont>

@@ -136,13 +136,17 @@ int FirstSaveChild(const std::string& name, const std::string& side, const std::
 }
 
 // Ours and the reference, each the first save of a fresh process, both at the same time; the one
-// started first changes every round. The verdict is the ratio of the two sides' processor times
-// over all the rounds, which the other work of the machine changes far less than the wall time.
-// Not the median of the rounds' ratios: much of a save is the kernel's (copying and flushing the
-// file), and in most rounds one side or the other, at random, is charged some tens of
-// milliseconds more of it, so that the rounds' ratios gather round three values and their median
-// jumps between them. The wall time and each side's memory are in the counters too, with the
-// median of the rounds' differences in memory.
+// started first changes every round. The verdict is the ratio of the two sides' processor times,
+// which the other work of the machine changes far less than the wall time, each side's taken as
+// the mean of its quicker two thirds of the rounds. Not the median of the rounds' ratios: much of
+// a save is the kernel's (copying and flushing the file), and in many rounds one side or the
+// other, at random, is charged some tens of milliseconds more of it, so that the rounds' ratios
+// gather round three values and their median jumps between them. Nor the sums of all the rounds:
+// beside other builds a few rounds take several times the usual, and those few alone swayed
+// a verdict (1.41 over the limit where each side's median was 18.6 and 17.6 ms). A busy machine
+// only ever adds to a save, so each side's slowest third is left out and the rest is averaged.
+// The wall time and each side's memory are in the counters too, with the median of the rounds'
+// differences in memory.
 void FirstSavePair(benchmark::State& state, const TFirstSaveCase* c)
 {
     const int warmups = c->Warmups;
@@ -180,10 +184,12 @@ void FirstSavePair(benchmark::State& state, const TFirstSaveCase* c)
     }
     state.counters["ours_ms"] = Pairs::Median(oursCpu);
     state.counters["reference_ms"] = Pairs::Median(referenceCpu);
-    const auto total = [](const std::vector<double>& values) {
-        return std::accumulate(values.begin(), values.end(), 0.0);
+    const auto quicker = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        values.resize(std::max<std::size_t>(1, values.size() - values.size() / 3));
+        return std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
     };
-    state.counters["ours/reference"] = total(oursCpu) / std::max(total(referenceCpu), 1e-9);
+    state.counters["ours/reference"] = quicker(oursCpu) / std::max(quicker(referenceCpu), 1e-9);
     state.counters["ours_wall_ms"] = Pairs::Median(oursWall);
     state.counters["reference_wall_ms"] = Pairs::Median(referenceWall);
     state.counters["wall_ours/reference"] = Pairs::Median(wallRatios);
@@ -273,8 +279,8 @@ int main(int argc, char** argv)
     for (const TFirstSaveCase& c : FirstSaveCases) {
         Pairs::RegisterRounds(c.Name, FirstSavePair, &c);
         const std::string pairs = std::to_string(c.Rounds) + " pairs of first saves side by side";
-        budgets.push_back(
-            {c.Name, "ours/reference", Limit, c.Name + ": processor time ratio over " + pairs});
+        budgets.push_back({c.Name, "ours/reference", Limit,
+                           c.Name + ": processor time ratio, quicker two thirds of " + pairs});
         budgets.push_back({c.Name, "wall_ours/reference", 0, c.Name + ": median wall time ratio"});
         const double allowed = 3.0 * c.Width * StripRows * AllowedStrips / Megabyte;
         budgets.push_back({c.Name, "MB_over_reference", allowed,
