@@ -52,9 +52,17 @@ struct THighHandEntry {
     bool operator==(const THighHandEntry&) const = default;
 };
 
-// Who saves the options: the player (the Save of a dialog) or the game itself (the hand end, the
-// start-up). An automatic save never writes over a user file that could not be read.
-enum class TOptionsSave { ByPlayer, Automatic };
+// Who saves the options, and so what the save may change in the user file when another running
+// copy of the game has saved its settings there since this copy last did.
+enum class TOptionsSave {
+    // The Save of Options or Themes: every setting as this copy holds it.
+    ByPlayer,
+    // The Save of High Hands: only the hall of fame; the settings stay as the file holds them.
+    HallOfFameByPlayer,
+    // The game itself (the hand end, the start-up): only the hall of fame, as above; and it never
+    // writes over a user file that could not be read, where the player's saves keep that aside.
+    Automatic,
+};
 
 // How the constructor loads the pictures. Wait: it reads the table, player and card-back pictures
 // and waits for them; the theme picture is loaded later (TCardTheme::LoadPicture). Later: it starts
@@ -158,10 +166,15 @@ public:
     bool ReadOptionsFrom(QIODevice& file, bool user);
     bool ReadOptionFields(QIODevice& file, bool user);
     bool ReadString(std::string& target, QIODevice& file);
-    // The hall of fame of an options file, leaving every setting of the context alone.
-    bool ReadStoredHallOfFame(QIODevice& file, std::vector<THighHandEntry>& entries);
+    // The hall of fame of an options file, leaving every setting of the context alone. With
+    // settingsEnd, also where the settings end: they are the bytes from the tag's end to there.
+    bool ReadStoredHallOfFame(QIODevice& file, std::vector<THighHandEntry>& entries,
+                              std::int64_t* settingsEnd = nullptr);
     // Writes the tag and every field; false when any write was incomplete.
     bool WriteOptionFields(QIODevice& file);
+    // The two parts of the fields after the tag: the settings, then the hall of fame.
+    bool WriteOptionSettings(QIODevice& file);
+    bool WriteHallOfFame(QIODevice& file);
     bool WriteString(const std::string& text, QIODevice& file);
     // True when the path is empty or names a picture file, possibly after moving it into
     // subFolder ("Themes/") of a data folder.
@@ -182,6 +195,11 @@ public:
     // The hall of fame as this run last read or wrote it in KnownOptionsFile; what another running
     // copy changed there since is merged in at the next save.
     std::vector<THighHandEntry> StoredHeroes;
+    // A digest of the settings that the user file holds as this run last read them there or wrote
+    // them from its own values; empty while the file holds another copy's. As long as the file
+    // still holds them, no other copy has saved settings since, and a save of the hall of fame
+    // alone writes this run's values, as when it runs alone.
+    std::string OwnSettingsDigest;
     // ---- end of options storage and saved-game files ----
 
     TTovScr* Owner = nullptr;

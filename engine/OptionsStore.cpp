@@ -14,6 +14,7 @@
 #include "platform/SafeFile.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -86,7 +87,49 @@ std::int32_t VersionOfTag(const char (&tag)[OptionsTagSize])
     return version;
 }
 
-enum class TSaveOutcome { Written, NotCreated, Failed };
+bool ReadOptionsData(TGameContext& c, const QByteArray& bytes, bool user)
+{
+    QBuffer file;
+    file.setData(bytes);
+    file.open(QIODevice::ReadOnly);
+    return c.ReadOptionsFrom(file, user);
+}
+
+std::string DigestOf(const QByteArray& bytes)
+{
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return std::string(digest.begin(), digest.end());
+}
+
+// What a save needs of the options file on disk: its hall of fame and the bytes of its settings.
+struct TStoredOptions {
+    std::vector<THighHandEntry> Heroes;
+    QByteArray Settings;
+};
+
+std::optional<TStoredOptions> ReadStoredOptions(TGameContext& c, const QByteArray& bytes)
+{
+    QBuffer file;
+    file.setData(bytes);
+    file.open(QIODevice::ReadOnly);
+    TStoredOptions stored;
+    std::int64_t settingsEnd = 0;
+    if (!c.ReadStoredHallOfFame(file, stored.Heroes, &settingsEnd))
+        return std::nullopt;
+    stored.Settings = bytes.mid(OptionsTagSize, settingsEnd - OptionsTagSize);
+    return stored;
+}
+
+QByteArray SettingsOf(TGameContext& c)
+{
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    file.open(QIODevice::WriteOnly);
+    c.WriteOptionSettings(file);
+    return bytes;
+}
+
+enum class TSaveOutcome { Written, NotCreated, Failed, Refused };
 
 // One save of the user file at `path`, under a lock beside it, so that running copies of the
 // game save one after the other.
@@ -102,8 +145,10 @@ TSaveOutcome SaveOptionsTo(TGameContext& c, const std::string& path, TOptionsSav
     // A file that stands there already is replaced only when it is the one this run read whole
     // or wrote, or one that another running copy made where this run found none at start (their
     // hall of fame is merged in), or the user file that could not be read, which only the
-    // player's own save replaces, keeping it aside first.
+    // player's own saves replace, keeping it aside first; an automatic save leaves it, silently.
+    // A save of the hall of fame alone keeps the settings that another copy saved there since.
     bool keepAside = false;
+    std::optional<QByteArray> othersSettings;
     const bool exists = IsRegularFile(*target);
     if (exists) {
         const bool known = *target == c.KnownOptionsFile;
@@ -112,24 +157,27 @@ TSaveOutcome SaveOptionsTo(TGameContext& c, const std::string& path, TOptionsSav
             != c.AbsentOptionsFiles.end();
         if (!known && !unreadable && !madeSince)
             return TSaveOutcome::Failed;
-        std::vector<THighHandEntry> onDisk;
         const std::optional<QByteArray> bytes = ReadOptionsBytes(*target);
-        QBuffer stored;
-        if (bytes)
-            stored.setData(*bytes);
-        stored.open(QIODevice::ReadOnly);
-        if (bytes && c.ReadStoredHallOfFame(stored, onDisk))
-            MergeHallOfFame(c, known ? c.StoredHeroes : std::vector<THighHandEntry>(), onDisk);
-        else if ((known || unreadable) && by == TOptionsSave::ByPlayer)
+        const std::optional<TStoredOptions> stored = bytes ? ReadStoredOptions(c, *bytes) : std::nullopt;
+        if (stored) {
+            MergeHallOfFame(c, known ? c.StoredHeroes : std::vector<THighHandEntry>(), stored->Heroes);
+            if (by != TOptionsSave::ByPlayer && DigestOf(stored->Settings) != c.OwnSettingsDigest)
+                othersSettings = stored->Settings;
+        } else if ((known || unreadable) && by != TOptionsSave::Automatic) {
             keepAside = true;
-        else
+        } else if (unreadable) {
+            return TSaveOutcome::Refused;
+        } else {
             return TSaveOutcome::Failed;
+        }
     }
 
+    const QByteArray settings = othersSettings ? *othersSettings : SettingsOf(c);
     TSafeFile file(*target, exists ? TReplace::Allowed : TReplace::Never);
     if (!file.Open())
         return TSaveOutcome::NotCreated;
-    if (!c.WriteOptionFields(file))
+    if (!WriteBytes(file, c.VersionTag.data(), OptionsTagSize)
+        || !WriteBytes(file, settings.data(), settings.size()) || !c.WriteHallOfFame(file))
         return TSaveOutcome::Failed;
     // The file kept aside is renamed, not copied: whatever its size, it costs no time and no
     // room. It takes a name of its own beside those kept before ("TovOpts.tov.bad", then
@@ -149,6 +197,7 @@ TSaveOutcome SaveOptionsTo(TGameContext& c, const std::string& path, TOptionsSav
     c.KnownOptionsFile = *target;
     c.UnreadableOptionsFile.clear();
     c.StoredHeroes = HallOfFameEntries(c);
+    c.OwnSettingsDigest = othersSettings ? std::string() : DigestOf(settings);
     return TSaveOutcome::Written;
 }
 
@@ -189,6 +238,7 @@ void TGameContext::LoadOptions()
     UnreadableOptionsFile.clear();
     AbsentOptionsFiles.clear();
     StoredHeroes.clear();
+    OwnSettingsDigest.clear();
     std::uint8_t savedFlag = 0;
     bool regOptionsValid = false;
 
@@ -259,9 +309,13 @@ void TGameContext::LoadOptions()
     if (readFrom == userFile) {
         RemoveStaleTemporaries(userFile);
         const std::string file = SaveTargetOf(userFile).value_or(std::string());
-        if (ReadOptionsFile(userFile, true)) {
+        FileVersion = 0;
+        const std::optional<QByteArray> bytes = ReadOptionsBytes(userFile);
+        if (bytes && ReadOptionsData(*this, *bytes, true)) {
             KnownOptionsFile = file;
             StoredHeroes = HallOfFameEntries(*this);
+            if (const std::optional<TStoredOptions> stored = ReadStoredOptions(*this, *bytes))
+                OwnSettingsDigest = DigestOf(stored->Settings);
         } else {
             UserOptionsUnreadable = true;
             UnreadableOptionsFile = file;
@@ -286,12 +340,7 @@ bool TGameContext::ReadOptionsFile(const std::string& path, bool user)
 {
     FileVersion = 0;
     const std::optional<QByteArray> bytes = ReadOptionsBytes(path);
-    if (!bytes)
-        return false;
-    QBuffer file;
-    file.setData(*bytes);
-    file.open(QIODevice::ReadOnly);
-    return ReadOptionsFrom(file, user);
+    return bytes && ReadOptionsData(*this, *bytes, user);
 }
 
 bool TGameContext::ReadOptionsFrom(QIODevice& file, bool user)
@@ -381,7 +430,8 @@ bool TGameContext::ReadOptionFields(QIODevice& file, bool user)
     return ok;
 }
 
-bool TGameContext::ReadStoredHallOfFame(QIODevice& file, std::vector<THighHandEntry>& entries)
+bool TGameContext::ReadStoredHallOfFame(QIODevice& file, std::vector<THighHandEntry>& entries,
+                                        std::int64_t* settingsEnd)
 {
     entries.clear();
     char tag[OptionsTagSize];
@@ -410,6 +460,8 @@ bool TGameContext::ReadStoredHallOfFame(QIODevice& file, std::vector<THighHandEn
     if (!ReadUInt32(file, color) || !ReadUInt32(file, color) || !ReadString(text, file)
         || !ReadBool(file, flag))
         return false;
+    if (settingsEnd)
+        *settingsEnd = file.pos();
     std::int32_t count = 0;
     if (!ReadInt32(file, number) || !ReadInt32(file, count))
         return false;
@@ -454,8 +506,13 @@ bool TGameContext::WriteString(const std::string& text, QIODevice& file)
 
 bool TGameContext::WriteOptionFields(QIODevice& file)
 {
-    bool ok = WriteBytes(file, VersionTag.data(), OptionsTagSize) && WriteString(Theme->PicturePath, file)
-        && WriteInt32(file, 1);
+    return WriteBytes(file, VersionTag.data(), OptionsTagSize) && WriteOptionSettings(file)
+        && WriteHallOfFame(file);
+}
+
+bool TGameContext::WriteOptionSettings(QIODevice& file)
+{
+    bool ok = WriteString(Theme->PicturePath, file) && WriteInt32(file, 1);
     for (int seat = 0; ok && seat < SeatCount; ++seat)
         ok = WriteChar(file, SeatLetters[seat]) && WriteString(PlayerNames[seat], file);
     ok = ok && WriteInt32(file, Intelligence) && WriteInt32(file, Speed) && WriteInt32(file, InitialMoney)
@@ -464,8 +521,13 @@ bool TGameContext::WriteOptionFields(QIODevice& file)
         && WriteBool(file, UseTablePicture) && WriteUInt32(file, PlayerColor)
         && WriteString(PlayerPicturePath, file) && WriteBool(file, UsePlayerPicture)
         && WriteUInt32(file, Theme->BorderColor) && WriteUInt32(file, Theme->BackColor)
-        && WriteString(CardBackPath, file) && WriteBool(file, Theme->UseBackPicture) && WriteInt32(file, 1)
-        && WriteInt32(file, StoredHeroCount);
+        && WriteString(CardBackPath, file) && WriteBool(file, Theme->UseBackPicture);
+    return ok;
+}
+
+bool TGameContext::WriteHallOfFame(QIODevice& file)
+{
+    bool ok = WriteInt32(file, 1) && WriteInt32(file, StoredHeroCount);
     for (int i = 0; ok && i < StoredHeroCount; ++i) {
         const std::string& name =
             static_cast<std::size_t>(i) < HeroNames.size() ? HeroNames[i] : std::string();
@@ -497,14 +559,14 @@ bool TGameContext::ResolvePicturePath(std::string& path, const std::string& subF
 
 void TGameContext::SaveOptions(TOptionsSave by)
 {
-    // A user file that could not be read is written over only by the player's own save.
-    if (by == TOptionsSave::Automatic && UserOptionsUnreadable)
-        return;
     if (UserOptionsPath.empty())
         UserOptionsPath = UserFolder + UserOptionsName;
     MakeFolder(FolderOfPath(UserOptionsPath));
 
     const TSaveOutcome outcome = SaveOptionsTo(*this, UserOptionsPath, by);
+    // The user file that could not be read at start waits, unchanged, for the player's own save.
+    if (outcome == TSaveOutcome::Refused)
+        return;
     if (outcome != TSaveOutcome::Written) {
         PromptOK("Save Options failure! - " + DeQtf(UserOptionsPath));
         return;

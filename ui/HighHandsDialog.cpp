@@ -438,7 +438,9 @@ void THighHands::Save()
         Context->HeroNames = Names;
         Context->HeroAmounts = Amounts;
         Context->HeroKinds = Kinds;
-        Context->SaveOptions();
+        // The dialog changes the hall of fame alone: settings saved meanwhile by another running
+        // copy of the game stay.
+        Context->SaveOptions(TOptionsSave::HallOfFameByPlayer);
     }
     CloseOk(*this);
 }

@@ -8,6 +8,7 @@
 #include "platform/SafeFile.h"
 #include "support/SpecialFiles.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -285,6 +286,133 @@ TEST_F(OptionsTest, TwoCopiesStartedWithoutOptionsBothSave)
     EXPECT_THAT(Prompts, IsEmpty());
     EXPECT_EQ(second->UserOptionsPath, User + UserOptionsName);
     EXPECT_THAT(Hall(*Load()), ElementsAre("60 East Opponent", "50 Ann"));
+}
+
+// The settings one copy's player saved, as a second copy that started before may not undo them.
+struct TPlayerSettings {
+    std::string West, Table, Player, Back;
+    std::int32_t Money = 0;
+    bool UseTable = false;
+};
+
+TPlayerSettings SettingsOf(const TGameContext& c)
+{
+    TPlayerSettings s;
+    s.West = c.PlayerNames[0];
+    s.Table = c.TablePicturePath;
+    s.Player = c.PlayerPicturePath;
+    s.Back = c.CardBackPath;
+    s.Money = c.InitialMoney;
+    s.UseTable = c.UseTablePicture;
+    return s;
+}
+
+void ExpectSettings(const TGameContext& c, const TPlayerSettings& s)
+{
+    EXPECT_EQ(c.PlayerNames[0], s.West);
+    EXPECT_EQ(c.InitialMoney, s.Money);
+    EXPECT_EQ(c.TablePicturePath, s.Table);
+    EXPECT_EQ(c.UseTablePicture, s.UseTable);
+    EXPECT_EQ(c.PlayerPicturePath, s.Player);
+    EXPECT_EQ(c.CardBackPath, s.Back);
+}
+
+TEST_F(OptionsTest, ASaveOfTheHallOfFameKeepsTheSettingsAnotherCopySaved)
+{
+    enum class TStart { Read, None, Unreadable };
+    const QByteArray whole = OptionsFile(Named("Ann", {77})).Data;
+    const std::string path = User + UserOptionsName;
+    // What a copy started now reads.
+    std::unique_ptr<TGameContext> reader;
+    const auto Read = [&]() -> TGameContext& {
+        reader = Load();
+        return *reader;
+    };
+    for (const TStart start : {TStart::Read, TStart::None, TStart::Unreadable}) {
+        for (const TOptionsSave by : {TOptionsSave::Automatic, TOptionsSave::HallOfFameByPlayer}) {
+            SCOPED_TRACE(testing::Message()
+                         << "start " << static_cast<int>(start) << ", save " << static_cast<int>(by));
+            QDir(QString::fromStdString(Root + "user")).removeRecursively();
+            QDir(QString::fromStdString(Config)).removeRecursively();
+            if (start == TStart::Read)
+                WriteFile(path, whole);
+            if (start == TStart::Unreadable)
+                WriteFile(path, whole.left(60));
+            auto a = Load();
+            auto b = Load();
+
+            // A's player saves new options; then B enters two heroes, saving each by itself.
+            for (const char* name : {"table.png", "player.png", "back.png"})
+                WriteFile(Root + "pictures/" + name, "x");
+            a->PlayerNames[0] = "Changed West";
+            a->InitialMoney = 500;
+            a->TablePicturePath = Root + "pictures/table.png";
+            a->UseTablePicture = true;
+            a->PlayerPicturePath = Root + "pictures/player.png";
+            a->CardBackPath = Root + "pictures/back.png";
+            a->SaveOptions();
+            const TPlayerSettings saved = SettingsOf(*a);
+            const TPlayerSettings own = SettingsOf(*b);
+            for (const int amount : {60, 55}) {
+                Enter(*b, amount, "East Opponent", HeroMachine);
+                b->SaveOptions(by);
+            }
+            EXPECT_THAT(Prompts, IsEmpty());
+            ExpectSettings(Read(), saved);
+            ExpectSettings(*b, own);   // B goes on with what it read at start
+
+            // A's own save keeps B's heroes; so does B's player's, which writes B's settings.
+            Enter(*a, 40, "Bea");
+            a->SaveOptions();
+            std::vector<std::string> expected{"60 East Opponent", "55 East Opponent", "40 Bea"};
+            if (start == TStart::Read)
+                expected.insert(expected.begin(), "77 Ann0");
+            EXPECT_THAT(Hall(Read()), testing::ElementsAreArray(expected));
+            ExpectSettings(*reader, saved);
+            b->SaveOptions();
+            EXPECT_THAT(Hall(Read()), testing::ElementsAreArray(expected));
+            ExpectSettings(*reader, own);
+            EXPECT_THAT(Prompts, IsEmpty());
+        }
+    }
+}
+
+TEST_F(OptionsTest, ACopyAloneWritesWhatItHoldsWhateverTheSave)
+{
+    // Values the reading corrects (an old tag, a speed out of range, seat letters that do not
+    // go together, a picture that is gone) and a setting that a failed save left unsaved are
+    // written as this copy holds them, by every kind of save.
+    TOptValues odd = Named("Odd", {90, 20});
+    odd.Tag = "TovakVer01.00";
+    odd.WithKinds = false;
+    odd.Speed = 9;
+    odd.Letters = {'Q', 'Q', 'Q'};
+    odd.Theme = Root + "gone/Seasons.jpg";
+    const std::vector<QByteArray> files{OptionsFile(Named("Plain", {77})).Data, OptionsFile(odd).Data};
+    const std::string path = User + UserOptionsName;
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        for (const TOptionsSave by :
+             {TOptionsSave::ByPlayer, TOptionsSave::HallOfFameByPlayer, TOptionsSave::Automatic}) {
+            SCOPED_TRACE(testing::Message() << "file " << f << ", save " << static_cast<int>(by));
+            WriteFile(path, files[f]);
+            auto c = Load();
+            TSafeFile::FailSyncs(true);
+            c->PlayerNames[0] = "Unsaved";
+            c->SaveOptions();
+            TSafeFile::FailSyncs(false);
+            Prompts.clear();
+            for (const int amount : {300, 200}) {
+                Enter(*c, amount, "East Opponent", HeroMachine);
+                c->SaveOptions(by);
+                QByteArray held;
+                QBuffer buffer(&held);
+                buffer.open(QIODevice::WriteOnly);
+                ASSERT_TRUE(c->WriteOptionFields(buffer));
+                EXPECT_EQ(ReadFile(path), held);
+            }
+            EXPECT_THAT(Prompts, IsEmpty());
+        }
+    }
 }
 
 TEST_F(OptionsTest, ASaveWaitsForTheSaveOfAnotherCopy)

@@ -99,6 +99,27 @@ TEST_F(HandEnd, AComputerEntryIsSavedAtOnce)
     EXPECT_EQ(restarted.HeroNames[0], name);
 }
 
+TEST_F(HandEnd, AComputerEntryKeepsTheSettingsAnotherCopySaved)
+{
+    PrivateOptions();
+    Context->SaveOptions();
+    Context->LoadOptions();
+    // A second copy of the game, started on the same file; its player saves new options.
+    TGameContext other(nullptr);
+    ASSERT_EQ(other.UserOptionsPath, Context->UserOptionsPath);
+    other.PlayerNames[SeatWest] = "Other West";
+    other.InitialMoney = 500;
+    other.SaveOptions();
+
+    Context->HeroAmounts.fill(0);
+    Won(SeatEast, 5, 0);
+    Window->EndHand();
+    const TGameContext restarted(nullptr);
+    EXPECT_EQ(restarted.PlayerNames[SeatWest], "Other West");
+    EXPECT_EQ(restarted.InitialMoney, 500);
+    EXPECT_EQ(restarted.HeroEntry(0), (THighHandEntry{10, Context->PlayerNames[SeatEast], HeroMachine}));
+}
+
 TEST_F(HandEnd, AComputerEntryLeavesAnUnreadableOptionsFileAlone)
 {
     PrivateOptions();

@@ -321,6 +321,49 @@ TEST_F(HighHands, CancelAndSaveWithoutChange)
     EXPECT_TRUE(Context->UserOptionsPath.empty());
 }
 
+TEST_F(HighHands, SaveKeepsTheSettingsAnotherCopySavedMeanwhile)
+{
+    // A second copy of the game, started on the same options file; its player saves new options.
+    auto other = std::make_unique<TGameContext>(nullptr);
+    other->CommonFolder = Context->CommonFolder;
+    other->UserFolder = Context->UserFolder;
+    Hall({40, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {"Lee"}, {HeroHuman});
+    Context->SaveOptions();
+    Context->LoadOptions();
+    other->LoadOptions();
+    other->PlayerNames[0] = "Other West";
+    other->InitialMoney = 500;
+    other->SaveOptions();
+
+    // This copy's player enters a hand, then clears the hall in view mode; each Save keeps them.
+    THighHands entry(Context.get(), 50);
+    entry.NameField.setText("Zoe");
+    EXPECT_EQ(Run(entry,
+                  [&] {
+                      entry.AddHand();
+                      entry.Save();
+                  }),
+              1);
+    other->LoadOptions();
+    EXPECT_EQ(other->PlayerNames[0], "Other West");
+    EXPECT_EQ(other->InitialMoney, 500);
+    EXPECT_EQ(other->HeroEntry(9), (THighHandEntry{50, "Zoe", HeroHuman}));
+    EXPECT_EQ(other->HeroEntry(0), (THighHandEntry{40, "Lee", HeroHuman}));
+
+    THighHands view(Context.get(), 0);
+    EXPECT_EQ(Run(view,
+                  [&] {
+                      view.ClearHands();
+                      view.Save();
+                  }),
+              1);
+    other->LoadOptions();
+    EXPECT_EQ(other->PlayerNames[0], "Other West");
+    EXPECT_EQ(other->InitialMoney, 500);
+    EXPECT_EQ(other->HeroAmounts, (std::array<std::int32_t, 10>{}));
+    EXPECT_THAT(Prompts, IsEmpty());
+}
+
 TEST_F(HighHands, RunHighHandsTurnsInputOffMeanwhile)
 {
     Context->InputEnabled = true;
