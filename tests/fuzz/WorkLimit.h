@@ -26,7 +26,8 @@ public:
     TFuzzWorkLimit(const std::uint8_t* data, std::size_t size)
     {
         TLast& last = Last();
-        if (last.Input.size() != size || !std::equal(data, data + size, last.Input.begin())) {
+        if (!last.Ran || last.Input.size() != size || !std::equal(data, data + size, last.Input.begin())) {
+            last.Ran = true;
             last.Input.assign(data, data + size);
             last.Left = {Seconds, 0};
         }
@@ -50,6 +51,7 @@ public:
 private:
     // The input run last and what it left of its limit.
     struct TLast {
+        bool Ran = false;
         std::vector<std::uint8_t> Input;
         timespec Left{};
     };
