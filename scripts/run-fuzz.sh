@@ -27,8 +27,7 @@ fuzz_target() {
   local f=$1 name
   name=$(basename "$f")
   mkdir -p "fuzz-corpus/$name"
-  # Hand-made files to start from; libFuzzer writes only into the first folder, and runs every file
-  # of each folder once before it fuzzes.
+  # Hand-made files to start from; libFuzzer writes only into the first folder.
   local seeds=()
   [ -d "tests/fuzz/seeds/$name" ] && seeds=("tests/fuzz/seeds/$name")
   # What one input may take. A picture reader may make a surface of up to 1 GB and let its library
@@ -41,11 +40,31 @@ fuzz_target() {
   esac
   # An input's work is limited by the processor time it takes inside each target
   # (tests/fuzz/WorkLimit.h); the wall-clock time-out only catches an input that hangs without
-  # working, far above that, so that a busy machine does not turn slow inputs into findings.
+  # working, far above that, and an input slow by the wall clock alone is not kept, so that a busy
+  # machine does not turn slow inputs into findings.
+  local flags=(-timeout=300 -report_slow_units=300 -artifact_prefix="$findings/$name-" "${limits[@]}")
   local log=$findings/$name.log status=0 start=$SECONDS
-  "$f" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -max_total_time="$seconds" \
-    -timeout=300 -artifact_prefix="$findings/$name-" "${limits[@]}" "fuzz-corpus/$name" "${seeds[@]}" \
-    >"$log" 2>&1 || status=$?
+  # Every file of the corpus and of the seed folder runs once first, and what it finds is kept: fork
+  # mode's own first pass over them leaves out an input that fails and keeps nothing. libFuzzer
+  # names what it keeps after the input's SHA-1, so after a finding the pass goes on without it.
+  local check=$tmp/check-$name first=$findings/$name.first.log file sha inputs first_failed=0
+  mkdir -p "$check"
+  while IFS= read -r -d '' file; do
+    cp "$file" "$check/$(sha1sum <"$file" | cut -c1-40)"
+  done < <(find "fuzz-corpus/$name" "${seeds[@]}" -type f -print0)
+  inputs=$(find "$check" -type f | wc -l)
+  until "$f" -runs=0 "${flags[@]}" "$check" >>"$first" 2>&1; do
+    sha=$(sed -n 's/.*Test unit written to .*-\([0-9a-f]\{40\}\)$/\1/p' "$first" | tail -n 1)
+    if [ -z "$sha" ] || [ ! -f "$check/$sha" ]; then
+      first_failed=1
+      break
+    fi
+    rm "$check/$sha"
+  done
+  # Then it fuzzes for the rest of its time.
+  local left=$((seconds - (SECONDS - start)))
+  "$f" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -max_total_time=$((left > 0 ? left : 1)) \
+    "${flags[@]}" "fuzz-corpus/$name" "${seeds[@]}" >"$log" 2>&1 || status=$?
   local took=$((SECONDS - start))
   # The parent's last progress line counts the runs of every child and what ended them.
   local last runs events found verdict
@@ -55,6 +74,8 @@ fuzz_target() {
   found=$(find "$findings" -maxdepth 1 -type f -name "$name-*" | wc -l)
   if [ "$found" -gt 0 ]; then
     verdict="$found input(s) kept"
+  elif [ "$first_failed" -ne 0 ]; then
+    verdict="the first pass over its inputs failed and kept nothing (see $first)"
   elif [ -z "$runs" ]; then
     verdict="did not fuzz, status $status (see $log)"
   elif [ "${events:-0/0/0}" != 0/0/0 ]; then
@@ -64,8 +85,8 @@ fuzz_target() {
   else
     verdict="nothing found"
   fi
-  printf '%-16s %4ss %11s runs  oom/timeout/crash %-9s %s\n' "$name" "$took" "${runs:-?}" "${events:-?}" \
-    "$verdict" >"$findings/$name.summary"
+  printf '%-16s %5ss %7s %11s %-17s %s\n' "$name" "$took" "$inputs" "${runs:-?}" "${events:-?}" "$verdict" \
+    >"$findings/$name.summary"
   echo "== $name done: $verdict"
 }
 
@@ -92,7 +113,9 @@ done
 wait
 echo
 echo "== fuzzed for ${seconds}s each in $((SECONDS - start))s of wall time"
-printf '%-16s %5s %11s       %-27s %s\n' target time executions "oom/timeout/crash" verdict
+# Inputs: the corpus's and seeds' files run first; executions: the runs while fuzzing; then what ended
+# the children of fork mode.
+printf '%-16s %6s %7s %11s %-17s %s\n' target time inputs executions oom/timeout/crash verdict
 failed=0
 for f in "${targets[@]}"; do
   name=$(basename "$f")
