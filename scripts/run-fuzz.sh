@@ -27,7 +27,7 @@ fuzz_target() {
   local f=$1 name
   name=$(basename "$f")
   mkdir -p "fuzz-corpus/$name"
-  # Hand-made files to start from; libFuzzer writes only into the first folder.
+  # Hand-made files to start from, beside the corpus earlier runs grew.
   local seeds=()
   [ -d "tests/fuzz/seeds/$name" ] && seeds=("tests/fuzz/seeds/$name")
   # What one input may take. A picture reader may make a surface of up to 1 GB and let its library
@@ -61,10 +61,13 @@ fuzz_target() {
     fi
     rm "$check/$sha"
   done
-  # Then it fuzzes for the rest of its time.
+  # Then it fuzzes for the rest of its time from the inputs that passed, so that those kept are not
+  # run again; what it adds to them goes into the corpus.
   local left=$((seconds - (SECONDS - start)))
+  touch "$tmp/fuzzing-$name"
   "$f" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -max_total_time=$((left > 0 ? left : 1)) \
-    "${flags[@]}" "fuzz-corpus/$name" "${seeds[@]}" >"$log" 2>&1 || status=$?
+    "${flags[@]}" "$check" >"$log" 2>&1 || status=$?
+  find "$check" -type f -newer "$tmp/fuzzing-$name" -exec cp -t "fuzz-corpus/$name" {} +
   local took=$((SECONDS - start))
   # The parent's last progress line counts the runs of every child and what ended them.
   local last runs events found verdict
