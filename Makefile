@@ -3,8 +3,9 @@
 # make test     install what is missing, build the test build (sanitizers) and run every test headless;
 #               then the tests labelled "threads" again in a ThreadSanitizer build of their own
 # make bench    release build, then the benchmarks
-# make fuzz     build the fuzz targets with clang and run each for a few minutes, whatever the
-#               others find; what they find is kept in build/fuzz/findings/ and listed at the end
+# make fuzz     build the fuzz targets with clang and run each for FUZZ_SECONDS, half the cores'
+#               worth side by side (FUZZ_PARALLEL), whatever they find; what they find is kept in
+#               build/fuzz/findings/ and listed at the end
 
 JOBS        ?= $(shell nproc)
 RELEASE_DIR := build/release

@@ -58,7 +58,7 @@ bool WriteFile(const std::string& path, const std::uint8_t* data, std::size_t si
 void FuzzPictureFile(const std::uint8_t* data, std::size_t size, const char* extension, TFuzzShrink shrink,
                      std::stop_token stop)
 {
-    const TFuzzWorkLimit limit;
+    const TFuzzWorkLimit limit(data, size);
     static TReader reader;
     const std::string path = reader.Folder.Path + "/input" + extension;
     FuzzCheck(WriteFile(path, data, size));

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const TFuzzWorkLimit limit;
+    const TFuzzWorkLimit limit(data, size);
     TGameContext& c = FuzzContext();
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     for (const bool user : {false, true}) {

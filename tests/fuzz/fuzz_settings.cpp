@@ -26,7 +26,7 @@ QByteArray Contents(const std::string& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const TFuzzWorkLimit limit;
+    const TFuzzWorkLimit limit(data, size);
     // In memory where the system offers it: every save flushes its file to disk.
     static QTemporaryDir folder(QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/fuzz_settings-XXXXXX")
                                                           : QDir::tempPath() + "/fuzz_settings-XXXXXX");

@@ -51,7 +51,7 @@ void Append(const std::uint8_t* data, std::size_t size, std::uint32_t directory)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const TFuzzWorkLimit limit;
+    const TFuzzWorkLimit limit(data, size);
     const GrlImgUt::TExifTiffTags tags = GrlImgUt::ExifTiffTags(data, size);
     for (const auto& text : tags.Texts)
         FuzzCheck(text.second.size() <= 0xFFFF && text.second.size() <= size);
