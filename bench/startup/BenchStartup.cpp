@@ -1,12 +1,12 @@
 // Start-up to the first painted frame: the game against a plain Qt window that decodes the same
 // theme picture at the scale the start screen needs and draws what the start screen draws (its
-// twelve cards, title and subtitle) into an off-screen board of its own size, which it then shows,
-// as the game's window keeps its board and shows it at every paint. Each is started as a new
-// process in the same way, in the caller's desktop session, in alternating rounds, and reports its
-// first frame with the processor time its threads took to reach it (FirstFrame.h), which other
-// programs on a busy machine leave alone: the median of the game's times may be at most the median
-// of the reference's. The wall time from the start to the report is shown for information, as is
-// the game's ratio to a blank Qt window run in the same rounds.
+// twelve cards, title and subtitle) straight into the window, the least that shows the same first
+// frame. Each is started as a new process in the same way, in the caller's desktop session, in
+// alternating rounds, and reports its first frame with the processor time its threads took to
+// reach it (FirstFrame.h), which other programs on a busy machine leave alone: the median of the
+// game's times may be at most the median of the reference's. The wall time from the start to the
+// report is shown for information, as is the game's ratio to a blank Qt window run in the same
+// rounds.
 #include "bench/ChildProcess.h"
 #include "bench/Pairs.h"
 
