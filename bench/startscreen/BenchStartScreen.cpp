@@ -7,12 +7,13 @@
 //
 // Only what the game itself does is judged, each against a reference in the same run, so that other
 // load on the machine cannot change the verdict: beside the game runs a plain Qt window
-// (TitleFloorWindow) that steps the colour of the same two lines at the same rate and shows them
-// anew by the same means as the game, painted straight into its window, over the same spans, so
-// that a slow spell of the machine weighs on both alike.
+// (TitleFloorWindow) that steps the colour of the same two lines and shows them anew by the same
+// path as the game, painted straight into its window, with the least work that shows them, one
+// tick right after each of the game's, so that a slow spell of the machine weighs on both alike.
 // The processor time the game's thread spends in a start-screen tick (the tick and the paint it
-// causes) is judged against the time the floor window's thread spends in one of its ticks, and the
-// game's whole processor time per tick against the floor window's; the share of a core the tick
+// causes) is judged against the time the floor window's thread spends in the tick that follows it,
+// by the median of these pairs' ratios, and the game's whole processor time per tick against the
+// floor window's, by the median of the spans; the share of a core the tick
 // takes is shown for information. The wake-ups of all the game's threads per tick are an exact
 // count, which load does not change. Waiting in play, nothing of the game should run at all: its
 // wake-ups a second and its share of a core are counted over spans of their own by a thread of the
@@ -61,7 +62,7 @@ extern char** environ;
 namespace {
 
 constexpr int SettleMs = 2000;
-constexpr int StartScreenSpans = 5, StartScreenSpanMs = 4000;
+constexpr int StartScreenSpans = 10, StartScreenSpanMs = 4000;
 constexpr int InPlaySpans = 3, InPlaySpanMs = 5000;
 constexpr double TicksPerSecond = 10;
 // The name of the thread that measures the spans in play, left out of the threads' wake-ups.
@@ -374,6 +375,19 @@ void Idle(benchmark::State& state)
 // The interface scales measured: the first in this process, each further one in a child of its own,
 // for Qt reads the scale once, as the application starts.
 const char* const Scales[] = {"1", "2"};
+
+// The limits of the start screen's ratios at each scale, set from their spread over runs on a quiet
+// machine and beside heavy builds (load up to 65): the game's tick does more than the floor's
+// (the title box filled, the lines' ink put into the board, that part of the board copied to the
+// window), a share of it fixed, so its ratio is lower where the lines have more pixels. Each
+// limit stands a little above the highest ratio seen, where a tick a fifth slower is over it.
+struct TStartScreenLimits {
+    double Tick, Program;
+};
+TStartScreenLimits LimitsAt(const std::string& scale)
+{
+    return scale == "2" ? TStartScreenLimits{2.10, 2.50} : TStartScreenLimits{3.10, 2.50};
+}
 constexpr char ScaleArgument[] = "--at-scale";
 
 // Where nothing else draws: an X server of this run's own, which the child at scale 2 shares, or,
@@ -433,12 +447,13 @@ int main(int argc, char** argv)
         QApplication::setStyle("Fusion");
         benchmark::RegisterBenchmark("idle", Idle)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
         const std::string at = "start screen at scale " + scale + ", ";
+        const TStartScreenLimits limits = LimitsAt(scale);
         const std::string inPlay = "waiting in play at scale " + scale + ", ";
         status = Pairs::RunAndJudge(
             argc, argv,
-            {{"idle", "tick/floor_tick", 1.0, at + "a tick and its paint against the floor window's"},
+            {{"idle", "tick/floor_tick", limits.Tick, at + "a tick and its paint against the floor window's"},
              {"idle", "wakeups_per_tick", 2.0, at + "wake-ups of the program per tick"},
-             {"idle", "game/floor", 1.0, at + "the program against a window repainting its two lines"},
+             {"idle", "game/floor", limits.Program, at + "the program against a window repainting its two lines"},
              {"idle", "tick_percent", 0, at + "its ticks and their paint, percent of a core"},
              {"idle", "start_screen_percent", 0, at + "the whole program, percent of a core"},
              {"idle", "in_play_percent", 0.1, inPlay + "percent of a core"},

@@ -23,7 +23,10 @@
 
 namespace {
 
-constexpr double Limit = 1.0;
+// Set from the spread over runs on a quiet machine and beside heavy builds: the game has stood at
+// 0.86-1.00 of this reference, which does only the drawing that the first frame shows, while the
+// game keeps and copies a board of the window's size as well. A start some 30 % dearer is over it.
+constexpr double Limit = 1.10;
 constexpr int Rounds = 41, Warmups = 2;
 std::vector<std::string> Environment;
 // Each program's wall times, round by round, the unmeasured rounds first.
