@@ -376,17 +376,18 @@ void Idle(benchmark::State& state)
 // for Qt reads the scale once, as the application starts.
 const char* const Scales[] = {"1", "2"};
 
-// The limits of the start screen's ratios at each scale, set from their spread over runs on a quiet
-// machine and beside heavy builds (load up to 65): the game's tick does more than the floor's
-// (the title box filled, the lines' ink put into the board, that part of the board copied to the
-// window), a share of it fixed, so its ratio is lower where the lines have more pixels. Each
-// limit stands a little above the highest ratio seen, where a tick a fifth slower is over it.
+// The limits of the start screen's ratios at each scale, set from their spread over runs beside
+// heavy builds and on a quieter machine: the game's tick does more than the floor's (the title box
+// filled, the lines' ink put into the board, that part of the board copied to the window), a share
+// of it fixed, so its ratio is lower where the lines have more pixels. Beside builds (load 18-65) the
+// tick stood at 2.41-2.89 at scale 1 and 1.78-2.02 at scale 2, the program at 1.54-1.96; each limit
+// stands above that, where a tick 30 % slower is over it.
 struct TStartScreenLimits {
     double Tick, Program;
 };
 TStartScreenLimits LimitsAt(const std::string& scale)
 {
-    return scale == "2" ? TStartScreenLimits{2.10, 2.50} : TStartScreenLimits{3.10, 2.50};
+    return scale == "2" ? TStartScreenLimits{2.15, 2.50} : TStartScreenLimits{3.10, 2.50};
 }
 constexpr char ScaleArgument[] = "--at-scale";
 

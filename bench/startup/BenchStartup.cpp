@@ -23,9 +23,10 @@
 
 namespace {
 
-// Set from the spread over runs on a quiet machine and beside heavy builds: the game has stood at
-// 0.86-1.00 of this reference, which does only the drawing that the first frame shows, while the
-// game keeps and copies a board of the window's size as well. A start some 30 % dearer is over it.
+// Set from the spread over runs beside heavy builds and on a quieter machine: beside builds (load
+// 18-65) the game stood at 0.88-0.97 of this reference, which does only the drawing that the first
+// frame shows, while the game keeps and copies a board of the window's size as well. A start 30 %
+// dearer in processor time is over it.
 constexpr double Limit = 1.10;
 constexpr int Rounds = 41, Warmups = 2;
 std::vector<std::string> Environment;
