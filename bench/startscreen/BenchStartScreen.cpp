@@ -379,9 +379,9 @@ const char* const Scales[] = {"1", "2"};
 // The limits of the start screen's ratios at each scale, set from their spread over runs beside
 // heavy builds and on a quieter machine: the game's tick does more than the floor's (the title box
 // filled, the lines' ink put into the board, that part of the board copied to the window), a share
-// of it fixed, so its ratio is lower where the lines have more pixels. Beside builds (load 18-65) the
-// tick stood at 2.41-2.89 at scale 1 and 1.78-2.02 at scale 2, the program at 1.54-1.96; each limit
-// stands above that, where a tick 30 % slower is over it.
+// of it fixed, so its ratio is lower where the lines have more pixels. Over runs at load 14-65 the
+// tick stood at 2.30-2.89 at scale 1 and 1.79-2.02 at scale 2, the program at 1.54-2.02; each limit
+// stands above that. Beside builds a tick 30 % slower was over both, one 20 % slower at scale 2.
 struct TStartScreenLimits {
     double Tick, Program;
 };

@@ -23,8 +23,8 @@
 
 namespace {
 
-// Set from the spread over runs beside heavy builds and on a quieter machine: beside builds (load
-// 18-65) the game stood at 0.88-0.97 of this reference, which does only the drawing that the first
+// Set from the spread over runs beside heavy builds and on a quieter machine: at load 14-65 the
+// game stood at 0.81-0.97 of this reference, which does only the drawing that the first
 // frame shows, while the game keeps and copies a board of the window's size as well. A start 30 %
 // dearer in processor time is over it.
 constexpr double Limit = 1.10;
