@@ -1,7 +1,7 @@
 #pragma once
-// The reference windows' shared frame: a full-screen window that paints what it is given, over a
-// black background unless what it is given covers the whole window, reports its first painted
-// frame on standard output (FirstFrame.h) and quits, as the game's start-up wrapper does.
+// The reference windows' shared frame: a full-screen window that paints what it is given over one
+// black fill of its own, reports its first painted frame on standard output (FirstFrame.h) and
+// quits, as the game's start-up wrapper does.
 #include "FirstFrame.h"
 
 #include <QApplication>
@@ -15,17 +15,12 @@
 
 class TReferenceWindow : public QWidget {
 public:
-    // Whether the paint covers every pixel of the window: then neither Qt nor the window clears it
-    // first, as the game's window does not.
-    enum class TCover { Partly, Whole };
-
-    explicit TReferenceWindow(std::function<void(QPainter&, const QRect&)> paint = {},
-                              TCover cover = TCover::Partly)
+    explicit TReferenceWindow(std::function<void(QPainter&, const QRect&)> paint = {})
         : Paint(std::move(paint))
-        , Cover(cover)
     {
-        if (Cover == TCover::Whole)
-            setAttribute(Qt::WA_OpaquePaintEvent);
+        // The window's own black fill covers it: Qt need not clear it first, as the game's window
+        // is not cleared.
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
     // Shows the window full screen on `screen`. Its size is given as well, as the game does:
@@ -41,8 +36,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        if (Cover == TCover::Partly)
-            painter.fillRect(rect(), Qt::black);
+        painter.fillRect(rect(), Qt::black);
         if (Paint)
             Paint(painter, rect());
         if (Reported)
@@ -56,6 +50,5 @@ protected:
 
 private:
     std::function<void(QPainter&, const QRect&)> Paint;
-    TCover Cover;
     bool Reported = false;
 };

@@ -1,10 +1,10 @@
 // The fair reference for the game's first frame: a plain full-screen Qt window that decodes the
 // installed theme picture at the scale the start screen needs and draws what the start screen
 // draws, the twelve months' cards (each month's picture with a token in its corner, smoothly
-// scaled, and a border) around a title and a subtitle, into an off-screen board of the window's
-// size that it shows, as the game does, then reports its first painted frame and quits. The
-// picture is decoded by libjpeg straight into Qt's own pixel format, with the strongest DCT
-// reduction that still leaves each card's cell at least as large as the start screen draws it.
+// scaled, and a border) around a title and a subtitle, straight into the window over one black
+// fill, then reports its first painted frame and quits. The picture is decoded by libjpeg straight
+// into Qt's own pixel format, with the strongest DCT reduction that still leaves each card's cell
+// at least as large as the start screen draws it.
 #include "ReferenceWindow.h"
 
 #include <QFont>
@@ -131,22 +131,12 @@ int main(int argc, char** argv)
     const QImage theme = DecodeTheme(THEME_PICTURE, screen.width(), screen.height());
     if (theme.isNull())
         return 1;
-    // The window shows an off-screen board of its own size, as the game's window must: made and
-    // drawn when the window is first painted at that size, in the window's own pixel format, so
-    // that showing it is a plain copy.
-    QImage board;
-    TReferenceWindow window(
-        [&theme, &board](QPainter& painter, const QRect& rect) {
-            if (board.size() != rect.size()) {
-                board = QImage(rect.size(), QImage::Format_RGB32);
-                board.fill(Qt::black);
-                QPainter boardPainter(&board);
-                PaintCards(boardPainter, board.rect(), theme);
-                PaintTitles(boardPainter, board.rect());
-            }
-            painter.drawImage(0, 0, board);
-        },
-        TReferenceWindow::TCover::Whole);
+    // Straight into the window's backing store, which keeps the pixels between paints: the least
+    // that shows the same first frame.
+    TReferenceWindow window([&theme](QPainter& painter, const QRect& rect) {
+        PaintCards(painter, rect, theme);
+        PaintTitles(painter, rect);
+    });
     window.Show(screen);
     return QApplication::exec();
 }
