@@ -8,6 +8,7 @@
 #include <openjpeg.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <sys/stat.h>
@@ -84,10 +85,18 @@ constexpr std::int64_t PrecinctWork = 64;
 // camera picture of 44 million pixels; a file of a few kilobytes costs no more than a photograph
 // of that size.
 constexpr std::int64_t FreeWork = std::int64_t{1} << 27;
-// Work for each byte of the code stream beyond that: the most that ordinary pictures need
-// (photographs, screenshots, drawings and scanned pages, lossless or compressed a thousand times)
-// is under 1,200 samples a byte.
+// Work for each byte of tile-part data beyond that. Photographs, drawings and scanned pages of 3 to
+// 108 million pixels, lossless or compressed up to a thousand times, need at most 1,054 a byte;
+// only pictures smooth or blurred to almost one colour need more, and those of a camera's size
+// fit within the work that any file may ask for.
 constexpr std::int64_t WorkPerByte = 4096;
+
+std::array<int, MaxLevels + 1> Filled(int value)
+{
+    std::array<int, MaxLevels + 1> values;
+    values.fill(value);
+    return values;
+}
 
 std::uint32_t Get32BE(const std::uint8_t* b)
 {
@@ -113,13 +122,13 @@ struct TFacts {
     // or a tile's: the library must not be asked to leave out more resolutions than any tile has.
     int Levels = 0;
     // What any coding style of the stream gives at the most (levels, layers) or the least (the
-    // sides of code-blocks and precincts, as powers of two): what the library prepares is counted
-    // from these.
+    // sides of code-blocks and precincts, as powers of two; precincts by the levels that a
+    // resolution lies below the full one): what the library prepares is counted from these.
     int MostLevels = 0;
     int MostLayers = 1;
     int FewestLayers = 1;
     int CodeBlockWidth = 6, CodeBlockHeight = 6;
-    int PrecinctWidth = 15, PrecinctHeight = 15;
+    std::array<int, MaxLevels + 1> PrecinctWidth = Filled(15), PrecinctHeight = Filled(15);
     // The file ends before the code stream does: a tile-part runs past its end, or no end marker.
     bool CutShort = false;
 };
@@ -282,8 +291,9 @@ bool NoteStyle(const std::uint8_t* b, std::size_t count, std::int64_t components
     if (precincts)
         for (std::size_t r = 0; r <= static_cast<std::size_t>(levels); ++r) {
             const std::size_t k = at + 5 + r;
-            facts.PrecinctWidth = std::min(facts.PrecinctWidth, k < count ? b[k] & 15 : 0);
-            facts.PrecinctHeight = std::min(facts.PrecinctHeight, k < count ? b[k] >> 4 : 0);
+            const std::size_t down = static_cast<std::size_t>(levels) - r;
+            facts.PrecinctWidth[down] = std::min(facts.PrecinctWidth[down], k < count ? b[k] & 15 : 0);
+            facts.PrecinctHeight[down] = std::min(facts.PrecinctHeight[down], k < count ? b[k] >> 4 : 0);
         }
     return true;
 }
@@ -379,7 +389,7 @@ bool WalkCodeStream(std::FILE* file, std::int64_t size, TFacts& facts, std::vect
     if (!readable || steps == 0) {   // coding styles unseen count as the costliest
         facts.MostLevels = MaxLevels;
         facts.CodeBlockWidth = facts.CodeBlockHeight = 2;
-        facts.PrecinctWidth = facts.PrecinctHeight = 0;
+        facts.PrecinctWidth = facts.PrecinctHeight = Filled(0);
     }
     facts.CutShort = facts.CutShort || !patches.empty() || (!ended && steps > 0);
     return true;
@@ -423,17 +433,19 @@ std::int64_t TileComponentWork(const TFacts& facts, std::int64_t x0, std::int64_
     const int levels = facts.MostLevels;
     for (int r = 0; r <= levels; ++r) {
         const int down = levels - r;
+        const int pw = facts.PrecinctWidth[static_cast<std::size_t>(down)];
+        const int ph = facts.PrecinctHeight[static_cast<std::size_t>(down)];
         const std::int64_t precincts =
-            TimesWork(Cells(CeilDivPow2(x0, down), CeilDivPow2(x1, down), facts.PrecinctWidth),
-                      Cells(CeilDivPow2(y0, down), CeilDivPow2(y1, down), facts.PrecinctHeight));
+            TimesWork(Cells(CeilDivPow2(x0, down), CeilDivPow2(x1, down), pw),
+                      Cells(CeilDivPow2(y0, down), CeilDivPow2(y1, down), ph));
         mostPrecincts = std::max(mostPrecincts, precincts);
         // The sub-bands: the lowest alone at the first resolution, three at the others, each in
         // code-blocks no larger than the precincts there. A band's origin moves by half a step of
         // its own resolution where it is a high-pass one.
         const int bands = r == 0 ? 1 : 3;
         const int n = r == 0 ? down : down + 1;
-        const int cw = std::max(0, std::min(facts.CodeBlockWidth, facts.PrecinctWidth - (r > 0)));
-        const int ch = std::max(0, std::min(facts.CodeBlockHeight, facts.PrecinctHeight - (r > 0)));
+        const int cw = std::max(0, std::min(facts.CodeBlockWidth, pw - (r > 0)));
+        const int ch = std::max(0, std::min(facts.CodeBlockHeight, ph - (r > 0)));
         for (int band = r == 0 ? 0 : 1; band <= (r == 0 ? 0 : 3); ++band) {
             const std::int64_t sx = band & 1 ? std::int64_t{1} << (n - 1) : 0;
             const std::int64_t sy = band & 2 ? std::int64_t{1} << (n - 1) : 0;
