@@ -41,8 +41,11 @@ public:
     virtual bool ReadHeader(std::FILE* file, bool codestream) = 0;
     // Has the library read the headers, to decode at the lowest resolution whose first component
     // still has at least `width` x `height` samples (each level halves the sides), at most the full
-    // one. False when decoding would take more than `maxBytes` of the library's memory at its peak
-    // (the tile being decoded and the band it goes into), or when the library refuses the file.
+    // one; a stream that the file cuts short is decoded at full resolution, as far as it goes. False
+    // when decoding would take more work than the file's bytes can give (every component's samples
+    // at that resolution, a palette's columns, what the library keeps for each code-block, precinct
+    // and packet), more than `maxBytes` of the library's memory at its peak (the tile being decoded
+    // and the band it goes into), or when the library refuses the file.
     virtual bool Start(std::int64_t width, std::int64_t height, std::int64_t maxBytes) = 0;
     // The picture decodes band by band, from the top left: a picture of one tile in one band (the
     // library decodes a tile in one call, and a part of it costs nearly as much), a picture of

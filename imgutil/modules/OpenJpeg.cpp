@@ -8,6 +8,7 @@
 #include <openjpeg.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <sys/stat.h>
@@ -72,10 +73,30 @@ constexpr std::int64_t MaxPlaneSamples = std::int64_t{1} << 40;
 constexpr std::int64_t MinTileBytes = 14;
 // Decomposition levels of a coding style: 0 to 32.
 constexpr int MaxLevels = 32;
-// The most samples a byte of the file may decode to. The format codes a flat picture in a few
-// hundred bytes whatever its size (a code-block with nothing to say costs nothing): 36 million
-// samples of one colour take about 700 bytes; photographs take a byte for every few samples.
-constexpr std::int64_t MaxSamplesPerByte = std::int64_t{1} << 16;
+// The work of a decoding, counted in samples: every sample that the library decodes, keeps and
+// transforms costs one (4 bytes, and about 50 ns), whether the picture shows it or not. The library
+// also keeps a structure for every code-block (about 400 bytes, and 3.5 us to go through one with
+// nothing in it) and every precinct (with its tag trees), and an entry for every packet.
+constexpr std::int64_t CodeBlockWork = 128;
+constexpr std::int64_t PrecinctWork = 64;
+// Work that any file may ask for: a picture of one colour codes in a few hundred bytes whatever its
+// size, since a code-block with nothing to say costs nothing, and still costs the library its
+// samples. This much reads a flat colour page of A4 at 600 dpi (4961 x 7016 x 3 samples) or a flat
+// camera picture of 44 million pixels; a file of a few kilobytes costs no more than a photograph
+// of that size.
+constexpr std::int64_t FreeWork = std::int64_t{1} << 27;
+// Work for each byte of tile-part data beyond that. Photographs, drawings and scanned pages of 3 to
+// 108 million pixels, lossless or compressed up to a thousand times, need at most 1,054 a byte;
+// only pictures smooth or blurred to almost one colour need more, and those of a camera's size
+// fit within the work that any file may ask for.
+constexpr std::int64_t WorkPerByte = 4096;
+
+std::array<int, MaxLevels + 1> Filled(int value)
+{
+    std::array<int, MaxLevels + 1> values;
+    values.fill(value);
+    return values;
+}
 
 std::uint32_t Get32BE(const std::uint8_t* b)
 {
@@ -100,6 +121,16 @@ struct TFacts {
     // The fewest decomposition levels that a coding style of the stream gives, in the main header
     // or a tile's: the library must not be asked to leave out more resolutions than any tile has.
     int Levels = 0;
+    // What any coding style of the stream gives at the most (levels, layers) or the least (the
+    // sides of code-blocks and precincts, as powers of two; precincts by the levels that a
+    // resolution lies below the full one): what the library prepares is counted from these.
+    int MostLevels = 0;
+    int MostLayers = 1;
+    int FewestLayers = 1;
+    int CodeBlockWidth = 6, CodeBlockHeight = 6;
+    std::array<int, MaxLevels + 1> PrecinctWidth = Filled(15), PrecinctHeight = Filled(15);
+    // The file ends before the code stream does: a tile-part runs past its end, or no end marker.
+    bool CutShort = false;
 };
 
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return (a + b - 1) / b; }
@@ -225,20 +256,46 @@ bool ReadBoxes(std::FILE* file, TFacts& facts)
     return false;
 }
 
-// The decomposition levels that a COD or COC marker segment gives, from its first `count` bytes;
-// -1 for any other marker segment.
-int LevelsOf(const std::uint8_t* b, std::size_t count, std::int64_t components)
+// Notes what a coding style marker segment (COD or COC), of which `count` bytes are in `b`, gives.
+// False for any other marker segment.
+bool NoteStyle(const std::uint8_t* b, std::size_t count, std::int64_t components, TFacts& facts,
+               int& fewestLevels)
 {
-    // COD: marker, length, style, progression, layers (2), transform, then the levels.
-    if (b[1] == 0x52)
-        return count > 9 ? b[9] : 0;
-    // COC: marker, length, the component (1 byte, or 2 with more than 256 components), style,
-    // then the levels.
-    if (b[1] == 0x53) {
-        const std::size_t at = components < 257 ? 6 : 7;
-        return count > at ? b[at] : 0;
+    // COD: marker, length, style, progression, layers (2), transform, then the coding style of the
+    // components. COC: marker, length, the component (1 byte, or 2 with more than 256 components),
+    // style, then the same.
+    std::size_t style = 0, at = 0;   // where the style and the components' coding style are
+    if (b[1] == 0x52) {
+        if (count > 7) {
+            const int layers = b[6] << 8 | b[7];
+            facts.MostLayers = std::max(facts.MostLayers, layers);
+            facts.FewestLayers = std::min(facts.FewestLayers, std::max(layers, 1));
+        }
+        style = 4;
+        at = 9;
+    } else if (b[1] == 0x53) {
+        style = components < 257 ? 5 : 6;
+        at = style + 1;
+    } else {
+        return false;
     }
-    return -1;
+    const bool precincts = count > style && (b[style] & 1) != 0;
+    // The components' coding style: levels, code-block width and height, style, transform, then
+    // with precincts one byte for each resolution. What the segment does not hold counts as the
+    // least the format allows.
+    const int levels = count > at ? std::min<int>(b[at], MaxLevels) : 0;
+    fewestLevels = std::min(fewestLevels, levels);
+    facts.MostLevels = std::max(facts.MostLevels, count > at ? levels : MaxLevels);
+    facts.CodeBlockWidth = std::min(facts.CodeBlockWidth, count > at + 1 ? (b[at + 1] & 15) + 2 : 2);
+    facts.CodeBlockHeight = std::min(facts.CodeBlockHeight, count > at + 2 ? (b[at + 2] & 15) + 2 : 2);
+    if (precincts)
+        for (std::size_t r = 0; r <= static_cast<std::size_t>(levels); ++r) {
+            const std::size_t k = at + 5 + r;
+            const std::size_t down = static_cast<std::size_t>(levels) - r;
+            facts.PrecinctWidth[down] = std::min(facts.PrecinctWidth[down], k < count ? b[k] & 15 : 0);
+            facts.PrecinctHeight[down] = std::min(facts.PrecinctHeight[down], k < count ? b[k] >> 4 : 0);
+        }
+    return true;
 }
 
 // Walks the code stream's markers from its start to its tile-parts, and from each tile-part to the
@@ -252,9 +309,10 @@ bool WalkCodeStream(std::FILE* file, std::int64_t size, TFacts& facts, std::vect
     int levels = MaxLevels;
     bool seen = false;       // a coding style
     bool readable = true;    // every tile-part header, as far as the file goes
-    // The marker at `at` and up to 10 bytes of its segment, no further than `end`; none when it
-    // is not a marker.
-    std::uint8_t b[12];
+    bool ended = false;      // at the end marker
+    // The marker at `at` and up to 46 bytes of its segment (the longest coding style), no further
+    // than `end`; none when it is not a marker.
+    std::uint8_t b[48];
     std::size_t count = 0;
     const auto marker = [&](std::int64_t at, std::int64_t end) {
         count = 0;
@@ -263,20 +321,23 @@ bool WalkCodeStream(std::FILE* file, std::int64_t size, TFacts& facts, std::vect
         count = std::fread(b, 1, static_cast<std::size_t>(std::min<std::int64_t>(sizeof b, end - at)), file);
         return count >= 4 && b[0] == 0xFF;
     };
-    const auto note = [&] {
-        if (const int l = LevelsOf(b, count, facts.Components); l >= 0) {
-            levels = std::min(levels, l);
-            seen = true;
-        }
-    };
+    const auto note = [&] { seen = NoteStyle(b, count, facts.Components, facts, levels) || seen; };
     facts.FirstTilePart = size;
     std::int64_t at = facts.Start + 2;   // after the start of code stream marker
     bool mainHeader = true;
-    for (; steps > 0 && at + 4 <= size; --steps) {
+    for (; steps > 0 && at + 2 <= size; --steps) {
+        if (at + 4 > size) {   // room for the end marker alone
+            std::uint8_t end[2] = {};
+            ended = fseeko(file, at, SEEK_SET) == 0 && std::fread(end, 1, 2, file) == 2 && end[0] == 0xFF
+                && end[1] == 0xD9;
+            break;
+        }
         if (!marker(at, size))
             return false;
-        if (b[1] == 0xD9)   // the end of the code stream
+        if (b[1] == 0xD9) {   // the end of the code stream
+            ended = true;
             break;
+        }
         if (b[1] != 0x90) {   // a marker segment of the main header
             note();
             at += 2 + (b[2] << 8 | b[3]);
@@ -286,8 +347,10 @@ bool WalkCodeStream(std::FILE* file, std::int64_t size, TFacts& facts, std::vect
             facts.FirstTilePart = at;
             mainHeader = false;
         }
-        if (count < 12)
-            break;   // cut short inside the tile-part header: the library sees to it
+        if (count < 12) {
+            facts.CutShort = true;   // inside the tile-part header: the library sees to it
+            break;
+        }
         if (const std::size_t tile = static_cast<std::size_t>(b[4] << 8 | b[5]); tile < present.size())
             present[tile] = true;
         const std::int64_t length = Get32BE(b + 6);
@@ -303,8 +366,12 @@ bool WalkCodeStream(std::FILE* file, std::int64_t size, TFacts& facts, std::vect
             note();
             m += 2 + (b[2] << 8 | b[3]);
         }
-        if (length == 0)   // the last tile-part, to the end of the code stream
+        if (length == 0) {   // the last tile-part, to the end of the code stream
+            std::uint8_t last[2] = {};
+            ended = fseeko(file, size - 2, SEEK_SET) == 0 && std::fread(last, 1, 2, file) == 2
+                && last[0] == 0xFF && last[1] == 0xD9;
             break;
+        }
         if (length > size - at) {
             TPatch patch;
             patch.At = at + 6;
@@ -319,7 +386,105 @@ bool WalkCodeStream(std::FILE* file, std::int64_t size, TFacts& facts, std::vect
         at += length;
     }
     facts.Levels = seen && readable && steps > 0 ? levels : 0;
+    if (!readable || steps == 0) {   // coding styles unseen count as the costliest
+        facts.MostLevels = MaxLevels;
+        facts.CodeBlockWidth = facts.CodeBlockHeight = 2;
+        facts.PrecinctWidth = facts.PrecinctHeight = Filled(0);
+    }
+    facts.CutShort = facts.CutShort || !patches.empty() || (!ended && steps > 0);
     return true;
+}
+
+// Sums of work that stop at the largest number rather than overflow.
+std::int64_t AddWork(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? INT64_MAX : sum;
+}
+std::int64_t TimesWork(std::int64_t a, std::int64_t b)
+{
+    std::int64_t product = 0;
+    return __builtin_mul_overflow(a, b, &product) ? INT64_MAX : product;
+}
+
+// A coordinate divided by 2^e, rounded up, for coordinates below 0 too.
+std::int64_t CeilShift(std::int64_t a, int e) { return a >= 0 ? CeilDivPow2(a, e) : -((-a) >> e); }
+// The cells of a grid of 2^e that the span from `from` to `to` touches.
+std::int64_t Cells(std::int64_t from, std::int64_t to, int e)
+{
+    return to <= from ? 0 : CeilShift(to, e) - (from >= 0 ? from >> e : -CeilDivPow2(-from, e));
+}
+
+// What the library prepares for the tiles beside their samples: a structure for every code-block
+// and precinct of every resolution, and an entry for every packet it may go through.
+struct TStructures {
+    std::int64_t Work = 0;
+    // The packets that the tiles the file holds a part of have at the least: every component of a
+    // tile gives a packet for each layer at its full resolution, and a packet takes a byte.
+    std::int64_t LeastPackets = 0;
+};
+
+// The code-blocks and precincts of one component of a tile, which spans x0 to x1 and y0 to y1 of
+// the component's own grid, with their work; and the most precincts of any of its resolutions.
+std::int64_t TileComponentWork(const TFacts& facts, std::int64_t x0, std::int64_t x1, std::int64_t y0,
+                               std::int64_t y1, std::int64_t& mostPrecincts)
+{
+    std::int64_t work = 0;
+    const int levels = facts.MostLevels;
+    for (int r = 0; r <= levels; ++r) {
+        const int down = levels - r;
+        const int pw = facts.PrecinctWidth[static_cast<std::size_t>(down)];
+        const int ph = facts.PrecinctHeight[static_cast<std::size_t>(down)];
+        const std::int64_t precincts =
+            TimesWork(Cells(CeilDivPow2(x0, down), CeilDivPow2(x1, down), pw),
+                      Cells(CeilDivPow2(y0, down), CeilDivPow2(y1, down), ph));
+        mostPrecincts = std::max(mostPrecincts, precincts);
+        // The sub-bands: the lowest alone at the first resolution, three at the others, each in
+        // code-blocks no larger than the precincts there. A band's origin moves by half a step of
+        // its own resolution where it is a high-pass one.
+        const int bands = r == 0 ? 1 : 3;
+        const int n = r == 0 ? down : down + 1;
+        const int cw = std::max(0, std::min(facts.CodeBlockWidth, pw - (r > 0)));
+        const int ch = std::max(0, std::min(facts.CodeBlockHeight, ph - (r > 0)));
+        for (int band = r == 0 ? 0 : 1; band <= (r == 0 ? 0 : 3); ++band) {
+            const std::int64_t sx = band & 1 ? std::int64_t{1} << (n - 1) : 0;
+            const std::int64_t sy = band & 2 ? std::int64_t{1} << (n - 1) : 0;
+            const std::int64_t blocks = TimesWork(Cells(CeilShift(x0 - sx, n), CeilShift(x1 - sx, n), cw),
+                                                  Cells(CeilShift(y0 - sy, n), CeilShift(y1 - sy, n), ch));
+            work = AddWork(work, TimesWork(blocks, CodeBlockWork));
+        }
+        work = AddWork(work, TimesWork(TimesWork(precincts, bands), PrecinctWork));
+    }
+    return work;
+}
+
+TStructures StructuresOf(const TFacts& facts, const std::vector<bool>& present)
+{
+    TStructures counted;
+    const auto components = static_cast<std::int64_t>(facts.Sampling.size());
+    for (std::int64_t ty = 0; ty < facts.TilesDown; ++ty)
+        for (std::int64_t tx = 0; tx < facts.TilesAcross; ++tx) {
+            const TArea tile = {std::max(facts.X0, facts.TileX0 + tx * facts.TileWidth),
+                                std::max(facts.Y0, facts.TileY0 + ty * facts.TileHeight),
+                                std::min(facts.X1, facts.TileX0 + (tx + 1) * facts.TileWidth),
+                                std::min(facts.Y1, facts.TileY0 + (ty + 1) * facts.TileHeight)};
+            const bool held = present[static_cast<std::size_t>(ty * facts.TilesAcross + tx)];
+            std::int64_t mostPrecincts = 0;
+            for (const auto& [dx, dy] : facts.Sampling) {
+                const std::int64_t x0 = CeilDiv(tile.Left, dx), x1 = CeilDiv(tile.Right, dx);
+                const std::int64_t y0 = CeilDiv(tile.Top, dy), y1 = CeilDiv(tile.Bottom, dy);
+                if (x1 <= x0 || y1 <= y0)
+                    continue;
+                if (held)
+                    counted.LeastPackets += facts.FewestLayers;
+                counted.Work = AddWork(counted.Work, TileComponentWork(facts, x0, x1, y0, y1, mostPrecincts));
+            }
+            // The library's walk through the packets keeps an entry for every layer (and one more),
+            // component, resolution and precinct of the tile's largest resolution.
+            const std::int64_t walk = (facts.MostLayers + 1) * components * (facts.MostLevels + 1);
+            counted.Work = AddWork(counted.Work, TimesWork(walk, mostPrecincts));
+        }
+    return counted;
 }
 
 // About a million samples a band: a call that decodes them ends in a small fraction of a second.
@@ -348,14 +513,24 @@ public:
         if (Facts.Sampling.empty() || Codec)
             return false;
         // Each level left out halves the first component's sides, which must keep the size asked.
+        // The library skips the packets of the levels left out, and trusts their lengths unless it
+        // is strict; a stream cut short is decoded whole, where it skips nothing, so that it can be
+        // lenient and decode as far as the stream goes.
         const auto [dx, dy] = Facts.Sampling.front();
-        while (Reduce < Facts.Levels && SpanAt(Facts.X0, Facts.X1, dx, Reduce + 1) >= width
+        while (!Facts.CutShort && Reduce < Facts.Levels && SpanAt(Facts.X0, Facts.X1, dx, Reduce + 1) >= width
                && SpanAt(Facts.Y0, Facts.Y1, dy, Reduce + 1) >= height)
             ++Reduce;
-        // The work grows with the samples decoded, which a few bytes must not claim by millions.
+        // The work: every component's samples at the resolution decoded, shown or not, the
+        // palette's columns, which become components of the picture's size, and what the library
+        // prepares beside them. A few bytes must not claim it by millions.
         std::int64_t largest = 0;
-        if (SamplesOf(Facts, {Facts.X0, Facts.Y0, Facts.X1, Facts.Y1}, Reduce, &largest)
-            > FileSize * MaxSamplesPerByte)
+        std::int64_t work = SamplesOf(Facts, {Facts.X0, Facts.Y0, Facts.X1, Facts.Y1}, Reduce, &largest);
+        work = AddWork(work, TimesWork(largest, Facts.Palette));
+        const TStructures structures = StructuresOf(Facts, Present);
+        work = AddWork(work, structures.Work);
+        // The bytes that can give work: the tile-parts', not the headers' before them.
+        const std::int64_t bytes = FileSize - Facts.FirstTilePart;
+        if (work > FreeWork + TimesWork(bytes, WorkPerByte) || structures.LeastPackets > bytes)
             return false;
         // The library's memory at its peak, as 32-bit samples: the tile that it decodes, every
         // component of it, then the area that the tile goes into, the palette's columns alike. A
@@ -487,9 +662,10 @@ private:
         opj_set_error_handler(Codec.get(), Quiet, nullptr);
         opj_dparameters_t parameters;
         opj_set_default_decoder_parameters(&parameters);
-        // A stream cut short decodes as far as it goes.
+        // A stream cut short decodes as far as it goes; any other must be whole and sound, as the
+        // library's own tools want it.
         if (!opj_setup_decoder(Codec.get(), &parameters)
-            || !opj_decoder_set_strict_mode(Codec.get(), OPJ_FALSE))
+            || !opj_decoder_set_strict_mode(Codec.get(), Facts.CutShort ? OPJ_FALSE : OPJ_TRUE))
             return false;
         Stream.reset(opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE));
         if (!Stream)

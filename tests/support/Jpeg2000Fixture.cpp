@@ -136,6 +136,67 @@ std::vector<std::uint8_t> TileGrid(int width, int height, int tileParts, std::si
     return bytes;
 }
 
+std::vector<std::uint8_t> EmptyTiles(std::uint32_t width, std::uint32_t height, std::uint32_t tile,
+                                     const std::vector<std::pair<int, int>>& sampling, int levels,
+                                     std::size_t padding)
+{
+    std::vector<std::uint8_t> bytes = {0xFF, 0x4F};
+    Put16(bytes, 0xFF51);
+    Put16(bytes, static_cast<unsigned>(38 + 3 * sampling.size()));
+    Put16(bytes, 0);
+    for (const std::uint32_t value : {width, height, 0u, 0u, tile, tile, 0u, 0u})
+        Put32(bytes, value);
+    Put16(bytes, static_cast<unsigned>(sampling.size()));
+    for (const auto& [dx, dy] : sampling)
+        bytes.insert(bytes.end(), {7, static_cast<std::uint8_t>(dx), static_cast<std::uint8_t>(dy)});
+    // One layer, reversible, code-blocks of 64 x 64; no quantisation.
+    Put16(bytes, 0xFF52);
+    Put16(bytes, 12);
+    bytes.insert(bytes.end(), {0, 0, 0, 1, 0, static_cast<std::uint8_t>(levels), 4, 4, 0, 1});
+    Put16(bytes, 0xFF5C);
+    Put16(bytes, static_cast<unsigned>(3 + 3 * levels + 1));
+    bytes.insert(bytes.end(), static_cast<std::size_t>(3 * levels + 2), 0x40);
+    for (std::size_t left = padding; left > 0;) {
+        const std::size_t part = std::min<std::size_t>(left, 60000);
+        Put16(bytes, 0xFF64);
+        Put16(bytes, static_cast<unsigned>(part + 4));
+        Put16(bytes, 1);
+        bytes.insert(bytes.end(), part, 'x');
+        left -= part;
+    }
+    // Each component gives one packet for each resolution: an empty packet is one byte.
+    const std::size_t packets = sampling.size() * static_cast<std::size_t>(levels + 1);
+    const std::uint32_t tiles = ((width + tile - 1) / tile) * ((height + tile - 1) / tile);
+    for (std::uint32_t t = 0; t < tiles; ++t) {
+        Put16(bytes, 0xFF90);
+        Put16(bytes, 10);
+        Put16(bytes, t);
+        Put32(bytes, static_cast<std::uint32_t>(14 + packets));
+        bytes.insert(bytes.end(), {0, 1, 0xFF, 0x93});
+        bytes.insert(bytes.end(), packets, 0);
+    }
+    Put16(bytes, 0xFFD9);
+    return bytes;
+}
+
+std::vector<std::uint8_t> DeclareComponents(const std::vector<std::uint8_t>& codestream, int count)
+{
+    // The frame header after the start marker: marker, length, capabilities, eight sizes, the
+    // component count, then three bytes for each component.
+    const std::size_t length = static_cast<std::size_t>(codestream[4] << 8 | codestream[5]);
+    const int had = codestream[40] << 8 | codestream[41];
+    std::vector<std::uint8_t> bytes(codestream.begin(), codestream.begin() + 4);
+    Put16(bytes, static_cast<unsigned>(38 + 3 * count));
+    bytes.insert(bytes.end(), codestream.begin() + 6, codestream.begin() + 40);
+    Put16(bytes, static_cast<unsigned>(count));
+    for (int i = 0; i < count; ++i) {
+        const auto at = codestream.begin() + 42 + 3 * (i % had);
+        bytes.insert(bytes.end(), at, at + 3);
+    }
+    bytes.insert(bytes.end(), codestream.begin() + 4 + static_cast<long>(length), codestream.end());
+    return bytes;
+}
+
 std::vector<std::uint8_t> InJp2File(const std::vector<std::uint8_t>& codestream, int width, int height)
 {
     std::vector<std::uint8_t> bytes;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Jpeg2000Fixture {
@@ -35,6 +36,14 @@ bool Write(const std::string& path, const TPicture& picture);
 // `tileParts` tile-parts that hold nothing (the first tiles'), padded with a comment to `size`
 // bytes when it is shorter.
 std::vector<std::uint8_t> TileGrid(int width, int height, int tileParts, std::size_t size = 0);
+// A code stream of 8-bit components, each sampled every (dx, dy) points of the grid, with `levels`
+// wavelet levels and one layer, in tiles of `tile` from the origin; each tile's one tile-part
+// holds its packets, all empty. A comment pads the main header by `padding` bytes.
+std::vector<std::uint8_t> EmptyTiles(std::uint32_t width, std::uint32_t height, std::uint32_t tile,
+                                     const std::vector<std::pair<int, int>>& sampling, int levels,
+                                     std::size_t padding = 0);
+// The code stream with a frame header that declares `count` components: those it has, repeated.
+std::vector<std::uint8_t> DeclareComponents(const std::vector<std::uint8_t>& codestream, int count);
 // The code stream in a JP2 file of a grey picture of that size.
 std::vector<std::uint8_t> InJp2File(const std::vector<std::uint8_t>& codestream, int width, int height);
 

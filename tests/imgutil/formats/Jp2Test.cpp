@@ -24,6 +24,14 @@ protected:
     }
 };
 
+// A file of the folder kept beside these tests: found by fuzzing and by hand, or flat pages.
+std::string Kept(const std::string& name) { return std::string(TOVAK_JPEG2000_FILES) + "/" + name; }
+
+// The most work that a file of a few kilobytes may ask of the library, in samples, and what it
+// allocates for them: 4 bytes a sample.
+constexpr std::size_t FreeWork = std::size_t{1} << 27;
+constexpr std::size_t FreeWorkBytes = 4 * FreeWork;
+
 // Red, green and blue from the position, so that every pixel can be told apart.
 int CodedSample(int c, int x, int y)
 {
@@ -235,6 +243,8 @@ TEST_F(Jp2, DamagedFiles)
     std::vector<std::uint8_t> cut(stream.begin(), stream.begin() + static_cast<long>(stream.size() * 2 / 3));
     EXPECT_TRUE(Load(WriteFile("cut.jpc", cut)));
     EXPECT_EQ(Image->Width, 64);
+    EXPECT_TRUE(Load(WriteFile("cut.jpc", cut), 32, 32));
+    EXPECT_EQ(Image->Width, 32);
     // A tile-part that claims 4 GB, in a file of a few hundred bytes, decodes what is there.
     std::vector<std::uint8_t> claims = stream;
     const auto sot = std::search(claims.begin(), claims.end(), SotMarker.begin(), SotMarker.end());
@@ -269,9 +279,9 @@ TEST_F(Jp2, AFewBytesCannotClaimGigabytes)
     EXPECT_FALSE(Load(WriteFile("huge.jpc", huge)));
     EXPECT_TRUE(Untouched());
     EXPECT_FALSE(Load(WriteFile("huge.jpc", huge), 100, 100));
-    // Within every other limit, one tile of 9000 x 9000 or eight tiles of 1 x 7.6 million: 60 to
-    // 80 million samples to decode from a few hundred bytes.
-    for (const auto& [width, height, tileWidth] : {std::tuple{9000u, 9000u, 9000u}, {8u, 7667720u, 1u}}) {
+    // Within every other limit, one tile of 12000 x 12000, or eight tiles of 1 x 7.6 million whose
+    // code-blocks the library keeps by millions: more work than a few hundred bytes may ask.
+    for (const auto& [width, height, tileWidth] : {std::tuple{12000u, 12000u, 12000u}, {8u, 7667720u, 1u}}) {
         std::vector<std::uint8_t> large = stream;
         for (const auto& [at, value] : {std::pair{8u, width}, {12u, height}, {24u, tileWidth}, {28u, height}})
             for (int i = 0; i < 4; ++i)
@@ -365,4 +375,125 @@ TEST_F(Jp2, TilesTheFileHasNoBytesForAreRefusedBeforeTheLibrarySeesThem)
         EXPECT_EQ(Get(*Image, 0, 0), RGB(128, 128, 128)) << parts;
         EXPECT_EQ(Get(*Image, 7, 7), colour) << parts;
     }
+}
+
+TEST_F(Jp2, NoPacketLengthIsTrustedPastItsTilePart)
+{
+    // A shrunk picture is decoded without its finest levels, whose packets the library skips by
+    // their lengths: a length that runs past the tile-part must not take it past its buffer. As
+    // found, with a tile-part that runs past the end of the file, at full size and shrunk.
+    const std::vector<std::uint8_t> found = ReadBytes(Kept("segv_1398B.jpc"));
+    for (const int limit : {0, 48}) {
+        EXPECT_FALSE(Load(Kept("segv_1398B.jpc"), limit, limit)) << limit;
+        EXPECT_TRUE(Untouched());
+    }
+    // Its first three tiles, whole: the code stream ends after the third tile-part. Its packets
+    // claim more than their tile-part holds, at every size.
+    constexpr std::size_t Box = 77, ThirdEnds = 653;
+    ASSERT_GT(found.size(), ThirdEnds);
+    std::vector<std::uint8_t> whole(found.begin(), found.begin() + ThirdEnds);
+    whole.insert(whole.end(), {0xFF, 0xD9});
+    const std::uint32_t length = static_cast<std::uint32_t>(whole.size() - Box);
+    for (int i = 0; i < 4; ++i)
+        whole[Box + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+    for (const int limit : {0, 48}) {
+        EXPECT_FALSE(Load(WriteFile("whole.jp2", whole), limit, limit)) << limit;
+        EXPECT_TRUE(Untouched());
+    }
+}
+
+TEST_F(Jp2, AFileAsksNoMoreWorkThanItsBytesAllow)
+{
+    // The work is every component's samples at the resolution decoded, those the picture drops
+    // and a palette's columns too, and the library's code-blocks. A few kilobytes may ask for the
+    // work of a flat picture of 2^27 samples, and no more.
+    struct Case {
+        const char* Name;
+        bool Reads;
+        bool ReadsShrunk;   // to 48 x 48
+    } cases[] = {
+        // 7 x 1048576 samples of one colour in one tile and 189 bytes: 10 million samples' work.
+        {"f1_189B.jpc", true, true},
+        // One flat tile of 16384 x 16384: 268 million samples, at every resolution (none other).
+        {"c6_flat1tile.jpc", false, false},
+        // A component sampled every 255 points beside a full one of 268 million samples.
+        {"q2c_T256.jpc", false, false},
+        // 1000 x 1000 through a palette of 255 columns: 256 million samples, of one resolution.
+        {"p1_pal255_1tile.jp2", false, false},
+        // 2000 x 2000 in four tiles through a palette of 255 columns: a billion samples, and a
+        // million at a 32nd of the sides.
+        {"pal255_4tiles.jp2", false, true},
+    };
+    for (const Case& c : cases)
+        for (const int limit : {0, 48}) {
+            const bool reads = limit ? c.ReadsShrunk : c.Reads;
+            ASSERT_LT(ReadBytes(Kept(c.Name)).size(), 5000u) << c.Name;
+            const TAllocationMeter meter;
+            EXPECT_EQ(Load(Kept(c.Name), limit, limit), reads) << c.Name << " " << limit;
+            if (!reads) {
+                EXPECT_TRUE(Untouched()) << c.Name;
+            }
+            if (TAllocationMeter::Available()) {
+                EXPECT_LT(meter.Total(), reads ? FreeWorkBytes : 1u << 20) << c.Name << " " << limit;
+            }
+        }
+
+    // By hand: a second component of 8.5 billion samples beside one sampled every 255 points, in
+    // 2025 tiles that the file holds (135 KB).
+    const std::vector<std::uint8_t> second =
+        Jpeg2000Fixture::EmptyTiles(92160, 92160, 2048, {{255, 255}, {1, 1}}, 5, 82000);
+    ASSERT_GT(second.size(), 130000u);
+    {
+        const TAllocationMeter meter;
+        EXPECT_FALSE(Load(WriteFile("second.jpc", second)));
+        EXPECT_TRUE(Untouched());
+        if (TAllocationMeter::Available()) {
+            EXPECT_LT(meter.Total(), 1u << 20);
+        }
+    }
+    // 16384 components declared for the data of three: of 128 x 128 samples, 268 million samples'
+    // work; of 64 x 64, within the work allowed, but the library finds no data for the fourth.
+    for (const int side : {128, 64}) {
+        TPicture picture = CodedPicture(side, side);
+        picture.CodeStream = true;
+        const std::vector<std::uint8_t> declared =
+            Jpeg2000Fixture::DeclareComponents(ReadBytes(Make("three.jpc", picture)), 16384);
+        const TAllocationMeter meter;
+        EXPECT_FALSE(Load(WriteFile("declared.jpc", declared))) << side;
+        EXPECT_TRUE(Untouched());
+        if (TAllocationMeter::Available()) {
+            EXPECT_LT(meter.Total(), side == 128 ? 1u << 20 : FreeWorkBytes) << side;
+        }
+    }
+}
+
+TEST_F(Jp2, FlatPagesRead)
+{
+    // A picture of one colour codes in a few hundred bytes whatever its size: a white page of
+    // 6000 x 4000 and a blank A4 page at 600 dpi, in colour and grey, read whole and shrunk. Their
+    // work is their samples, within what any file may ask.
+    struct Case {
+        const char* Name;
+        int Width, Height;
+        bool Whole;
+    } cases[] = {
+        {"white6000x4000.jp2", 6000, 4000, true},
+        {"a4-600dpi-colour.jp2", 4961, 7016, true},
+        {"a4-600dpi-grey.jp2", 4961, 7016, false},
+    };
+    for (const Case& c : cases)
+        for (const int limit : {0, 300}) {
+            if (limit == 0 && !c.Whole)
+                continue;
+            ASSERT_LT(ReadBytes(Kept(c.Name)).size(), 400u) << c.Name;
+            const std::size_t surface = std::size_t{3} * static_cast<std::size_t>(c.Width * c.Height);
+            const TAllocationMeter meter;
+            ASSERT_TRUE(Load(Kept(c.Name), limit, limit)) << c.Name << " " << limit;
+            EXPECT_EQ(Image->SourceWidth, c.Width) << c.Name;
+            EXPECT_EQ(Image->SourceHeight, c.Height) << c.Name;
+            EXPECT_EQ(Get(*Image, Image->Width / 2, Image->Height - 1), RGB(255, 255, 255)) << c.Name;
+            if (TAllocationMeter::Available()) {
+                EXPECT_LT(meter.Total(), FreeWorkBytes + surface) << c.Name << " " << limit;
+            }
+        }
 }
