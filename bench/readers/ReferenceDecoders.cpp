@@ -83,7 +83,7 @@ bool ReadRows(std::FILE* file, long offset, GrlImgUt::TDibImage& image, std::siz
             place(image.Row(y), image.Row(y));
         return true;
     }
-    static std::vector<std::uint8_t> band;
+    std::vector<std::uint8_t> band;
     const int bandRows = std::max<int>(1, static_cast<int>((256 * 1024) / stored));
     band.resize(stored * static_cast<std::size_t>(bandRows));
     for (int y = 0; y < h; y += bandRows) {
@@ -182,29 +182,57 @@ bool Tga(const std::string& path, GrlImgUt::TDibImage& image)
                             if (s != d)
                                 std::memcpy(d, s, rowBytes);
                         });
-    const std::vector<std::uint8_t> bytes = ReadAll(path);
-    const std::uint8_t* p = bytes.data() + 18 + bytes[0];
-    const std::uint8_t* end = bytes.data() + bytes.size();
-    // Packets run on across rows.
+    if (std::fseek(file.get(), 18 + head[0], SEEK_SET) != 0)
+        return false;
+    // Packets run on across rows; the file comes in bands that the processor's cache holds, each
+    // refilled once less than the longest packet is left of it.
+    constexpr std::size_t Longest = 1 + 128 * 3;
+    std::vector<std::uint8_t> band(256 * 1024);
+    std::size_t at = 0, held = 0;
+    bool ended = false;
     int y = 0;
-    std::size_t x = 0;
-    while (y < h && p < end) {
-        const int header = *p++;
-        const int count = (header & 127) + 1;
-        for (int i = 0; i < count && y < h; ++i) {
-            if (end - p < 3)
+    std::size_t x = 0;   // the byte of row y where the next pixel goes
+    int left = 0;        // pixels of the packet still to place
+    bool run = false;
+    while (y < h) {
+        if (held - at < Longest && !ended) {
+            std::memmove(band.data(), band.data() + at, held - at);
+            held -= at;
+            at = 0;
+            const std::size_t got = std::fread(band.data() + held, 1, band.size() - held, file.get());
+            held += got;
+            ended = got == 0;
+        }
+        if (left == 0) {
+            if (held - at < 4)
                 return false;
-            std::memcpy(image.Row(y) + x, p, 3);
-            if (header < 128 || i == count - 1)
-                p += 3;
-            x += 3;
-            if (x == rowBytes) {
-                x = 0;
-                ++y;
-            }
+            left = (band[at] & 127) + 1;
+            run = band[at++] >= 128;
+        }
+        // The packet's pixels in this row: a run is its pixel and that pixel copied over ever longer
+        // stretches of what is already in place; raw pixels are copied in one piece.
+        const std::size_t n = std::min(static_cast<std::size_t>(left) * 3, rowBytes - x);
+        std::uint8_t* d = image.Row(y) + x;
+        if (run) {
+            std::memcpy(d, &band[at], 3);
+            for (std::size_t k = 3; k < n; k *= 2)
+                std::memcpy(d + k, d, std::min(k, n - k));
+            if (n == static_cast<std::size_t>(left) * 3)
+                at += 3;
+        } else {
+            if (held - at < n)
+                return false;
+            std::memcpy(d, &band[at], n);
+            at += n;
+        }
+        left -= static_cast<int>(n / 3);
+        x += n;
+        if (x == rowBytes) {
+            x = 0;
+            ++y;
         }
     }
-    return y == h;
+    return true;
 }
 
 bool Jpeg2000(const std::string& path, GrlImgUt::TDibImage& image)

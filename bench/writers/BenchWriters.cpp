@@ -5,14 +5,14 @@
 // thread that saves; the verdict is the median of the pairs' ratios, which must stay within 1.3.
 //
 // The TIFF and JPEG 2000 saves are measured as a player meets them: every save is the first one of
-// a fresh process (FirstSave.h), whose codec library is loaded by that save on both sides, at the
+// a fresh process (FreshProcess.h), whose codec library is loaded by that save on both sides, at the
 // size of a theme picture and of a large photograph; ours and the reference run side by side, and
 // the verdict is on their processor times. Their memory counts too: the peak of ours may exceed the
 // library's own by no more than a few strips of the picture, what a writer that encodes it strip by
 // strip holds at once; a copy of the whole picture is over.
 #include "bench/BenchSettings.h"
+#include "bench/FreshProcess.h"
 #include "bench/Pairs.h"
-#include "bench/writers/FirstSave.h"
 #include "bench/writers/ReferenceEncoders.h"
 #include "imgutil/ImgSettings.h"
 
@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <malloc.h>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -129,9 +128,9 @@ int FirstSaveChild(const std::string& name, const std::string& side, const std::
         return 2;
     const std::string path = folder + c->File;
     if (side == "reference")
-        return FirstSave::Report([&] { return c->Reference(ReferencePath(path), *picture); });
+        return FreshProcess::Report([&] { return c->Reference(ReferencePath(path), *picture); });
     c->Options();
-    return FirstSave::Report(
+    return FreshProcess::Report(
         [&] { return Settings->WriteImageFile(path, picture.get(), nullptr, 0, 0, 0, 0, false, 0); });
 }
 
@@ -160,11 +159,11 @@ void FirstSavePair(benchmark::State& state, const TFirstSaveCase* c)
             const bool turned = (round + warmups) % 2 == 1;
             if (turned)
                 std::swap(children[0], children[1]);
-            std::vector<FirstSave::TMeasure> measures = FirstSave::RunTogether(children);
+            std::vector<FreshProcess::TMeasure> measures = FreshProcess::RunTogether(children);
             if (turned)
                 std::swap(measures[0], measures[1]);
-            const FirstSave::TMeasure& ours = measures[0];
-            const FirstSave::TMeasure& reference = measures[1];
+            const FreshProcess::TMeasure& ours = measures[0];
+            const FreshProcess::TMeasure& reference = measures[1];
             if (ours.Seconds < 0 || reference.Seconds < 0) {
                 state.SkipWithError(ours.Seconds < 0 ? "ours failed" : "reference failed");
                 return;
@@ -203,14 +202,10 @@ void FirstSavePair(benchmark::State& state, const TFirstSaveCase* c)
 int main(int argc, char** argv)
 {
     const bool child = argc == 5 && std::strcmp(argv[1], FirstSaveArgument) == 0;
-    if (!child) {
-        // The saves in this process keep the memory the allocator took for the rounds before: by
-        // default it hands blocks of a few hundred kilobytes back to the system or not, by its own
-        // past, and a side then pays at every save for the system's zeroing of fresh pages, in
-        // some runs and not in others (the JPEG pair's median went between 1.0 and 1.28 so).
-        mallopt(M_MMAP_THRESHOLD, 64 << 20);
-        mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    }
+    // The saves in this process keep the memory the allocator took for the rounds before (the JPEG
+    // pair's median went between 1.0 and 1.28 by the allocator's past).
+    if (!child)
+        Pairs::KeepFreedMemory();
     std::unique_ptr<QGuiApplication> app;
     if (!child)
         app = std::make_unique<QGuiApplication>(argc, argv);
