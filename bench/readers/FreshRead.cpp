@@ -12,8 +12,9 @@ namespace {
 
 constexpr int Rounds = 5;
 constexpr double Megabyte = 1024.0 * 1024.0;
-// Bands of eight rows of three bytes a pixel, as the writers' strips.
-constexpr int BandRows = 8, AllowedBands = 4;
+// Bands of sixteen rows of three bytes a pixel: the read-ahead of a few hundred kilobytes that a
+// reader keeps fills one or two of them at the widths measured.
+constexpr int BandRows = 16, AllowedBands = 4;
 
 }
 
