@@ -21,7 +21,8 @@ public:
 
     bool Started() const { return Pid > 0; }
     pid_t Id() const { return Pid; }
-    // The longest its output may stay silent before it is taken to hang: a minute unless set.
+    // The longest its output may stay silent before it is taken to hang: a minute unless set;
+    // negative for no limit.
     void SetSilenceLimit(int milliseconds) { SilenceMs = milliseconds; }
     // Reads its output up to and including the next line; false when it ended first, or stayed
     // silent for longer than its limit.

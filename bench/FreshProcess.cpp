@@ -27,8 +27,9 @@ std::vector<TMeasure> RunTogether(const std::vector<std::vector<std::string>>& c
     std::vector<std::unique_ptr<TChildProcess>> started;
     for (const std::vector<std::string>& arguments : children) {
         started.push_back(std::make_unique<TChildProcess>("/proc/self/exe", arguments, environment));
-        // A large picture's save prints nothing for a long while on a busy machine.
-        started.back()->SetSilenceLimit(10 * 60 * 1000);
+        // No limit: the child ends when its work is done or fails, and a busy machine can stretch a
+        // large picture's save to many minutes of silence.
+        started.back()->SetSilenceLimit(-1);
     }
     // Each child prints one short line at its end.
     std::vector<TMeasure> measures(children.size());
