@@ -3,6 +3,7 @@
 #include "bench/FreshProcess.h"
 #include "imgutil/DibImage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <malloc.h>
 
@@ -10,11 +11,14 @@ namespace FreshRead {
 
 namespace {
 
-constexpr int Rounds = 5;
+constexpr int Rounds = 9;
 constexpr double Megabyte = 1024.0 * 1024.0;
 // Bands of sixteen rows of three bytes a pixel: the read-ahead of a few hundred kilobytes that a
-// reader keeps fills one or two of them at the widths measured.
+// reader keeps fills one or two of them at the widths measured. A quarter of a megabyte at least:
+// the libraries' and the allocator's own bookkeeping moves a read's peak by up to two tenths of a
+// megabyte from one process to the next (the video frame's reference alone: 1.71-1.98 MB).
 constexpr int BandRows = 16, AllowedBands = 4;
+constexpr double LeastAllowed = 0.25;
 
 }
 
@@ -64,7 +68,7 @@ void Measure(benchmark::State& state, const std::string& name, const std::string
 
 Pairs::TBudget Budget(const std::string& name, int width)
 {
-    return {name, "MB_over_reference", 3.0 * width * BandRows * AllowedBands / Megabyte,
+    return {name, "MB_over_reference", std::max(LeastAllowed, 3.0 * width * BandRows * AllowedBands / Megabyte),
             name + ": median megabytes of peak memory beyond the reference's own"};
 }
 
