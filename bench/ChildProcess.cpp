@@ -9,12 +9,6 @@
 
 extern char** environ;
 
-namespace {
-
-constexpr int HangMs = 60000;
-
-}
-
 std::vector<std::string> EnvironmentOfThisProcess()
 {
     std::vector<std::string> environment;
@@ -90,7 +84,7 @@ bool TChildProcess::ReadLine(std::string& line)
             return false;
         // A generous bound, so that a program that hangs cannot hang the benchmark.
         pollfd ready{Output, POLLIN, 0};
-        if (poll(&ready, 1, HangMs) <= 0)
+        if (poll(&ready, 1, SilenceMs) <= 0)
             return false;
         char buffer[256];
         const ssize_t n = read(Output, buffer, sizeof buffer);

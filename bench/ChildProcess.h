@@ -21,8 +21,11 @@ public:
 
     bool Started() const { return Pid > 0; }
     pid_t Id() const { return Pid; }
-    // Reads its output up to and including the next line; false when it ended first, or wrote
-    // nothing for a minute.
+    // The longest its output may stay silent before it is taken to hang: a minute unless set;
+    // negative for no limit.
+    void SetSilenceLimit(int milliseconds) { SilenceMs = milliseconds; }
+    // Reads its output up to and including the next line; false when it ended first, or stayed
+    // silent for longer than its limit.
     bool ReadLine(std::string& line);
     // Reads its output until a line holds `text`; false when it ended first.
     bool ReadUntil(const std::string& text);
@@ -37,6 +40,7 @@ private:
     int Output = -1;
     int Input = -1;
     std::string Pending;
+    int SilenceMs = 60000;
     bool Finished = false;
     bool FinishedWell = false;
 };

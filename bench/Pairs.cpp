@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <time.h>
 
 namespace Pairs {
@@ -17,6 +18,12 @@ double Median(std::vector<double> values)
         return upper;
     return (upper + *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle)))
         / 2;
+}
+
+void KeepFreedMemory()
+{
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
 }
 
 double Now(TClock clock)

@@ -46,6 +46,12 @@ template <class F> double SecondsIfDone(F&& work, TClock clock)
     return done ? seconds : -1;
 }
 
+// Makes this process keep the memory that it frees for its next allocations instead of handing it
+// back to the system: by default the allocator hands blocks of a few hundred kilobytes back or not
+// by its own past, and a side then pays at every round for the system's zeroing of fresh pages, in
+// some runs and not in others.
+void KeepFreedMemory();
+
 // The median of `values`; 0 when there are none.
 double Median(std::vector<double> values);
 

@@ -4,9 +4,10 @@
 // loop over the file's bytes for PSD, libpng's own read loop for PNG and libtiff's strips for TIFF.
 // Each pair runs ours and the reference one after the other, in turns, and counts the processor
 // time each takes, so that other programs on a busy machine weigh on neither; the verdict is the
-// median of the pairs' ratios, which must stay within 1.3.
+// median of the pairs' ratios, which must stay within 1.3. Their memory is bounded too (FreshRead.h).
 #include "bench/BenchSettings.h"
 #include "bench/Pairs.h"
+#include "bench/readers/FreshRead.h"
 #include "imgutil/ImgSettings.h"
 #include "support/PictureFixture.h"
 
@@ -209,8 +210,11 @@ struct TCase {
 };
 std::vector<TCase> Cases;
 
+std::string Folder;
+
 // Ours and the reference on the same file, taking turns at going first, so that neither always
-// finds the caches and the allocator as the other left them.
+// finds the caches and the allocator as the other left them; then their memory, each in a fresh
+// process.
 void Pair(benchmark::State& state, const TCase* c)
 {
     Pairs::Rounds(
@@ -220,6 +224,7 @@ void Pair(benchmark::State& state, const TCase* c)
          {"reference", [c] {
               return Pairs::SecondsIfDone([c] { return c->Reference(c->Path); }, Pairs::TClock::Processor);
           }}});
+    FreshRead::Measure(state, c->Name, Folder);
 }
 
 }
@@ -231,7 +236,14 @@ int main(int argc, char** argv)
     if (!bench.Valid())
         return 2;
     Settings = &bench.Settings();
-    const std::string dir = bench.Folder();
+    const bool child = FreshRead::IsChild(argc, argv);
+    // The rounds keep the memory the allocator took for the rounds before: a buffer of either side
+    // then costs the same at every read.
+    if (!child)
+        Pairs::KeepFreedMemory();
+    // A child reads the files its parent wrote.
+    Folder = child ? argv[4] : bench.Folder();
+    const std::string& dir = Folder;
 
     PictureFixture::TBmp bmp;
     bmp.Width = Width;
@@ -259,21 +271,30 @@ int main(int argc, char** argv)
     PictureFixture::TTiff deflate = tiff;
     deflate.Compression = 8;
     deflate.RowsPerStrip = 16;
-    if (!PictureFixture::WriteFile(dir + "p.bmp", PictureFixture::Bmp(bmp))
-        || !PictureFixture::WriteFile(dir + "p.psd", PictureFixture::Psd(psd))
-        || !PictureFixture::WritePng(dir + "p.png", png) || !PictureFixture::WriteTiff(dir + "p.tif", tiff)
-        || !PictureFixture::WriteTiff(dir + "d.tif", deflate))
+    if (!child
+        && (!PictureFixture::WriteFile(dir + "p.bmp", PictureFixture::Bmp(bmp))
+            || !PictureFixture::WriteFile(dir + "p.psd", PictureFixture::Psd(psd))
+            || !PictureFixture::WritePng(dir + "p.png", png) || !PictureFixture::WriteTiff(dir + "p.tif", tiff)
+            || !PictureFixture::WriteTiff(dir + "d.tif", deflate)))
         return 2;
     Cases = {{"Bmp", dir + "p.bmp", PlainBmp},
              {"Psd", dir + "p.psd", PlainPsd},
              {"Png", dir + "p.png", LibpngLoop},
              {"Tiff", dir + "p.tif", LibtiffStrips},
              {"TiffDeflate", dir + "d.tif", LibtiffStrips}};
+    if (child) {
+        const auto c = std::find_if(Cases.begin(), Cases.end(), [&](const TCase& k) { return k.Name == argv[2]; });
+        if (c == Cases.end())
+            return 2;
+        const bool ours = std::strcmp(argv[3], "ours") == 0;
+        return FreshRead::Child([&] { return ours ? Ours(c->Path) : c->Reference(c->Path); });
+    }
     std::vector<Pairs::TBudget> budgets;
     for (const TCase& c : Cases) {
         Pairs::RegisterRounds(c.Name, Pair, &c);
         budgets.push_back({c.Name, "ours/reference", Limit,
                            c.Name + ": median ratio of " + std::to_string(Rounds) + " pairs"});
+        budgets.push_back(FreshRead::Budget(c.Name, Width));
     }
     return Pairs::RunAndJudge(argc, argv, budgets);
 }

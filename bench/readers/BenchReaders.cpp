@@ -1,11 +1,12 @@
 // Each reader of this group next to its reference (ReferenceDecoders.h) on the same file in the
 // same run: the two run in alternating pairs, each counting the processor time it takes, so that
 // other programs on a busy machine weigh on neither, and the median of the pairs' ratios must stay
-// within 1.3.
+// within 1.3. Their memory is bounded too (FreshRead.h).
 #include "ReferenceDecoders.h"
 
 #include "bench/BenchSettings.h"
 #include "bench/Pairs.h"
+#include "bench/readers/FreshRead.h"
 #include "imgutil/ImgSettings.h"
 #include "support/Jpeg2000Fixture.h"
 #include "support/SunRasterFixture.h"
@@ -146,16 +147,36 @@ double Timed(const TDecode& decode)
         Pairs::TClock::Processor);
 }
 
+struct TCase {
+    std::string Name;
+    int Width = 0;   // of the picture
+    TDecode Ours;
+    TDecode Reference;
+};
+std::vector<TCase> Cases;
+std::string Folder;
+
 // Ours and the reference in alternating rounds, after one round unmeasured that brings the file
-// into the cache and loads the modules.
-void Register(const std::string& name, TDecode ours, TDecode reference, std::vector<Pairs::TBudget>& budgets)
+// into the cache and loads the modules; then their memory, each in a fresh process.
+void Pair(benchmark::State& state, const TCase* c)
 {
-    Pairs::RegisterRounds(name, [=](benchmark::State& state) {
-        const auto ourSide = [&] { return Timed(ours); };
-        const auto referenceSide = [&] { return Timed(reference); };
-        Pairs::Rounds(state, Rounds, 1, {{"ours", ourSide}, {"reference", referenceSide}});
+    const auto ourSide = [c] { return Timed(c->Ours); };
+    const auto referenceSide = [c] { return Timed(c->Reference); };
+    Pairs::Rounds(state, Rounds, 1, {{"ours", ourSide}, {"reference", referenceSide}});
+    FreshRead::Measure(state, c->Name, Folder);
+}
+
+// The child of one fresh read: the case's side reads its file.
+int FreshReadChild(const std::string& name, const std::string& side)
+{
+    const auto c = std::find_if(Cases.begin(), Cases.end(), [&](const TCase& k) { return k.Name == name; });
+    if (c == Cases.end())
+        return 2;
+    const TDecode& decode = side == "ours" ? c->Ours : c->Reference;
+    return FreshRead::Child([&] {
+        GrlImgUt::TDibImage image;
+        return decode(image);
     });
-    budgets.push_back({name, "ours/reference", Limit, name + ": median ratio"});
 }
 
 // Our reader through the loader, into the image it is handed.
@@ -184,33 +205,41 @@ int main(int argc, char** argv)
     if (!bench.Valid())
         return 2;
     Settings = &bench.Settings();
-    const std::string dir = bench.Folder();
-    const auto at = [&](const char* name) { return dir + name; };
+    const bool child = FreshRead::IsChild(argc, argv);
+    // The rounds keep the memory the allocator took for the rounds before: a buffer of either side
+    // then costs the same at every read.
+    if (!child)
+        Pairs::KeepFreedMemory();
+    // A child reads the files its parent wrote.
+    Folder = child ? argv[4] : bench.Folder();
+    const auto at = [](const char* name) { return Folder + name; };
 
-    if (!RawPnm(at("raw.ppm"), 3000, 2000) || !PlainPnm(at("plain.ppm"), 800, 600)
-        || !SunRaster(at("picture.ras"), 3000, 2000) || !Tga(at("raw.tga"), 3000, 2000, false)
-        || !Tga(at("packets.tga"), 3000, 2000, true) || !Jpeg2000(at("picture.jp2"), 2048, 1536)
-        || !Video(at("clip.mp4"))) {
+    if (!child
+        && (!RawPnm(at("raw.ppm"), 3000, 2000) || !PlainPnm(at("plain.ppm"), 800, 600)
+            || !SunRaster(at("picture.ras"), 3000, 2000) || !Tga(at("raw.tga"), 3000, 2000, false)
+            || !Tga(at("packets.tga"), 3000, 2000, true) || !Jpeg2000(at("picture.jp2"), 2048, 1536)
+            || !Video(at("clip.mp4")))) {
         std::fprintf(stderr, "the test pictures could not be written\n");
         return 2;
     }
     using namespace std::placeholders;
+    namespace R = ReferenceDecoders;
+    Cases = {
+        {"PnmRaw", 3000, Loader(at("raw.ppm")), std::bind(R::RawPnm, at("raw.ppm"), _1)},
+        {"PnmPlain", 800, Loader(at("plain.ppm")), std::bind(R::PlainPnm, at("plain.ppm"), _1)},
+        {"SunRaster", 3000, Loader(at("picture.ras")), std::bind(R::SunRaster, at("picture.ras"), _1)},
+        {"TgaRaw", 3000, Loader(at("raw.tga")), std::bind(R::Tga, at("raw.tga"), _1)},
+        {"TgaPackets", 3000, Loader(at("packets.tga")), std::bind(R::Tga, at("packets.tga"), _1)},
+        {"Jpeg2000", 2048, Loader(at("picture.jp2")), std::bind(R::Jpeg2000, at("picture.jp2"), _1)},
+        {"VideoFrame", 640, Loader(at("clip.mp4")), std::bind(R::VideoFrame, at("clip.mp4"), 1.5, _1)},
+    };
+    if (child)
+        return FreshReadChild(argv[2], argv[3]);
     std::vector<Pairs::TBudget> budgets;
-    const auto path = [&](const char* name) { return at(name); };
-    Register("PnmRaw", Loader(path("raw.ppm")), std::bind(ReferenceDecoders::RawPnm, path("raw.ppm"), _1),
-             budgets);
-    Register("PnmPlain", Loader(path("plain.ppm")),
-             std::bind(ReferenceDecoders::PlainPnm, path("plain.ppm"), _1), budgets);
-    Register("SunRaster", Loader(path("picture.ras")),
-             std::bind(ReferenceDecoders::SunRaster, path("picture.ras"), _1), budgets);
-    Register("TgaRaw", Loader(path("raw.tga")), std::bind(ReferenceDecoders::Tga, path("raw.tga"), _1),
-             budgets);
-    Register("TgaPackets", Loader(path("packets.tga")),
-             std::bind(ReferenceDecoders::Tga, path("packets.tga"), _1), budgets);
-    Register("Jpeg2000", Loader(path("picture.jp2")),
-             std::bind(ReferenceDecoders::Jpeg2000, path("picture.jp2"), _1), budgets);
-    Register("VideoFrame", Loader(path("clip.mp4")),
-             std::bind(ReferenceDecoders::VideoFrame, path("clip.mp4"), 1.5, _1), budgets);
-
+    for (const TCase& c : Cases) {
+        Pairs::RegisterRounds(c.Name, Pair, &c);
+        budgets.push_back({c.Name, "ours/reference", Limit, c.Name + ": median ratio"});
+        budgets.push_back(FreshRead::Budget(c.Name, c.Width));
+    }
     return Pairs::RunAndJudge(argc, argv, budgets);
 }

@@ -5,14 +5,14 @@
 // thread that saves; the verdict is the median of the pairs' ratios, which must stay within 1.3.
 //
 // The TIFF and JPEG 2000 saves are measured as a player meets them: every save is the first one of
-// a fresh process (FirstSave.h), whose codec library is loaded by that save on both sides, at the
+// a fresh process (FreshProcess.h), whose codec library is loaded by that save on both sides, at the
 // size of a theme picture and of a large photograph; ours and the reference run side by side, and
 // the verdict is on their processor times. Their memory counts too: the peak of ours may exceed the
 // library's own by no more than a few strips of the picture, what a writer that encodes it strip by
 // strip holds at once; a copy of the whole picture is over.
 #include "bench/BenchSettings.h"
+#include "bench/FreshProcess.h"
 #include "bench/Pairs.h"
-#include "bench/writers/FirstSave.h"
 #include "bench/writers/ReferenceEncoders.h"
 #include "imgutil/ImgSettings.h"
 
@@ -20,10 +20,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <malloc.h>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -129,28 +129,29 @@ int FirstSaveChild(const std::string& name, const std::string& side, const std::
         return 2;
     const std::string path = folder + c->File;
     if (side == "reference")
-        return FirstSave::Report([&] { return c->Reference(ReferencePath(path), *picture); });
+        return FreshProcess::Report([&] { return c->Reference(ReferencePath(path), *picture); });
     c->Options();
-    return FirstSave::Report(
+    return FreshProcess::Report(
         [&] { return Settings->WriteImageFile(path, picture.get(), nullptr, 0, 0, 0, 0, false, 0); });
 }
 
 // Ours and the reference, each the first save of a fresh process, both at the same time; the one
-// started first changes every round. The verdict is the ratio of the two sides' processor times,
-// which the other work of the machine changes far less than the wall time, each side's taken as
-// the mean of its quicker two thirds of the rounds. Not the median of the rounds' ratios: much of
-// a save is the kernel's (copying and flushing the file), and in many rounds one side or the
-// other, at random, is charged some tens of milliseconds more of it, so that the rounds' ratios
-// gather round three values and their median jumps between them. Nor the sums of all the rounds:
-// beside other builds a few rounds take several times the usual, and those few alone swayed
-// a verdict (1.41 over the limit where each side's median was 18.6 and 17.6 ms). A busy machine
-// only ever adds to a save, so each side's slowest third is left out and the rest is averaged.
+// started first changes every round. The verdict is on their processor times, which the other work
+// of the machine changes far less than the wall time: the geometric mean of the pairs' ratios. The
+// two saves of a pair share the machine's load, so that a busy spell moves both and leaves their
+// ratio; what the load does to one side alone (in many rounds one save or the other, at random, is
+// charged some tens of milliseconds more of the kernel's copying and flushing) falls on either side
+// alike and evens out in the mean of the logarithms, where no pair weighs more than its own ratio.
+// Not the median of the ratios, nor each side's quicker two thirds: a slow path taken by a third of
+// our saves is hidden by both (it falls in the half or the third they leave out), and it moves this
+// mean by a third of its own factor. Nor the sums of all the rounds: beside other builds a few
+// rounds take several times the usual, and those few alone swayed a verdict.
 // The wall time and each side's memory are in the counters too, with the median of the rounds'
 // differences in memory.
 void FirstSavePair(benchmark::State& state, const TFirstSaveCase* c)
 {
     const int warmups = c->Warmups;
-    std::vector<double> oursCpu, referenceCpu, oursWall, referenceWall, wallRatios, oursMemory,
+    std::vector<double> oursCpu, referenceCpu, oursWall, referenceWall, logRatios, wallRatios, oursMemory,
         referenceMemory, over;
     for (auto _ : state) {
         for (int round = -warmups; round < c->Rounds; ++round) {
@@ -160,11 +161,11 @@ void FirstSavePair(benchmark::State& state, const TFirstSaveCase* c)
             const bool turned = (round + warmups) % 2 == 1;
             if (turned)
                 std::swap(children[0], children[1]);
-            std::vector<FirstSave::TMeasure> measures = FirstSave::RunTogether(children);
+            std::vector<FreshProcess::TMeasure> measures = FreshProcess::RunTogether(children);
             if (turned)
                 std::swap(measures[0], measures[1]);
-            const FirstSave::TMeasure& ours = measures[0];
-            const FirstSave::TMeasure& reference = measures[1];
+            const FreshProcess::TMeasure& ours = measures[0];
+            const FreshProcess::TMeasure& reference = measures[1];
             if (ours.Seconds < 0 || reference.Seconds < 0) {
                 state.SkipWithError(ours.Seconds < 0 ? "ours failed" : "reference failed");
                 return;
@@ -175,6 +176,7 @@ void FirstSavePair(benchmark::State& state, const TFirstSaveCase* c)
             referenceCpu.push_back(reference.CpuSeconds * 1000);
             oursWall.push_back(ours.Seconds * 1000);
             referenceWall.push_back(reference.Seconds * 1000);
+            logRatios.push_back(std::log(std::max(ours.CpuSeconds, 1e-9) / std::max(reference.CpuSeconds, 1e-9)));
             wallRatios.push_back(ours.Seconds / std::max(reference.Seconds, 1e-9));
             oursMemory.push_back(ours.PeakBytes / Megabyte);
             referenceMemory.push_back(reference.PeakBytes / Megabyte);
@@ -184,12 +186,8 @@ void FirstSavePair(benchmark::State& state, const TFirstSaveCase* c)
     }
     state.counters["ours_ms"] = Pairs::Median(oursCpu);
     state.counters["reference_ms"] = Pairs::Median(referenceCpu);
-    const auto quicker = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        values.resize(std::max<std::size_t>(1, values.size() - values.size() / 3));
-        return std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
-    };
-    state.counters["ours/reference"] = quicker(oursCpu) / std::max(quicker(referenceCpu), 1e-9);
+    state.counters["ours/reference"] =
+        std::exp(std::accumulate(logRatios.begin(), logRatios.end(), 0.0) / static_cast<double>(logRatios.size()));
     state.counters["ours_wall_ms"] = Pairs::Median(oursWall);
     state.counters["reference_wall_ms"] = Pairs::Median(referenceWall);
     state.counters["wall_ours/reference"] = Pairs::Median(wallRatios);
@@ -203,14 +201,10 @@ void FirstSavePair(benchmark::State& state, const TFirstSaveCase* c)
 int main(int argc, char** argv)
 {
     const bool child = argc == 5 && std::strcmp(argv[1], FirstSaveArgument) == 0;
-    if (!child) {
-        // The saves in this process keep the memory the allocator took for the rounds before: by
-        // default it hands blocks of a few hundred kilobytes back to the system or not, by its own
-        // past, and a side then pays at every save for the system's zeroing of fresh pages, in
-        // some runs and not in others (the JPEG pair's median went between 1.0 and 1.28 so).
-        mallopt(M_MMAP_THRESHOLD, 64 << 20);
-        mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    }
+    // The saves in this process keep the memory the allocator took for the rounds before (the JPEG
+    // pair's median went between 1.0 and 1.28 by the allocator's past).
+    if (!child)
+        Pairs::KeepFreedMemory();
     std::unique_ptr<QGuiApplication> app;
     if (!child)
         app = std::make_unique<QGuiApplication>(argc, argv);
@@ -239,19 +233,19 @@ int main(int argc, char** argv)
     using namespace ReferenceEncoders;
     // A theme picture and a large photograph; JPEG 2000 coding takes a hundred times as long a pixel.
     FirstSaveCases = {
-        {"Tiff1023x600", 1023, 600, "t.tif", 15, 1, tiff(1),
+        {"Tiff1023x600", 1023, 600, "t.tif", 31, 1, tiff(1),
          [](const std::string& p, const auto& i) { return Tiff(p, i, 1, 92); }},
         {"Tiff8000x6000", 8000, 6000, "T.tif", 15, 1, tiff(1),
          [](const std::string& p, const auto& i) { return Tiff(p, i, 1, 92); }},
-        {"TiffDeflate1023x600", 1023, 600, "d.tif", 15, 1, tiff(32946),
+        {"TiffDeflate1023x600", 1023, 600, "d.tif", 31, 1, tiff(32946),
          [](const std::string& p, const auto& i) { return Tiff(p, i, 32946, 92); }},
-        {"Dng1023x600", 1023, 600, "p.dng", 15, 1, tiff(1),
+        {"Dng1023x600", 1023, 600, "p.dng", 31, 1, tiff(1),
          [](const std::string& p, const auto& i) { return Tiff(p, i, 7, 92); }},
-        {"Jpeg2000_1023x600", 1023, 600, "j.jp2", 15, 1, jpeg2000(true),
+        {"Jpeg2000_1023x600", 1023, 600, "j.jp2", 31, 1, jpeg2000(true),
          [](const std::string& p, const auto& i) { return Jpeg2000(p, i, 0); }},
         {"Jpeg2000_8000x6000", 8000, 6000, "J.jp2", 5, 0, jpeg2000(true),
          [](const std::string& p, const auto& i) { return Jpeg2000(p, i, 0); }},
-        {"Jpeg2000Lossy1023x600", 1023, 600, "l.jp2", 15, 1, jpeg2000(false),
+        {"Jpeg2000Lossy1023x600", 1023, 600, "l.jp2", 31, 1, jpeg2000(false),
          [](const std::string& p, const auto& i) { return Jpeg2000(p, i, 0.5); }},
     };
     if (child)
@@ -280,7 +274,7 @@ int main(int argc, char** argv)
         Pairs::RegisterRounds(c.Name, FirstSavePair, &c);
         const std::string pairs = std::to_string(c.Rounds) + " pairs of first saves side by side";
         budgets.push_back({c.Name, "ours/reference", Limit,
-                           c.Name + ": processor time ratio, quicker two thirds of " + pairs});
+                           c.Name + ": processor time, geometric mean of the ratios of " + pairs});
         budgets.push_back({c.Name, "wall_ours/reference", 0, c.Name + ": median wall time ratio"});
         const double allowed = 3.0 * c.Width * StripRows * AllowedStrips / Megabyte;
         budgets.push_back({c.Name, "MB_over_reference", allowed,

@@ -116,15 +116,7 @@ public:
             std::uint8_t* to = row + x * Bytes;
             if (Repeats > 0) {
                 const std::size_t n = std::min<std::size_t>(Repeats, width - x);
-                if (Bytes == 3)
-                    for (std::size_t i = 0; i < n; ++i, to += 3) {
-                        to[0] = Last[0];
-                        to[1] = Last[1];
-                        to[2] = Last[2];
-                    }
-                else
-                    for (std::size_t i = 0; i < n; ++i, to += Bytes)
-                        std::memcpy(to, Last, Bytes);
+                Fill(to, n);
                 Repeats -= static_cast<int>(n);
                 x += n;
             } else if (Literals > 0) {
@@ -133,8 +125,9 @@ public:
                     return nullptr;
                 Literals -= static_cast<int>(n);
                 x += n;
-            } else {
-                // A packet: its pixel, repeated, or the count of the pixels that follow.
+            } else if (!Packets(row, x, width)) {
+                // Fewer bytes read ahead than the longest packet: one packet byte by byte, its
+                // pixel, repeated, or the count of the pixels that follow.
                 const int h = Source.Get();
                 if (h < 0)
                     return nullptr;
@@ -151,6 +144,62 @@ public:
     }
 
 private:
+    // `n` copies of Last at `to`.
+    void Fill(std::uint8_t* to, std::size_t n) const { Fill(to, n, Last); }
+    void Fill(std::uint8_t* to, std::size_t n, const std::uint8_t* pixel) const
+    {
+        // Byte stores: a call to copy a few bytes costs more than the bytes.
+        if (Bytes == 3) {
+            const std::uint8_t b = pixel[0], g = pixel[1], r = pixel[2];
+            for (std::size_t i = 0; i < n * 3; i += 3) {
+                to[i] = b;
+                to[i + 1] = g;
+                to[i + 2] = r;
+            }
+        } else {
+            for (std::size_t i = 0; i < n; ++i, to += Bytes)
+                std::memcpy(to, pixel, Bytes);
+        }
+    }
+
+    // Places whole packets from the bytes read ahead into the row from pixel x on, as long as
+    // they hold the longest packet, so that no packet needs a check of its own; a packet that
+    // runs on past the row leaves the rest of its pixels to come. False when it placed nothing.
+    bool Packets(std::uint8_t* row, std::size_t& x, std::size_t width)
+    {
+        const TByteSource::TWindow window = Source.Peek();
+        const std::uint8_t* p = window.Begin;
+        const std::size_t longest = 1 + 128 * Bytes;
+        const std::size_t start = x;
+        while (x < width && static_cast<std::size_t>(window.End - p) >= longest) {
+            const int h = *p++;
+            const std::size_t count = static_cast<std::size_t>(h & 127) + 1;
+            const std::size_t n = std::min(count, width - x);
+            std::uint8_t* to = row + x * Bytes;
+            if (h >= 128) {
+                Fill(to, n, p);
+                if (n < count) {
+                    std::memcpy(Last, p, Bytes);
+                    Repeats = static_cast<int>(count - n);
+                }
+                p += Bytes;
+            } else {
+                // Eight bytes at a time, for the same reason.
+                const std::size_t bytes = n * Bytes;
+                std::size_t i = 0;
+                for (; i + 8 <= bytes; i += 8)
+                    std::memcpy(to + i, p + i, 8);
+                for (; i < bytes; ++i)
+                    to[i] = p[i];
+                p += bytes;
+                Literals = static_cast<int>(count - n);
+            }
+            x += n;
+        }
+        Source.Take(p);
+        return x > start;
+    }
+
     TByteSource& Source;
     std::size_t Bytes;
     bool Rle;

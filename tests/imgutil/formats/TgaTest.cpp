@@ -116,6 +116,47 @@ TEST_F(Tga, PixelFormatsAndPackets)
     EXPECT_EQ(Get(*Image, 1, 1), RGB(0, 0, 255));
 }
 
+// Files long enough that most packets are taken straight out of the read-ahead: packets of every
+// length, runs and raw ones in turn, running on across rows of an odd width, at each pixel size.
+TEST_F(Tga, LongFilesOfPacketsOfEveryLength)
+{
+    for (const int depth : {16, 24, 32}) {
+        const int bytes = depth / 8;
+        TTga t;
+        t.ImageType = 10;
+        t.Depth = depth;
+        t.Width = 37;
+        t.Height = 160;
+        t.Descriptor = 0x20;
+        std::vector<std::uint8_t> stored;   // every pixel as stored, in file order
+        const std::size_t total = static_cast<std::size_t>(t.Width) * static_cast<std::size_t>(t.Height);
+        for (int k = 0; stored.size() < total * static_cast<std::size_t>(bytes); ++k) {
+            const int count = std::min<int>(k % 128 + 1,
+                                            static_cast<int>(total - stored.size() / static_cast<std::size_t>(bytes)));
+            const bool run = k % 2 == 0;
+            t.Pixels.push_back(static_cast<std::uint8_t>((run ? 128 : 0) + count - 1));
+            for (int i = 0; i < count; ++i) {
+                std::vector<std::uint8_t> pixel;
+                for (int b = 0; b < bytes; ++b)
+                    pixel.push_back(static_cast<std::uint8_t>((k * 7 + (run ? 0 : i) * 13 + b * 29) & 255));
+                if (!run || i == 0)
+                    t.Pixels.insert(t.Pixels.end(), pixel.begin(), pixel.end());
+                stored.insert(stored.end(), pixel.begin(), pixel.end());
+            }
+        }
+        ASSERT_EQ(Read(t), TTgaOutcome::Read) << depth;
+        const auto five = [](unsigned c) { return static_cast<int>((c * 255 + 15) / 31); };
+        for (int y = 0; y < t.Height; ++y)
+            for (int x = 0; x < t.Width; ++x) {
+                const std::uint8_t* p = &stored[(static_cast<std::size_t>(y) * t.Width + x) * bytes];
+                const unsigned v = p[0] | (bytes > 1 ? p[1] << 8 : 0);
+                const COLORREF want =
+                    depth == 16 ? RGB(five((v >> 10) & 31), five((v >> 5) & 31), five(v & 31)) : RGB(p[2], p[1], p[0]);
+                ASSERT_EQ(Get(*Image, x, y), want) << depth << " bits at " << x << ", " << y;
+            }
+    }
+}
+
 TEST_F(Tga, HeaderFaultsEndTheReadWithTheirCode)
 {
     TTga good;
