@@ -12,6 +12,8 @@ packages=(
   xvfb xauth
   # make bench runs the game on a session bus of its own when the caller has none
   dbus-daemon dbus-session-bus-common
+  # make bench counts the start screen's work under callgrind
+  valgrind
 )
 
 missing=()

@@ -14,8 +14,11 @@
 // causes) is judged against the time the floor window's thread spends in the tick that follows it,
 // by the median of these pairs' ratios, and the game's whole processor time per tick against the
 // floor window's, by the median of the spans; the share of a core the tick
-// takes is shown for information. The wake-ups of all the game's threads per tick are an exact
-// count, which load does not change. Waiting in play, nothing of the game should run at all: its
+// takes is shown for information. Those processor times, a few tenths of a millisecond each, move
+// with the load on the machine by more than half, so the work of a tick is also counted exactly: in
+// instructions, under valgrind's callgrind, the game's tick against a floor window's in the same
+// process, ticks in a row. The wake-ups of all the game's threads per tick are an exact count, which
+// load does not change. Waiting in play, nothing of the game should run at all: its
 // wake-ups a second and its share of a core are counted over spans of their own by a thread of the
 // measurement's, whose own sleeps, wake-ups and time are left out, so that the game's threads are
 // not woken by the measurement itself (on a busy machine one such wake-up alone took some 5 ms).
@@ -29,6 +32,7 @@
 #include "bench/Pairs.h"
 #include "bench/ProcessTally.h"
 #include "bench/startscreen/PrivateDisplay.h"
+#include "bench/startscreen/TitleFloorWindow.h"
 #include "engine/GameEngine.h"
 #include "engine/GamePrompts.h"
 #include "ui/AppMain.h"
@@ -44,6 +48,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,6 +61,7 @@
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <valgrind/callgrind.h>
 
 extern char** environ;
 
@@ -79,6 +85,7 @@ class TTimedClock final : public TGameClock {
 public:
     int Start(int periodMs, std::function<void()> tick) override
     {
+        Tick = tick;
         return Real.Start(periodMs, [this, tick = std::move(tick)] {
             const double start = Pairs::Now(Pairs::TClock::Thread);
             tick();
@@ -91,10 +98,25 @@ public:
 
     std::vector<double> TickSeconds;
     std::function<void()> AfterTick;
+    // The tick last started, to be made at will.
+    std::function<void()> Tick;
 
 private:
     TQtGameClock Real;
 };
+
+// The title's and the subtitle's rectangles: the region's first, and the rest together.
+std::vector<QRect> LineRectangles(const QRegion& lines)
+{
+    std::vector<QRect> parts(lines.begin(), lines.end());
+    std::sort(parts.begin(), parts.end(), [](const QRect& a, const QRect& b) { return a.y() < b.y(); });
+    if (parts.empty())
+        return {QRect(0, 0, 1, 1), QRect(0, 1, 1, 1)};
+    QRect rest;
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        rest |= parts[i];
+    return {parts[0], rest.isNull() ? parts[0] : rest};
+}
 
 // The floor window, started beside the game on the same display.
 class TFloor {
@@ -102,7 +124,7 @@ public:
     explicit TFloor(const QRegion& lines)
     {
         std::vector<std::string> arguments;
-        for (const QRect& r : Rectangles(lines))
+        for (const QRect& r : LineRectangles(lines))
             for (const int v : {r.x(), r.y(), r.width(), r.height()})
                 arguments.push_back(std::to_string(v));
         Child =
@@ -139,19 +161,6 @@ public:
     bool Finish() { return Child->Finish(); }
 
 private:
-    // The title's and the subtitle's rectangles: the region's first, and the rest together.
-    static std::vector<QRect> Rectangles(const QRegion& lines)
-    {
-        std::vector<QRect> parts(lines.begin(), lines.end());
-        std::sort(parts.begin(), parts.end(), [](const QRect& a, const QRect& b) { return a.y() < b.y(); });
-        if (parts.empty())
-            return {QRect(0, 0, 1, 1), QRect(0, 1, 1, 1)};
-        QRect rest;
-        for (std::size_t i = 1; i < parts.size(); ++i)
-            rest |= parts[i];
-        return {parts[0], rest.isNull() ? parts[0] : rest};
-    }
-
     std::unique_ptr<TChildProcess> Child;
 };
 
@@ -342,6 +351,120 @@ private:
     std::thread Measuring;
 };
 
+// The work of a start-screen tick, counted in instructions by valgrind's callgrind in a run of this
+// program of its own, against the work of a floor window's tick in the same process: counts do not
+// change with the load on the machine, so that a tick that does a fifth more work is seen on any
+// machine, which the processor times above, some tenths of a millisecond each, cannot promise.
+constexpr char CountArgument[] = "--count-work";
+constexpr int UncountedTicks = 10, CountedTicks = 50;
+
+// In the run under callgrind: the game's start screen, a floor window of this process beside it,
+// and their ticks made in a row, counted in a dump each, "game" and "floor"; it ends with "counted".
+int CountWorkHere(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle("Fusion");
+    TTimedClock* clock = nullptr;
+    std::unique_ptr<TTitleFloorWindow> floor;
+    bool counted = false;
+    const int result = AppMain(QApplication::arguments(), [&] {
+        TTovScr* window = MainScreen;
+        window->KillGameTimer();
+        auto timed = std::make_unique<TTimedClock>();
+        clock = timed.get();
+        window->Clock = std::move(timed);
+        window->RestartTimer();
+        QTimer::singleShot(SettleMs, window, [&, window] {
+            const std::vector<QRect> lines = LineRectangles(window->StartLinesArea.translated(0, window->ClientTop()));
+            floor = std::make_unique<TTitleFloorWindow>(lines[0], lines[1]);
+            floor->setWindowTitle("Floor");
+            floor->setGeometry(window->geometry());
+            floor->WhenFirstPainted = [&, window] {
+                QTimer::singleShot(SettleMs / 2, window, [&, window] {
+                    // Each side's caches filled first: the ink drawn, the fonts found.
+                    for (int i = 0; i < UncountedTicks; ++i) {
+                        clock->Tick();
+                        floor->Tick();
+                    }
+                    CALLGRIND_TOGGLE_COLLECT;
+                    for (int i = 0; i < CountedTicks; ++i)
+                        clock->Tick();
+                    CALLGRIND_TOGGLE_COLLECT;
+                    CALLGRIND_DUMP_STATS_AT("game");
+                    CALLGRIND_TOGGLE_COLLECT;
+                    for (int i = 0; i < CountedTicks; ++i)
+                        floor->Tick();
+                    CALLGRIND_TOGGLE_COLLECT;
+                    CALLGRIND_DUMP_STATS_AT("floor");
+                    counted = true;
+                    floor->close();
+                    window->close();
+                });
+            };
+            floor->showFullScreen();
+        });
+    });
+    if (result != 0 || !counted)
+        return 1;
+    std::printf("counted\n");
+    return 0;
+}
+
+// The instructions of each dump that callgrind wrote into `folder`, by the name the dump was given.
+std::map<std::string, double> CountsIn(const std::filesystem::path& folder)
+{
+    std::map<std::string, double> counts;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::ifstream file(entry.path());
+        std::string line, name;
+        double total = -1;
+        while (std::getline(file, line)) {
+            const std::string trigger = "desc: Trigger: Client Request: ";
+            if (line.rfind(trigger, 0) == 0)
+                name = line.substr(trigger.size());
+            else if (line.rfind("totals: ", 0) == 0 || line.rfind("summary: ", 0) == 0)
+                total = std::atof(line.c_str() + line.find(' ') + 1);
+        }
+        if (!name.empty() && total >= 0)
+            counts[name] = total;
+    }
+    return counts;
+}
+
+// Runs this program under callgrind to count the two ticks' work; the game's instructions a tick
+// against the floor's, or a negative number when they could not be counted.
+double CountWork()
+{
+    std::error_code error;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    char folderName[] = "/tmp/tovak-work-XXXXXX";
+    if (error || !mkdtemp(folderName))
+        return -1;
+    const std::filesystem::path folder = folderName;
+    double ratio = -1;
+    {
+        TChildProcess counting("/usr/bin/valgrind",
+                               {"-q", "--tool=callgrind", "--collect-atstart=no",
+                                "--callgrind-out-file=" + (folder / "ticks.%p").string(), self, CountArgument},
+                               EnvironmentOfThisProcess());
+        // Under valgrind the game starts some fifty times slower; a busy machine only delays it.
+        counting.SetSilenceLimit(-1);
+        const bool counted = counting.Started() && counting.ReadUntil("counted");
+        if (counting.Finish() && counted) {
+            const auto counts = CountsIn(folder);
+            const auto game = counts.find("game"), floor = counts.find("floor");
+            if (game != counts.end() && floor != counts.end() && floor->second > 0) {
+                ratio = game->second / floor->second;
+                std::printf("  a tick's work: the game %.0f instructions, the floor window %.0f (%.3f)\n",
+                            game->second / CountedTicks, floor->second / CountedTicks, ratio);
+            }
+        }
+    }
+    std::filesystem::remove_all(folder, error);
+    return ratio;
+}
+
 void Idle(benchmark::State& state)
 {
     TFigures figures;
@@ -363,6 +486,12 @@ void Idle(benchmark::State& state)
         }
         state.SetIterationTime((StartScreenSpans * StartScreenSpanMs + InPlaySpans * InPlaySpanMs) / 1000.0);
     }
+    const double work = CountWork();
+    if (work < 0) {
+        state.SkipWithError("the ticks' work could not be counted under valgrind");
+        return;
+    }
+    state.counters["tick_work"] = work;
     state.counters["tick_percent"] = Pairs::Median(figures.TickPercent);
     state.counters["tick/floor_tick"] = Pairs::Median(figures.TickPairs);
     state.counters["wakeups_per_tick"] = Pairs::Median(figures.WakeUpsPerTick);
@@ -376,18 +505,19 @@ void Idle(benchmark::State& state)
 // for Qt reads the scale once, as the application starts.
 const char* const Scales[] = {"1", "2"};
 
-// The limits of the start screen's ratios at each scale, set from their spread over runs beside
-// heavy builds and on a quieter machine: the game's tick does more than the floor's (the title box
-// filled, the lines' ink put into the board, that part of the board copied to the window), a share
-// of it fixed, so its ratio is lower where the lines have more pixels. Over runs at load 14-65 the
-// tick stood at 2.30-2.89 at scale 1 and 1.79-2.02 at scale 2, the program at 1.54-2.02; each limit
-// stands above that. Beside builds a tick 30 % slower was over both, one 20 % slower at scale 2.
+// The limits of the start screen's ratios at each scale. The work of a tick is an exact count, the
+// same in every run, busy or quiet (3.78-3.79 at scale 1, 3.20 at scale 2): each limit stands a
+// tenth above it, so that a tick doing a fifth more work is over (planted: 4.54 and 3.84). The
+// processor times, some tenths of a millisecond a tick, move with the machine's load far more than
+// that (the tick 1.56-2.44 at scale 1 and 2.47-2.59 at scale 2 against the floor window's, the
+// program 1.26-2.62, quiet and beside three builds at load 24): their limits stand above that
+// spread and catch only a tick or a program some one and a half times dearer.
 struct TStartScreenLimits {
-    double Tick, Program;
+    double Tick, Program, Work;
 };
 TStartScreenLimits LimitsAt(const std::string& scale)
 {
-    return scale == "2" ? TStartScreenLimits{2.15, 2.50} : TStartScreenLimits{3.10, 2.50};
+    return scale == "2" ? TStartScreenLimits{3.60, 3.50, 3.50} : TStartScreenLimits{3.60, 3.50, 4.15};
 }
 constexpr char ScaleArgument[] = "--at-scale";
 
@@ -431,6 +561,10 @@ bool AtScale(const char* scale, char* program)
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], CountArgument) == 0) {
+        argv[1] = argv[0];
+        return CountWorkHere(argc - 1, argv + 1);
+    }
     const bool child = argc > 1 && std::strcmp(argv[1], ScaleArgument) == 0;
     std::unique_ptr<TPrivateDisplay> display;
     if (child) {
@@ -453,6 +587,7 @@ int main(int argc, char** argv)
         status = Pairs::RunAndJudge(
             argc, argv,
             {{"idle", "tick/floor_tick", limits.Tick, at + "a tick and its paint against the floor window's"},
+             {"idle", "tick_work", limits.Work, at + "a tick's work in instructions against the floor window's"},
              {"idle", "wakeups_per_tick", 2.0, at + "wake-ups of the program per tick"},
              {"idle", "game/floor", limits.Program, at + "the program against a window repainting its two lines"},
              {"idle", "tick_percent", 0, at + "its ticks and their paint, percent of a core"},
