@@ -105,6 +105,25 @@ private:
     TQtGameClock Real;
 };
 
+// Starts the start screen's timer again on a counted real clock, which it returns.
+TTimedClock& TimeTheGameClock(TTovScr& window)
+{
+    window.KillGameTimer();
+    auto clock = std::make_unique<TTimedClock>();
+    TTimedClock& timed = *clock;
+    window.Clock = std::move(clock);
+    window.RestartTimer();
+    return timed;
+}
+
+// This program's own path, empty when it cannot be found.
+std::string ThisProgram()
+{
+    std::error_code error;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    return error ? std::string() : self;
+}
+
 // The title's and the subtitle's rectangles: the region's first, and the rest together.
 std::vector<QRect> LineRectangles(const QRegion& lines)
 {
@@ -214,12 +233,7 @@ public:
 
     void Begin()
     {
-        // The real clock, counted: the start screen's timer is started again on it.
-        Window.KillGameTimer();
-        auto clock = std::make_unique<TTimedClock>();
-        Clock = clock.get();
-        Window.Clock = std::move(clock);
-        Window.RestartTimer();
+        Clock = &TimeTheGameClock(Window);
         QTimer::singleShot(SettleMs, &Window, [this] {
             Floor = std::make_unique<TFloor>(Window.StartLinesArea.translated(0, Window.ClientTop()));
             if (!Floor->Running) {
@@ -369,11 +383,7 @@ int CountWorkHere(int argc, char** argv)
     bool counted = false;
     const int result = AppMain(QApplication::arguments(), [&] {
         TTovScr* window = MainScreen;
-        window->KillGameTimer();
-        auto timed = std::make_unique<TTimedClock>();
-        clock = timed.get();
-        window->Clock = std::move(timed);
-        window->RestartTimer();
+        clock = &TimeTheGameClock(*window);
         QTimer::singleShot(SettleMs, window, [&, window] {
             const std::vector<QRect> lines = LineRectangles(window->StartLinesArea.translated(0, window->ClientTop()));
             floor = std::make_unique<TTitleFloorWindow>(lines[0], lines[1]);
@@ -436,10 +446,9 @@ std::map<std::string, double> CountsIn(const std::filesystem::path& folder)
 // against the floor's, or a negative number when they could not be counted.
 double CountWork()
 {
-    std::error_code error;
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    const std::string self = ThisProgram();
     char folderName[] = "/tmp/tovak-work-XXXXXX";
-    if (error || !mkdtemp(folderName))
+    if (self.empty() || !mkdtemp(folderName))
         return -1;
     const std::filesystem::path folder = folderName;
     double ratio = -1;
@@ -461,6 +470,7 @@ double CountWork()
             }
         }
     }
+    std::error_code error;
     std::filesystem::remove_all(folder, error);
     return ratio;
 }
@@ -509,9 +519,9 @@ const char* const Scales[] = {"1", "2"};
 // same in every run, busy or quiet (3.78-3.79 at scale 1, 3.20 at scale 2): each limit stands a
 // tenth above it, so that a tick doing a fifth more work is over (planted: 4.54 and 3.84). The
 // processor times, some tenths of a millisecond a tick, move with the machine's load far more than
-// that (the tick 1.56-2.44 at scale 1 and 2.47-2.59 at scale 2 against the floor window's, the
-// program 1.26-2.62, quiet and beside three builds at load 24): their limits stand above that
-// spread and catch only a tick or a program some one and a half times dearer.
+// that (over five quiet runs and five beside builds at load 25-34, the tick 1.50-2.59 at scale 1
+// and 2.08-2.89 at scale 2 against the floor window's, the program 1.33-2.37): their limits stand
+// above that spread and catch only a tick or a program some one and a half times dearer.
 struct TStartScreenLimits {
     double Tick, Program, Work;
 };
@@ -548,10 +558,9 @@ bool AtScale(const char* scale, char* program)
     std::string argument = ScaleArgument;
     char* const argv[] = {program, argument.data(), nullptr};
     // By its own path, so that its threads have the names of this one's.
-    std::error_code error;
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    const std::string self = ThisProgram();
     pid_t child = -1;
-    if (error || posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environ) != 0)
+    if (self.empty() || posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environ) != 0)
         return false;
     int status = 0;
     return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;

@@ -1,8 +1,8 @@
 // The floor of the start screen's running cost (TitleFloorWindow.h), full screen in a program of
-// its own, beside the game's. It reports
-// its first frame, then reads its input: at each "t" it makes a tick; at each "?" it writes a line,
-// the number of ticks since it was last asked and the processor time its thread spent in each (the
-// step and the paint it makes), in seconds; it ends when its input closes.
+// its own, beside the game's. It reports its first frame, then reads its input: at each "t" it
+// makes a tick; at each "?" it writes a line, the number of ticks since it was last asked and the
+// processor time its thread spent in each (the step and the paint it makes), in seconds; it ends
+// when its input closes.
 // Arguments: the two rectangles, each as x y width height, in window coordinates.
 #include "bench/startscreen/TitleFloorWindow.h"
 

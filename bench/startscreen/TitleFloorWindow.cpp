@@ -8,14 +8,12 @@
 #include <QTimer>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 namespace {
 
 const char* const TitleText = "Tovak!";
 const char* const SubtitleText = "Press New to begin a game";
-
 
 // The line's ink as the start screen shows it: drawn at the interface's own size and, on a screen
 // of a whole pixel ratio, each of its pixels shown as a block of that many device pixels square, as
