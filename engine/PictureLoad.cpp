@@ -11,8 +11,11 @@ struct TPictureLoad::TState {
     std::mutex Mutex;
     std::condition_variable Done;
     std::vector<std::optional<TLoadedPicture>> Answers;   // what the reads answered, until taken
+    std::vector<TPictureLoad::TClock::time_point> EndedAt;   // when each read answered
     std::vector<bool> Taken;
     std::stop_source Stop;
+    // Told when a picture is taken or the load goes: the next read waits for either.
+    std::condition_variable Turn;
     // Held while Notify runs, so that the load's destructor ends the calls for good.
     std::mutex NotifyMutex;
     std::function<void()> Notify;
@@ -36,11 +39,21 @@ TPictureLoad::TFileRead FileRead()
 }
 
 // The helper thread's work. It owns the reads and shares only the state; each read goes as soon
-// as it has answered, with the settings copy it holds.
+// as it has answered, with the settings copy it holds. A read begins only once the picture before
+// it has been taken (or holds no picture), so that what the pictures cost at any moment is what
+// was taken plus the one read going: an answer left waiting is never joined by the next.
 void ReadAll(const std::shared_ptr<TPictureLoad::TState>& state, std::vector<TPictureLoad::TRead> reads)
 {
     const std::stop_token stop = state->Stop.get_token();
     for (std::size_t i = 0; i < reads.size() && !stop.stop_requested(); ++i) {
+        if (i > 0) {
+            std::unique_lock lock(state->Mutex);
+            // The answer before has been taken once it is gone (this thread gave it).
+            const std::optional<TLoadedPicture>& before = state->Answers[i - 1];
+            state->Turn.wait(lock, [&] { return !before || !before->Picture || stop.stop_requested(); });
+            if (stop.stop_requested())
+                break;
+        }
         TLoadedPicture picture;
         try {
             if (reads[i])
@@ -53,6 +66,7 @@ void ReadAll(const std::shared_ptr<TPictureLoad::TState>& state, std::vector<TPi
         {
             const std::lock_guard lock(state->Mutex);
             state->Answers[i] = std::move(picture);
+            state->EndedAt[i] = TPictureLoad::TClock::now();
         }
         state->Done.notify_all();
         const std::lock_guard lock(state->NotifyMutex);
@@ -67,6 +81,7 @@ TPictureLoad::TPictureLoad(std::vector<TRead> reads)
     : State(std::make_shared<TState>())
 {
     State->Answers.resize(reads.size());
+    State->EndedAt.resize(reads.size());
     State->Taken.resize(reads.size());
     ++HelpersGoing;
     try {
@@ -86,7 +101,11 @@ TPictureLoad::~TPictureLoad()
         const std::lock_guard lock(State->NotifyMutex);
         State->Notify = nullptr;
     }
-    State->Stop.request_stop();
+    {
+        const std::lock_guard lock(State->Mutex);
+        State->Stop.request_stop();
+    }
+    State->Turn.notify_all();
 }
 
 TPictureLoad::TRead TPictureLoad::ReadPicture(const GrlImgUt::TImgSettings& settings, std::string path,
@@ -118,10 +137,15 @@ std::optional<TLoadedPicture> TPictureLoad::Take(std::size_t index, std::optiona
     const auto ready = [&s, index] { return s.Answers[index].has_value(); };
     if (!deadline)
         s.Done.wait(lock, ready);
-    else if (!s.Done.wait_until(lock, *deadline, ready))
+    // A read that ended after the deadline is not the deadline's, even when it has ended by the
+    // time the taker gets here: the taker was busy, and the picture is taken later.
+    else if (!s.Done.wait_until(lock, *deadline, ready) || s.EndedAt[index] > *deadline)
         return std::nullopt;
     s.Taken[index] = true;
-    return std::exchange(s.Answers[index], std::nullopt);
+    std::optional<TLoadedPicture> answer = std::exchange(s.Answers[index], std::nullopt);
+    lock.unlock();
+    s.Turn.notify_all();
+    return answer;
 }
 
 void TPictureLoad::WhenRead(std::function<void()> notify)

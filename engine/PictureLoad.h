@@ -1,6 +1,8 @@
 #pragma once
 // Pictures read one after another on a helper thread of its own, so that no picture holds the
-// window while it starts, and no more than one picture is read at a time. Each read works with
+// window while it starts, and no more than one picture is read at a time: each read begins once
+// the picture before it has been taken (or came to nothing), so that no answer waits beside the
+// next read. Each read works with
 // image settings of its own (a reader copy, which carries the stop) and fills a picture of its
 // own: nothing is shared with the thread that started them. A picture that is slow to read is
 // not given up: it is taken whenever it is ready, and the owner hears of each one as it arrives.
@@ -41,10 +43,12 @@ public:
     // loader, and an empty one restores that. Answers the one it replaced.
     static TFileRead SetFileReadHook(TFileRead hook);
 
-    // Picture `index` (in the order of the reads) once read, waiting until `deadline` at most;
-    // with none, as long as it takes. Nothing when it is not read by then: it is still being read
-    // or waits its turn, and a later call takes it. Each picture is answered once; after that, and
-    // for an index without a read, the answer is nothing read.
+    // Picture `index` once read, waiting until `deadline` at most; with none, as long as it takes.
+    // The pictures are taken in the order of the reads (the next read waits for this take).
+    // Nothing when its read did not end by the deadline, even if it has ended since: it is still
+    // being read or waits its turn, or came too late for the deadline, and a later call takes it.
+    // Each picture is answered once; after that, and for an index without a read, the answer is
+    // nothing read.
     std::optional<TLoadedPicture> Take(std::size_t index, std::optional<TClock::time_point> deadline);
 
     // Called on the helper thread after each picture has been read, until replaced (an empty one

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <vector>
@@ -95,17 +96,17 @@ TEST(PictureLoad, PicturesReadInTimeAreTakenWholeAndOnce)
                                            {},
                                            [](std::stop_token) { return Made("table.jpg", 14); }};
     TPictureLoad load(std::move(reads));
-    // Taken in any order; the empty read answers nothing read.
-    const std::optional<TLoadedPicture> table = load.Take(2, TClock::now() + Hang);
-    ASSERT_TRUE(table && table->Read && table->Picture);
-    EXPECT_EQ(table->Picture->Width, 14);
     const std::optional<TLoadedPicture> picture = load.Take(0, TClock::now() + Hang);
     ASSERT_TRUE(picture && picture->Read && picture->Picture);
     EXPECT_EQ(picture->Path, "theme.jpg");
     EXPECT_EQ(picture->Picture->Width, 12);
+    // The empty read answers nothing read.
     const std::optional<TLoadedPicture> none = load.Take(1, std::nullopt);
     ASSERT_TRUE(none);
     EXPECT_FALSE(none->Read);
+    const std::optional<TLoadedPicture> table = load.Take(2, TClock::now() + Hang);
+    ASSERT_TRUE(table && table->Read && table->Picture);
+    EXPECT_EQ(table->Picture->Width, 14);
     const std::optional<TLoadedPicture> again = load.Take(0, std::nullopt);
     ASSERT_TRUE(again);
     EXPECT_FALSE(again->Read);
@@ -164,6 +165,45 @@ TEST(PictureLoad, APictureNotReadByTheDeadlineIsTakenWhenReadAndThoseAfterItWait
     // The first answer may be told twice: by its read and by WhenRead, if it came before.
     EXPECT_GE(told, 3);
     EXPECT_EQ(reader.Stopped(), 0);
+}
+
+// A read that ends after the taker's deadline belongs to the later take, even when it has ended
+// by the time the taker, busy with the picture before it, asks; and the read after a picture
+// begins only once that picture is taken, so that an answer never waits beside the next read.
+TEST(PictureLoad, AReadThatEndsAfterTheDeadlineIsLeftForLaterAndTheNextWaitsForTheTake)
+{
+    TReadNews news;
+    std::promise<void> letGo;
+    std::shared_future<void> held = letGo.get_future().share();
+    std::atomic<bool> readAfter = false;
+    TPictureLoad load({[](std::stop_token) { return Made("theme.jpg", 12); },
+                       [held](std::stop_token) {
+                           held.wait();
+                           return Made("table.jpg", 14);
+                       },
+                       [&readAfter](std::stop_token) {
+                           readAfter = true;
+                           return Made("player.jpg", 15);
+                       }});
+    load.WhenRead(news.Notify());
+    ASSERT_TRUE(load.Take(0, TClock::now() + Hang).has_value());
+    // The deadline passes while the second read is held; then it ends, and is told, before the
+    // taker comes to it.
+    const TClock::time_point deadline = TClock::now();
+    letGo.set_value();
+    for (int told = 0; told < 2;) {
+        const int now = news.WaitBeyond(told);
+        ASSERT_GT(now, told) << "no news from the reads";
+        told = now;
+    }
+    EXPECT_FALSE(load.Take(1, deadline).has_value()) << "a late read was taken as if in time";
+    EXPECT_FALSE(readAfter) << "the next read began before the picture before it was taken";
+    const std::optional<TLoadedPicture> late = load.Take(1, TClock::now());
+    ASSERT_TRUE(late && late->Read && late->Picture);
+    EXPECT_EQ(late->Picture->Width, 14);
+    const std::optional<TLoadedPicture> after = load.Take(2, TClock::now() + Hang);
+    ASSERT_TRUE(after && after->Read);
+    EXPECT_TRUE(readAfter);
 }
 
 // The load goes while a read is held: it does not wait, whether the read looks at the stop or
@@ -252,27 +292,33 @@ protected:
         c.SaveOptions();
         OptionsPath = c.UserFolder + UserOptionsName;
     }
-    // Takes what comes late until nothing is pending any more, each time the reads tell of news.
-    static std::vector<TLatePicture> TakeUntilAllCame(TGameContext& c, TReadNews& news)
+    // Takes what comes late until `done` holds, each time the reads tell of news.
+    static std::vector<TLatePicture> TakeUntil(TGameContext& c, TReadNews& news, const std::function<bool()>& done)
     {
         std::vector<TLatePicture> taken;
-        const auto pending = [&c] {
-            for (int i = 0; i < StartPictureCount; ++i)
-                if (c.StartPicturePending(static_cast<TStartPicture>(i)))
-                    return true;
-            return false;
-        };
-        for (int seen = 0; pending();) {
+        for (int seen = 0;;) {
+            for (const TLatePicture& late : c.TakeLatePictures())
+                taken.push_back(late);
+            if (done())
+                break;
             const int now = news.WaitBeyond(seen);
             if (now == seen) {
                 ADD_FAILURE() << "no news from the reads";
                 break;
             }
             seen = now;
-            for (const TLatePicture& late : c.TakeLatePictures())
-                taken.push_back(late);
         }
         return taken;
+    }
+    // Takes what comes late until nothing is pending any more.
+    static std::vector<TLatePicture> TakeUntilAllCame(TGameContext& c, TReadNews& news)
+    {
+        return TakeUntil(c, news, [&c] {
+            for (int i = 0; i < StartPictureCount; ++i)
+                if (c.StartPicturePending(static_cast<TStartPicture>(i)))
+                    return false;
+            return true;
+        });
     }
     std::string OptionsPath;
 };
@@ -322,44 +368,66 @@ TEST_F(StartPictures, TheConstructorWaitsForThemUnlessTheyAreLeftForLater)
     EXPECT_TRUE(c.TakeLatePictures().empty());
 }
 
-// The pictures are read in turn: those before a held one are taken at the first take, it and those
-// after it are taken when they come, each told once to whoever listens.
+// The pictures are read in turn: those read by the first take are taken then, the held one and
+// those after it when they come, each told once to whoever listens.
 TEST_F(StartPictures, ThoseNotReadByTheFirstTakeAreTakenWhenTheyCome)
 {
     const std::string held = HeldPicture("held", 33);
     const std::string good = Picture("good.jpg", 31);
     const struct {
         std::string Table, Player, Back;
-        int FirstTaken;   // pictures taken at the first take, in the order table, player, back
+        int Held;   // the held picture, in the order table, player, back
     } cases[] = {{held, good, good, 0}, {good, held, good, 1}, {good, good, held, 2}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.FirstTaken);
+        SCOPED_TRACE(c.Held);
         Store(c.Table, c.Player, c.Back);
         THeldStart start;
         TGameContext& context = start.Context;
-        // Every read before the held one has answered once it begins.
-        ASSERT_TRUE(start.Reader.WaitUntilStarted(1, Hang));
-        // This process has no theme picture: its read failed at once, before the held one.
-        EXPECT_FALSE(context.TakeStartPictures(TClock::now()));
+        // A deadline at once: the reads that answered by then are taken, whatever this
+        // computer's speed; never the held one, nor any after it.
+        context.TakeStartPictures(TClock::now());
+        // This process has no theme picture: its read fails, at the first take or later.
+        const bool themeLate = context.StartPicturePending(StartTheme);
+        int firstTaken = 0;
+        while (firstTaken < 3 && !context.StartPicturePending(static_cast<TStartPicture>(StartTable + firstTaken)))
+            ++firstTaken;
+        EXPECT_LE(firstTaken, c.Held);
         const std::array<const GrlImgUt::TDibImage*, 3> places{
             context.TablePicture.get(), context.PlayerPicture.get(), context.Theme->BackPicture.get()};
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(places[i] != nullptr, i < c.FirstTaken) << i;
-            EXPECT_EQ(context.StartPicturePending(static_cast<TStartPicture>(StartTable + i)), i >= c.FirstTaken);
+            EXPECT_EQ(places[i] != nullptr, i < firstTaken) << i;
+            EXPECT_EQ(context.StartPicturePending(static_cast<TStartPicture>(StartTable + i)), i >= firstTaken);
         }
+        // The held read begins once every picture before it is taken, late or not; until it is
+        // let go, it and those after it stay pending.
+        const auto heldPending = [&](int i) {
+            return context.StartPicturePending(static_cast<TStartPicture>(StartTable + i));
+        };
+        std::vector<TLatePicture> late = TakeUntil(context, start.News, [&] {
+            for (int i = 0; i < c.Held; ++i)
+                if (heldPending(i))
+                    return false;
+            return true;
+        });
+        ASSERT_TRUE(start.Reader.WaitUntilStarted(1, Hang));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(heldPending(i), i >= c.Held) << i;
 
         start.Reader.LetRead();
-        const std::vector<TLatePicture> late = TakeUntilAllCame(context, start.News);
+        for (const TLatePicture& picture : TakeUntilAllCame(context, start.News))
+            late.push_back(picture);
         ASSERT_TRUE(context.TablePicture && context.PlayerPicture && context.Theme->BackPicture);
         EXPECT_EQ(context.TablePicture->Width, c.Table == held ? 33 : 31);
         EXPECT_EQ(context.PlayerPicture->Width, c.Player == held ? 33 : 31);
         EXPECT_EQ(context.Theme->BackPicture->Width, c.Back == held ? 33 : 31);
         std::vector<TStartPicture> expected;
-        for (int i = c.FirstTaken; i < 3; ++i)
+        if (themeLate)
+            expected.push_back(StartTheme);
+        for (int i = firstTaken; i < 3; ++i)
             expected.push_back(static_cast<TStartPicture>(StartTable + i));
         std::vector<TStartPicture> taken;
         for (const TLatePicture& picture : late) {
-            EXPECT_TRUE(picture.Read);
+            EXPECT_EQ(picture.Read, picture.Which != StartTheme);
             taken.push_back(picture.Which);
         }
         EXPECT_EQ(taken, expected);

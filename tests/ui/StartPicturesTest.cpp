@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 #include "support/ThemeFixture.h"
 
+#include "engine/PictureLoad.h"
 #include "platform/Prompt.h"
 #include "ui/AppMain.h"
 #include "ui/MainWindow.h"
@@ -20,9 +21,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -182,7 +185,14 @@ TEST_F(StartPictures, AReadThatDoesNotEndHoldsNeitherTheFirstFrameNorTheQuit)
                                           << stored.Player << ", back " << stored.Back);
         TStuckReader reader(c.HonoursStop);
         Restart(stored);
-        // The read began and is still held: the first frame came without it.
+        // The pictures before the held one come, by the first frame or late; the held read then
+        // begins, and is still held: the first frame came without it.
+        ASSERT_TRUE(ProcessUntil([&] {
+            for (int i = 0; i < c.ReadBefore; ++i)
+                if (Context->StartPicturePending(static_cast<TStartPicture>(i)))
+                    return false;
+            return reader.Started() == 1;
+        }));
         EXPECT_EQ(reader.Started(), 1);
         EXPECT_EQ(reader.Running(), 1);
         EXPECT_EQ(reader.Stopped(), 0);
@@ -251,7 +261,8 @@ TEST_F(StartPictures, EachPictureThatComesLateIsShownWhenItComes)
         TStuckReader reader(true);
         Restart({c.Which == StartTheme ? HeldTheme : Theme, held(StartTable, {}), held(StartPlayer, {}),
                  held(StartCardBack, {})});
-        EXPECT_EQ(reader.Running(), 1) << "the first frame waited for the read";
+        // The held read begins once those before it are taken, by the first frame or late.
+        ASSERT_TRUE(ProcessUntil([&] { return reader.Running() == 1; })) << "the first frame waited for the read";
         std::vector<int> game;
         if (c.InGame) {
             Window->NewGame();
@@ -431,46 +442,98 @@ constexpr bool MemoryMeasured = false;
 constexpr bool MemoryMeasured = true;
 #endif
 
+// The pictures of the start that are in place (read, and taken); the theme's stand-in is no
+// picture of the file.
+constexpr int StandInWidth = 600;
+int PicturesTaken(const TGameContext& context)
+{
+    int taken = 0;
+    const TCardTheme& theme = *context.Theme;
+    if (!context.StartPicturePending(StartTheme) && theme.Picture && theme.Picture->Width != StandInWidth)
+        ++taken;
+    for (const GrlImgUt::TDibImage* picture :
+         {context.TablePicture.get(), context.PlayerPicture.get(), theme.BackPicture.get()})
+        taken += picture != nullptr ? 1 : 0;
+    return taken;
+}
+
+// How the reads of the start go in StartOn: as they come, or each held at its end (the file read,
+// its picture made) until the first frame, so that the read is by construction still going then.
+enum class TReads { AsTheyCome, HeldUntilFirstFrame };
+
 // Starts the game in this (fresh) process with the file as the theme, table, player and card-back
-// picture at once, reports the first frame and the growth of the peak memory on the error stream,
-// and ends the process at once, reads and all: exit code 0 when the first frame came and, where
-// `memoryBound` is not 0, the peak grew by less than that many bytes.
-[[noreturn]] void StartOn(const std::string& path, std::int64_t memoryBound)
+// picture at once, reports the first frame, the pictures taken for it and the growth of the peak
+// memory by then on the error stream, and ends the process at once, reads and all: exit code 0 when
+// the first frame came and, where `surfaceBytes` is not 0, the peak grew by less than the pictures
+// taken and the one read going (each a surface of `surfaceBytes`), a quarter of one to spare.
+[[noreturn]] void StartOn(const std::string& path, std::int64_t surfaceBytes, TReads reads)
 {
     SetPromptHook([](const std::string&) {});
     {
         TGameContext context(nullptr);
         Store(context, {path, path, path, path});
     }
+    std::mutex mutex;
+    std::condition_variable firstFrame;
+    bool painted = false;
+    if (reads == TReads::HeldUntilFirstFrame)
+        TPictureLoad::SetFileReadHook([&](GrlImgUt::TImgSettings& settings, const std::string& file,
+                                          std::unique_ptr<GrlImgUt::TDibImage>& slot) {
+            const bool read = settings.ReadImageFile(file, slot, 0, 0, false);
+            std::unique_lock lock(mutex);
+            firstFrame.wait(lock, [&] { return painted; });
+            return read;
+        });
     const long before = StatusKb("VmRSS");
     const auto start = TClock::now();
     TTovScr window(std::make_unique<TTestClock>());
-    const bool came = UntilFirstFrame(window);
+    std::int64_t growth = 0;
+    int taken = 0;
+    bool themeRead = false;
+    window.WhenFirstPainted = [&] {
+        growth = std::int64_t{StatusKb("VmHWM") - before} * 1024;
+        taken = PicturesTaken(*window.Context);
+        themeRead = !window.Context->StartPicturePending(StartTheme);
+        const std::lock_guard lock(mutex);
+        painted = true;
+        firstFrame.notify_all();
+    };
+    window.show();
+    const bool came = ProcessUntil([&] {
+        const std::lock_guard lock(mutex);
+        return painted;
+    });
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start);
-    const std::int64_t growth = std::int64_t{StatusKb("VmHWM") - before} * 1024;
+    const std::int64_t bound = surfaceBytes * (taken + 1) + surfaceBytes / 4;
     std::fprintf(stderr,
-                 "first frame after %lld ms (theme %s), peak memory %lld MB above the start (bound: %lld MB)\n",
-                 static_cast<long long>(took.count()),
-                 window.Context->StartPicturePending(StartTheme) ? "still being read" : "read",
-                 static_cast<long long>(growth >> 20), static_cast<long long>(memoryBound >> 20));
+                 "first frame after %lld ms: theme %s, %d pictures taken, peak memory %lld MB above the start "
+                 "(bound: %lld MB)\n",
+                 static_cast<long long>(took.count()), themeRead ? "read" : "still being read", taken,
+                 static_cast<long long>(growth >> 20), static_cast<long long>(bound >> 20));
     std::fflush(stderr);
-    std::_Exit(came && (memoryBound == 0 || growth < memoryBound) ? 0 : 1);
+    std::_Exit(came && (surfaceBytes == 0 || growth < bound) ? 0 : 1);
 }
 
 // Each start runs in a process of its own, so that it is a first start and a read still going
-// costs nothing after it. The pictures are read one at a time, so however often the file is
-// named, at most one read of it is going: the peak stays under one picture's memory (how much of
-// it is filled by the first frame depends on the machine's speed), where reads side by side took
-// one per place. A file whose reader is quick may be read in time (then it is a picture like any
-// other): for it only the first frame counts.
+// costs nothing after it. The pictures are read one at a time, and the next only once the one
+// before it is taken, so however often the file is named the peak at the first frame stays under
+// the pictures taken for it and one more: whether the theme is read within the patience depends on
+// the computer, and either way the claim holds. With the reads held until the first frame, that
+// frame comes without them, the theme still being read. A file whose reader is quick may be read
+// in time, four times over (then it is a picture like any other): for it only the first frame
+// counts.
 TEST(StartPicturesFromFiles, SmallFilesClaimingHugePicturesHoldNeitherTheFirstFrameNorTheMemory)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string folder = TestSupport::NewTempDir().toStdString();
     for (const PictureBombs::TBomb& bomb :
          {PictureBombs::Png(folder), PictureBombs::Psd(folder), PictureBombs::Jpeg(folder)}) {
-        const std::int64_t bound = MemoryMeasured && !bomb.Quick ? bomb.SurfaceBytes + bomb.SurfaceBytes / 4 : 0;
-        EXPECT_EXIT(StartOn(bomb.Path, bound), ::testing::ExitedWithCode(0), "first frame") << bomb.Path;
+        const std::int64_t surface = MemoryMeasured && !bomb.Quick ? bomb.SurfaceBytes : 0;
+        EXPECT_EXIT(StartOn(bomb.Path, surface, TReads::AsTheyCome), ::testing::ExitedWithCode(0), "first frame")
+            << bomb.Path;
+        EXPECT_EXIT(StartOn(bomb.Path, MemoryMeasured ? bomb.SurfaceBytes : 0, TReads::HeldUntilFirstFrame),
+                    ::testing::ExitedWithCode(0), "still being read, 0 pictures taken")
+            << bomb.Path << ", reads held";
     }
 }
 
