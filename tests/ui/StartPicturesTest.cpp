@@ -221,7 +221,7 @@ TEST_F(StartPictures, AReadThatDoesNotEndHoldsNeitherTheFirstFrameNorTheQuit)
         // A new start reads beside it, and does not wait for it either.
         OpenWindow();
         ASSERT_TRUE(UntilFirstFrame(*Window));
-        EXPECT_EQ(reader.Started(), 2);
+        ASSERT_TRUE(ProcessUntil([&] { return reader.Started() == 2; }));
         EXPECT_EQ(reader.Running(), 2);
     }
 }
@@ -232,13 +232,27 @@ TEST_F(StartPictures, QuittingDoesNotWaitForARead)
     Store(*Context, {Theme, Stuck, {}, {}});
     Window.reset();
     TStuckReader reader(false);
-    int heldAtFirstFrame = -1;
+    int heldAtQuit = -1;
     const int code = AppMain(QStringList{"tovak"}, [&] {
-        heldAtFirstFrame = reader.Running();
-        QTimer::singleShot(0, qApp, [] { MainScreen->Key(Qt::Key_X, Qt::NoModifier); });
+        // The held read begins once the theme is taken, by the first frame or just after: the
+        // quit comes once it is going.
+        // Both timers go with the window.
+        auto* poll = new QTimer(MainScreen);
+        QObject::connect(poll, &QTimer::timeout, MainScreen, [&reader, &heldAtQuit, poll] {
+            if (reader.Running() == 0)
+                return;
+            heldAtQuit = reader.Running();
+            poll->stop();
+            MainScreen->Key(Qt::Key_X, Qt::NoModifier);
+        });
+        poll->start(10);
+        auto* hang = new QTimer(MainScreen);
+        hang->setSingleShot(true);
+        QObject::connect(hang, &QTimer::timeout, MainScreen, [] { MainScreen->Key(Qt::Key_X, Qt::NoModifier); });
+        hang->start(Hang);
     });
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(heldAtFirstFrame, 1);
+    EXPECT_EQ(heldAtQuit, 1);
     EXPECT_EQ(reader.Running(), 1) << "the quit waited for the read";
     EXPECT_EQ(MainScreen, nullptr);
 }
