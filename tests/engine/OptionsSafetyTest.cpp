@@ -361,7 +361,8 @@ TEST_F(OptionsTest, ASaveOfTheHallOfFameKeepsTheSettingsAnotherCopySaved)
             ExpectSettings(Read(), saved);
             ExpectSettings(*b, own);   // B goes on with what it read at start
 
-            // A's own save keeps B's heroes; so does B's player's, which writes B's settings.
+            // A's own save keeps B's heroes; so does B's player's, which changed no setting: B
+            // takes A's settings over.
             Enter(*a, 40, "Bea");
             a->SaveOptions();
             std::vector<std::string> expected{"60 East Opponent", "55 East Opponent", "40 Bea"};
@@ -371,9 +372,58 @@ TEST_F(OptionsTest, ASaveOfTheHallOfFameKeepsTheSettingsAnotherCopySaved)
             ExpectSettings(*reader, saved);
             b->SaveOptions();
             EXPECT_THAT(Hall(Read()), testing::ElementsAreArray(expected));
-            ExpectSettings(*reader, own);
+            ExpectSettings(*reader, saved);
+            ExpectSettings(*b, saved);
             EXPECT_THAT(Prompts, IsEmpty());
         }
+    }
+}
+
+TEST_F(OptionsTest, APlayersSaveWritesTheSettingsItChangedAndKeepsTheOthers)
+{
+    enum class TStart { Read, None };
+    for (const TStart start : {TStart::Read, TStart::None}) {
+        SCOPED_TRACE(start == TStart::Read ? "a file read at start" : "no file at start");
+        QDir(QString::fromStdString(Root + "user")).removeRecursively();
+        QDir(QString::fromStdString(Config)).removeRecursively();
+        if (start == TStart::Read)
+            WriteFile(User + UserOptionsName, OptionsFile(Named("Ann")).Data);
+        const std::string west = start == TStart::Read ? "Ann" : "West Opponent";
+        auto a = Load();
+        auto b = Load();
+        auto c = Load();
+
+        b->PlayerNames[0] = "Bee";
+        b->SaveOptions();
+        a->Speed = 3;
+        a->SaveOptions();
+        auto read = Load();
+        EXPECT_EQ(read->PlayerNames[0], "Bee");
+        EXPECT_EQ(read->Speed, 3);
+        // A holds what the file holds.
+        EXPECT_EQ(a->PlayerNames[0], "Bee");
+        EXPECT_EQ(a->Speed, 3);
+
+        // C read the West name at start and changes only the money.
+        EXPECT_EQ(c->PlayerNames[0], west);
+        c->InitialMoney = 75;
+        c->SaveOptions();
+        read = Load();
+        EXPECT_EQ(read->PlayerNames[0], "Bee");
+        EXPECT_EQ(read->Speed, 3);
+        EXPECT_EQ(read->InitialMoney, 75);
+        EXPECT_EQ(c->Speed, 3);
+
+        // Both change the same setting: the later save wins, the other settings stay.
+        a->PlayerNames[0] = "Aye";
+        a->SaveOptions();
+        b->PlayerNames[0] = "Bea";
+        b->SaveOptions();
+        read = Load();
+        EXPECT_EQ(read->PlayerNames[0], "Bea");
+        EXPECT_EQ(read->Speed, 3);
+        EXPECT_EQ(read->InitialMoney, 75);
+        EXPECT_THAT(Prompts, IsEmpty());
     }
 }
 
