@@ -75,20 +75,6 @@ bool Qualifies(const std::array<std::int32_t, HeroCount>& amounts, std::int32_t 
     return std::any_of(amounts.begin(), amounts.end(), [gain](std::int32_t a) { return a < gain; });
 }
 
-// An entry as the game and the High Hands dialog make one: into the place of the smallest.
-void Enter(TGameContext& c, std::int32_t amount, const std::string& name, std::int32_t kind)
-{
-    int index = 0;
-    for (int i = 0; i < HeroCount; ++i)
-        if (c.HeroAmounts[i] <= c.HeroAmounts[index])
-            index = i;
-    c.HeroAmounts[index] = amount;
-    if (c.HeroNames.size() <= static_cast<std::size_t>(index))
-        c.HeroNames.resize(static_cast<std::size_t>(index) + 1);
-    c.HeroNames[index] = name;
-    c.HeroKinds[index] = kind;
-}
-
 struct TFigures {
     int Steps = 0, OptionSaves = 0, HandEnds = 0, ComputerEntries = 0, PlayerEntries = 0, PlayerSaves = 0,
         HighHandsSaves = 0, Clears = 0, Restarts = 0, FullHalls = 0;

@@ -74,20 +74,6 @@ std::vector<std::string> Hall(const TGameContext& c)
     return out;
 }
 
-// An entry as the hand end or the High Hands dialog makes it: into the place of the smallest.
-void Enter(TGameContext& c, int amount, const std::string& name, int kind = HeroHuman)
-{
-    int index = 0;
-    for (int i = 0; i < HeroCount; ++i)
-        if (c.HeroAmounts[i] <= c.HeroAmounts[index])
-            index = i;
-    c.HeroAmounts[index] = amount;
-    if (c.HeroNames.size() <= static_cast<std::size_t>(index))
-        c.HeroNames.resize(static_cast<std::size_t>(index) + 1);
-    c.HeroNames[index] = name;
-    c.HeroKinds[index] = kind;
-}
-
 }
 
 TEST_F(OptionsTest, ASaveRefusesWhatIsNoRegularFileAndSaysSo)

@@ -308,6 +308,48 @@ TEST_F(Themes, SaveAfterSelectMakesItTheGamesThemeAndStoresIt)
     EXPECT_EQ(next.Theme->PicturePath, Pictures + "Dark.jpg");
 }
 
+TEST_F(Themes, SaveKeepsWhatAnotherCopySavedOfTheOtherSettings)
+{
+    // A second copy of the game, started on the same options file; its player renames West.
+    Context->SaveOptions();
+    Context->LoadOptions();
+    auto other = std::make_unique<TGameContext>(nullptr);
+    other->CommonFolder = Context->CommonFolder;
+    other->UserFolder = Context->UserFolder;
+    other->LoadOptions();
+    other->PlayerNames[0] = "Bee";
+    other->SaveOptions();
+
+    TTovTheme d(Context.get());
+    d.ChooseImage = [&](std::string& path, const std::string&) {
+        path = Pictures + "Dark.jpg";
+        return true;
+    };
+    EXPECT_EQ(Run(d,
+                  [&] {
+                      d.SelectButton.click();
+                      d.SaveButton.click();
+                  }),
+              1);
+    EXPECT_EQ(Context->PlayerNames[0], "Bee");
+    TGameContext next(nullptr);
+    next.CommonFolder = Context->CommonFolder;
+    next.UserFolder = Context->UserFolder;
+    ASSERT_TRUE(next.ReadOptionsFile(Context->UserOptionsPath, true));
+    EXPECT_EQ(next.PlayerNames[0], "Bee");
+    EXPECT_EQ(next.Theme->PicturePath, Pictures + "Dark.jpg");
+
+    // The other copy's next save of its own keeps the theme, and the other copy shows it.
+    other->Speed = 3;
+    other->SaveOptions();
+    EXPECT_EQ(other->Theme->PicturePath, Pictures + "Dark.jpg");
+    EXPECT_EQ(other->Theme->CellWidth, 200);
+    ASSERT_TRUE(next.ReadOptionsFile(Context->UserOptionsPath, true));
+    EXPECT_EQ(next.Theme->PicturePath, Pictures + "Dark.jpg");
+    EXPECT_EQ(next.Speed, 3);
+    EXPECT_TRUE(Prompts.empty());
+}
+
 TEST_F(Themes, EnterCancelsBeforeAChoiceAndSavesAfterIt)
 {
     // Before any choice Enter and Save both leave everything as it was.
