@@ -123,7 +123,9 @@ void OptionsCopies::Run(unsigned seed, int steps, TFigures& figures)
         TCopy& copy = copies[below(3)];
         TGameContext& c = *copy.Context;
         const int what = below(100);
-        if (copy.Dialog) {
+        if (copy.Dialog && what < 70) {
+            // The player is still typing the name.
+        } else if (copy.Dialog) {
             // The player enters the name and saves; the list is the one the dialog opened with.
             c.HeroAmounts = copy.DialogAmounts;
             c.HeroNames = copy.DialogNames;
@@ -146,8 +148,9 @@ void OptionsCopies::Run(unsigned seed, int steps, TFigures& figures)
             settings[s] = v;
             ++figures.OptionSaves;
         } else if (what < 75) {
-            // A hand end; amounts are told apart by their last three digits.
-            const std::int32_t gain = (1 + below(999)) * 1000 + step % 1000;
+            // A hand end; amounts are told apart by their last three digits. Small ones are the
+            // more frequent, so that a new entry is often the smallest of a full hall.
+            const std::int32_t gain = (1 + below(1 + below(999))) * 1000 + step % 1000;
             const bool player = below(3) == 0;
             const std::string name = "M" + std::to_string(++names);
             bool qualified = false;
