@@ -370,16 +370,9 @@ TEST_F(HighHands, AnEntryPushedOutOfTheDialogsListStaysWhileTheStoredHallHasRoom
     Hall({100, 90, 80, 70, 60, 50, 40, 30, 20, 10}, {"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9"});
     Context->SaveOptions();
     Context->LoadOptions();
-    const auto copy = [&] {
-        auto c = std::make_unique<TGameContext>(nullptr);
-        c->CommonFolder = Context->CommonFolder;
-        c->UserFolder = Context->UserFolder;
-        c->LoadOptions();
-        return c;
-    };
-    auto stale = copy();
+    auto stale = ContextSandbox::AnotherCopy(*Context);
     {
-        auto other = copy();
+        auto other = ContextSandbox::AnotherCopy(*Context);
         other->HeroAmounts[9] = 12;
         other->HeroNames[9] = "Yan";
         other->SaveOptions(TOptionsSave::Automatic);
@@ -400,7 +393,7 @@ TEST_F(HighHands, AnEntryPushedOutOfTheDialogsListStaysWhileTheStoredHallHasRoom
                       entry.Save();
                   }),
               1);
-    auto restarted = copy();
+    auto restarted = ContextSandbox::AnotherCopy(*Context);
     std::vector<std::string> hall;
     for (int i = 0; i < HeroCount; ++i)
         if (const THighHandEntry e = restarted->HeroEntry(i); e.Amount > 0)

@@ -424,10 +424,7 @@ TEST_F(OptionsDialog, SaveKeepsWhatAnotherCopySavedOfTheSettingsNotChangedHere)
     // A second copy of the game, started on the same options file.
     Context->SaveOptions();
     Context->LoadOptions();
-    auto other = std::make_unique<TGameContext>(nullptr);
-    other->CommonFolder = Context->CommonFolder;
-    other->UserFolder = Context->UserFolder;
-    other->LoadOptions();
+    auto other = ContextSandbox::AnotherCopy(*Context);
     {
         TTovOpts d(other.get());
         d.NameEdits[0].clear();

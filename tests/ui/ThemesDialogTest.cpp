@@ -56,6 +56,20 @@ protected:
         return result;
     }
 
+    // A run in which the player selects `picture` and saves; answers the result.
+    int SelectAndSave(const std::string& picture)
+    {
+        TTovTheme d(Context.get());
+        d.ChooseImage = [picture](std::string& path, const std::string&) {
+            path = picture;
+            return true;
+        };
+        return Run(d, [&] {
+            d.SelectButton.click();
+            d.SaveButton.click();
+        });
+    }
+
     static void PressEnter(QWidget& w)
     {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
@@ -286,17 +300,7 @@ TEST_F(Themes, SelectChangesOnlyThePreviewsAndCancelKeepsTheGamesTheme)
 
 TEST_F(Themes, SaveAfterSelectMakesItTheGamesThemeAndStoresIt)
 {
-    TTovTheme d(Context.get());
-    d.ChooseImage = [&](std::string& path, const std::string&) {
-        path = Pictures + "Dark.jpg";
-        return true;
-    };
-    EXPECT_EQ(Run(d,
-                  [&] {
-                      d.SelectButton.click();
-                      d.SaveButton.click();
-                  }),
-              1);
+    EXPECT_EQ(SelectAndSave(Pictures + "Dark.jpg"), 1);
     EXPECT_EQ(Context->Theme->PicturePath, Pictures + "Dark.jpg");
     EXPECT_EQ(Context->Theme->CellWidth, 200);
     EXPECT_TRUE(OptionsWritten());
@@ -313,24 +317,11 @@ TEST_F(Themes, SaveKeepsWhatAnotherCopySavedOfTheOtherSettings)
     // A second copy of the game, started on the same options file; its player renames West.
     Context->SaveOptions();
     Context->LoadOptions();
-    auto other = std::make_unique<TGameContext>(nullptr);
-    other->CommonFolder = Context->CommonFolder;
-    other->UserFolder = Context->UserFolder;
-    other->LoadOptions();
+    auto other = ContextSandbox::AnotherCopy(*Context);
     other->PlayerNames[0] = "Bee";
     other->SaveOptions();
 
-    TTovTheme d(Context.get());
-    d.ChooseImage = [&](std::string& path, const std::string&) {
-        path = Pictures + "Dark.jpg";
-        return true;
-    };
-    EXPECT_EQ(Run(d,
-                  [&] {
-                      d.SelectButton.click();
-                      d.SaveButton.click();
-                  }),
-              1);
+    EXPECT_EQ(SelectAndSave(Pictures + "Dark.jpg"), 1);
     EXPECT_EQ(Context->PlayerNames[0], "Bee");
     TGameContext next(nullptr);
     next.CommonFolder = Context->CommonFolder;
