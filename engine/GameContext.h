@@ -55,7 +55,8 @@ struct THighHandEntry {
 // Who saves the options, and so what the save may change in the user file when another running
 // copy of the game has saved its settings there since this copy last did.
 enum class TOptionsSave {
-    // The Save of Options or Themes: every setting as this copy holds it.
+    // The Save of Options or Themes: the settings this copy changed since it last read or wrote
+    // the file; every other one as the file holds it now, which this copy then takes over.
     ByPlayer,
     // The Save of High Hands: only the hall of fame; the settings stay as the file holds them.
     HallOfFameByPlayer,
@@ -159,6 +160,11 @@ public:
     void LoadOptions();
     // Writes the user options file and records it in the registry; says so when it cannot.
     void SaveOptions(TOptionsSave by = TOptionsSave::ByPlayer);
+    // The end of a hand: `enter` decides whether the hand enters the hall of fame, and makes a
+    // computer's entry, on the hall as the user file holds it now (merged in under the lock the
+    // save takes), so that room another running copy made counts. When it answers true, the hall
+    // is saved, as the game saves it, in the same turn.
+    void EnterHallOfFame(const std::function<bool()>& enter);
     // Stores RegOptions in the registry.
     void WriteRegOptions();
     bool ReadOptionsFile(const std::string& path, bool user);
@@ -167,9 +173,10 @@ public:
     bool ReadOptionFields(QIODevice& file, bool user);
     bool ReadString(std::string& target, QIODevice& file);
     // The hall of fame of an options file, leaving every setting of the context alone. With
-    // settingsEnd, also where the settings end: they are the bytes from the tag's end to there.
+    // settingEnds, also where each setting ends: the settings are the bytes from the tag's end
+    // to the last of them.
     bool ReadStoredHallOfFame(QIODevice& file, std::vector<THighHandEntry>& entries,
-                              std::int64_t* settingsEnd = nullptr);
+                              std::vector<std::int64_t>* settingEnds = nullptr);
     // Writes the tag and every field; false when any write was incomplete.
     bool WriteOptionFields(QIODevice& file);
     // The two parts of the fields after the tag: the settings, then the hall of fame.
@@ -200,6 +207,10 @@ public:
     // still holds them, no other copy has saved settings since, and a save of the hall of fame
     // alone writes this run's values, as when it runs alone.
     std::string OwnSettingsDigest;
+    // The settings' bytes as this run last read them in the user file or wrote them there (its
+    // own values at start when it read none): a setting that differs from them is one this run
+    // changed, which the player's save writes; the others it takes from the file.
+    std::string StoredSettings;
     // ---- end of options storage and saved-game files ----
 
     TTovScr* Owner = nullptr;

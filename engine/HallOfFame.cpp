@@ -25,6 +25,8 @@ TEntries Without(TEntries a, const TEntries& b)
     return a;
 }
 
+bool ByAmount(const THighHandEntry& a, const THighHandEntry& b) { return a.Amount < b.Amount; }
+
 void SetPlace(TGameContext& c, int i, const THighHandEntry& e)
 {
     c.HeroAmounts[i] = e.Amount;
@@ -54,6 +56,17 @@ void MergeHallOfFame(TGameContext& context, const std::vector<THighHandEntry>& s
     const TEntries disk = WithAmounts(onDisk);
     const TEntries here = HallOfFameEntries(context);
 
+    // Gone here since the file was read: cleared, unless a better entry took its place in a full
+    // list. Such an entry was pushed out only of this copy's list, which may be out of date: it
+    // stays as long as the stored hall has room for it.
+    const std::int32_t least = here.size() == static_cast<std::size_t>(HeroCount)
+        ? std::min_element(here.begin(), here.end(), ByAmount)->Amount
+        : 0;
+    TEntries cleared;
+    for (const THighHandEntry& e : Without(base, here))
+        if (e.Amount > least)
+            cleared.push_back(e);
+
     // Removed by the other copy: gone here as well, the last place holding it first.
     for (const THighHandEntry& gone : Without(base, disk)) {
         for (int i = HeroCount - 1; i >= 0; --i) {
@@ -64,8 +77,8 @@ void MergeHallOfFame(TGameContext& context, const std::vector<THighHandEntry>& s
         }
     }
 
-    // Added by the other copy, and not made here as well; the best first.
-    TEntries added = Without(Without(disk, Without(base, here)), HallOfFameEntries(context));
+    // Added by the other copy, or pushed out here, and not made here as well; the best first.
+    TEntries added = Without(Without(disk, cleared), HallOfFameEntries(context));
     std::stable_sort(added.begin(), added.end(),
                      [](const THighHandEntry& a, const THighHandEntry& b) { return a.Amount > b.Amount; });
     for (const THighHandEntry& e : added) {

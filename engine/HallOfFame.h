@@ -13,6 +13,8 @@ std::vector<THighHandEntry> HallOfFameEntries(const TGameContext& context);
 // copy removed (cleared, or pushed out) goes here too, unless this copy made it anew; an entry
 // that the other copy added is entered as the game enters one, into the place of the smallest
 // amount, as long as it is better than that. An entry made by both copies is kept once, and an
-// entry removed here (Clear Hands) does not come back. Places that do not change keep their order.
+// entry removed here (Clear Hands) does not come back; one that a better entry pushed out of this
+// copy's full list comes back as the other copy's do, when the file holds it and there is room.
+// Places that do not change keep their order.
 void MergeHallOfFame(TGameContext& context, const std::vector<THighHandEntry>& stored,
                      const std::vector<THighHandEntry>& onDisk);

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -101,10 +102,12 @@ std::string DigestOf(const QByteArray& bytes)
     return std::string(digest.begin(), digest.end());
 }
 
-// What a save needs of the options file on disk: its hall of fame and the bytes of its settings.
+// What a save needs of the options file on disk: its hall of fame, the bytes of its settings
+// and those of each setting.
 struct TStoredOptions {
     std::vector<THighHandEntry> Heroes;
     QByteArray Settings;
+    std::vector<QByteArray> Fields;
 };
 
 std::optional<TStoredOptions> ReadStoredOptions(TGameContext& c, const QByteArray& bytes)
@@ -113,11 +116,32 @@ std::optional<TStoredOptions> ReadStoredOptions(TGameContext& c, const QByteArra
     file.setData(bytes);
     file.open(QIODevice::ReadOnly);
     TStoredOptions stored;
-    std::int64_t settingsEnd = 0;
-    if (!c.ReadStoredHallOfFame(file, stored.Heroes, &settingsEnd))
+    std::vector<std::int64_t> ends;
+    if (!c.ReadStoredHallOfFame(file, stored.Heroes, &ends) || ends.empty())
         return std::nullopt;
-    stored.Settings = bytes.mid(OptionsTagSize, settingsEnd - OptionsTagSize);
+    std::int64_t start = OptionsTagSize;
+    for (const std::int64_t end : ends) {
+        stored.Fields.push_back(bytes.mid(start, end - start));
+        start = end;
+    }
+    stored.Settings = bytes.mid(OptionsTagSize, ends.back() - OptionsTagSize);
     return stored;
+}
+
+// A tag and an empty hall of fame around settings bytes: what the readers take.
+QByteArray FileAround(const QByteArray& settings)
+{
+    QByteArray bytes(OptionsTagSize, '\0');
+    bytes += settings;
+    const std::int32_t emptyHall[] = {1, 0};
+    bytes += QByteArray(reinterpret_cast<const char*>(emptyHall), sizeof emptyHall);
+    return bytes;
+}
+
+std::vector<QByteArray> SettingFields(TGameContext& c, const QByteArray& settings)
+{
+    const std::optional<TStoredOptions> stored = ReadStoredOptions(c, FileAround(settings));
+    return stored ? stored->Fields : std::vector<QByteArray>();
 }
 
 QByteArray SettingsOf(TGameContext& c)
@@ -129,11 +153,53 @@ QByteArray SettingsOf(TGameContext& c)
     return bytes;
 }
 
-enum class TSaveOutcome { Written, NotCreated, Failed, Refused };
+// The player's save: each setting as this copy changed it since it last read or wrote the file
+// (`base`), every other one as the file holds it now, which another running copy may have saved.
+QByteArray MergedSettings(TGameContext& c, const QByteArray& own, const std::vector<QByteArray>& onDisk)
+{
+    const std::vector<QByteArray> base = SettingFields(c, QByteArray::fromStdString(c.StoredSettings));
+    const std::vector<QByteArray> mine = SettingFields(c, own);
+    if (base.size() != mine.size() || onDisk.size() != mine.size())
+        return own;
+    QByteArray merged;
+    for (std::size_t i = 0; i < mine.size(); ++i)
+        merged += mine[i] == base[i] ? onDisk[i] : mine[i];
+    return merged;
+}
+
+// This copy takes over settings another copy saved: the values, and the pictures of paths that
+// changed.
+void TakeSettings(TGameContext& c, const QByteArray& settings)
+{
+    const std::array<std::string, 4> paths{c.Theme->PicturePath, c.TablePicturePath, c.PlayerPicturePath,
+                                           c.CardBackPath};
+    QBuffer file;
+    file.setData(FileAround(settings));
+    file.open(QIODevice::ReadOnly);
+    file.seek(OptionsTagSize);
+    c.ReadOptionFields(file, false);
+    GrlImgUt::TImgSettings& reader = *c.ImgSettings;
+    const auto reread = [&](const std::string& was, const std::string& path,
+                            std::unique_ptr<GrlImgUt::TDibImage>& picture) {
+        if (path == was)
+            return;
+        picture.reset();
+        if (!path.empty())
+            reader.ReadImageFile(path, picture, 0, 0, false);
+    };
+    reread(paths[1], c.TablePicturePath, c.TablePicture);
+    reread(paths[2], c.PlayerPicturePath, c.PlayerPicture);
+    reread(paths[3], c.CardBackPath, c.Theme->BackPicture);
+    if (c.Theme->PicturePath != paths[0])
+        c.Theme->LoadPicture(c.CommonFolder, c.UserFolder);
+}
+
+enum class TSaveOutcome { Written, Unchanged, NotCreated, Failed, Refused };
 
 // One save of the user file at `path`, under a lock beside it, so that running copies of the
 // game save one after the other.
-TSaveOutcome SaveOptionsTo(TGameContext& c, const std::string& path, TOptionsSave by)
+TSaveOutcome SaveOptionsTo(TGameContext& c, const std::string& path, TOptionsSave by,
+                           const std::function<bool()>& change)
 {
     const std::optional<std::string> target = SaveTargetOf(path);
     if (!target)
@@ -146,9 +212,11 @@ TSaveOutcome SaveOptionsTo(TGameContext& c, const std::string& path, TOptionsSav
     // or wrote, or one that another running copy made where this run found none at start (their
     // hall of fame is merged in), or the user file that could not be read, which only the
     // player's own saves replace, keeping it aside first; an automatic save leaves it, silently.
-    // A save of the hall of fame alone keeps the settings that another copy saved there since.
+    // A save of the hall of fame alone keeps the settings that another copy saved there since;
+    // the player's save keeps those that this copy has not changed.
     bool keepAside = false;
     std::optional<QByteArray> othersSettings;
+    std::optional<QByteArray> merged;
     const bool exists = IsRegularFile(*target);
     if (exists) {
         const bool known = *target == c.KnownOptionsFile;
@@ -160,9 +228,14 @@ TSaveOutcome SaveOptionsTo(TGameContext& c, const std::string& path, TOptionsSav
         const std::optional<QByteArray> bytes = ReadOptionsBytes(*target);
         const std::optional<TStoredOptions> stored = bytes ? ReadStoredOptions(c, *bytes) : std::nullopt;
         if (stored) {
-            MergeHallOfFame(c, known ? c.StoredHeroes : std::vector<THighHandEntry>(), stored->Heroes);
+            // This copy's hall now holds what the file holds: a save that fails after this must
+            // not take those entries for this copy's own at the next one.
+            MergeHallOfFame(c, c.StoredHeroes, stored->Heroes);
+            c.StoredHeroes = stored->Heroes;
             if (by != TOptionsSave::ByPlayer && DigestOf(stored->Settings) != c.OwnSettingsDigest)
                 othersSettings = stored->Settings;
+            if (by == TOptionsSave::ByPlayer)
+                merged = MergedSettings(c, SettingsOf(c), stored->Fields);
         } else if ((known || unreadable) && by != TOptionsSave::Automatic) {
             keepAside = true;
         } else if (unreadable) {
@@ -172,7 +245,11 @@ TSaveOutcome SaveOptionsTo(TGameContext& c, const std::string& path, TOptionsSav
         }
     }
 
-    const QByteArray settings = othersSettings ? *othersSettings : SettingsOf(c);
+    if (change && !change())
+        return TSaveOutcome::Unchanged;
+
+    const QByteArray own = SettingsOf(c);
+    const QByteArray settings = othersSettings ? *othersSettings : merged ? *merged : own;
     TSafeFile file(*target, exists ? TReplace::Allowed : TReplace::Never);
     if (!file.Open())
         return TSaveOutcome::NotCreated;
@@ -198,7 +275,46 @@ TSaveOutcome SaveOptionsTo(TGameContext& c, const std::string& path, TOptionsSav
     c.UnreadableOptionsFile.clear();
     c.StoredHeroes = HallOfFameEntries(c);
     c.OwnSettingsDigest = othersSettings ? std::string() : DigestOf(settings);
+    if (!othersSettings)
+        c.StoredSettings = settings.toStdString();
+    if (settings != own && !othersSettings)
+        TakeSettings(c, settings);
     return TSaveOutcome::Written;
+}
+
+// A save of the user file, the player told when it fails. `change`, when given, runs under the
+// save's lock once the stored hall of fame is merged in, and the save goes on only when it
+// answers true; when the file could not be consulted, it runs on this copy's own list.
+void SaveOptionsWith(TGameContext& c, TOptionsSave by, const std::function<bool()>& change)
+{
+    if (c.UserOptionsPath.empty())
+        c.UserOptionsPath = c.UserFolder + UserOptionsName;
+    MakeFolder(FolderOfPath(c.UserOptionsPath));
+
+    bool changed = false;
+    std::function<bool()> noted;
+    if (change)
+        noted = [&] {
+            changed = true;
+            return change();
+        };
+    const TSaveOutcome outcome = SaveOptionsTo(c, c.UserOptionsPath, by, noted);
+    if (outcome == TSaveOutcome::Unchanged || (change && !changed && !change()))
+        return;
+    // The user file that could not be read at start waits, unchanged, for the player's own save.
+    if (outcome == TSaveOutcome::Refused)
+        return;
+    if (outcome != TSaveOutcome::Written) {
+        PromptOK("Save Options failure! - " + DeQtf(c.UserOptionsPath));
+        return;
+    }
+    c.UserOptionsUnreadable = false;
+
+    if (const std::unique_ptr<RegKey> key = RegKey::Create(HKey::CurrentUser, OptionsKeyPath)) {
+        key->SetString(UserPathValue, c.UserOptionsPath);
+        const std::uint8_t one = 1;
+        key->SetBinary(SavedFlagValue, std::span<const std::uint8_t>(&one, 1));
+    }
 }
 
 }
@@ -239,6 +355,7 @@ void TGameContext::LoadOptions()
     AbsentOptionsFiles.clear();
     StoredHeroes.clear();
     OwnSettingsDigest.clear();
+    StoredSettings.clear();
     std::uint8_t savedFlag = 0;
     bool regOptionsValid = false;
 
@@ -314,8 +431,10 @@ void TGameContext::LoadOptions()
         if (bytes && ReadOptionsData(*this, *bytes, true)) {
             KnownOptionsFile = file;
             StoredHeroes = HallOfFameEntries(*this);
-            if (const std::optional<TStoredOptions> stored = ReadStoredOptions(*this, *bytes))
+            if (const std::optional<TStoredOptions> stored = ReadStoredOptions(*this, *bytes)) {
                 OwnSettingsDigest = DigestOf(stored->Settings);
+                StoredSettings = stored->Settings.toStdString();
+            }
         } else {
             UserOptionsUnreadable = true;
             UnreadableOptionsFile = file;
@@ -331,6 +450,11 @@ void TGameContext::LoadOptions()
         RegOptions.SizeLetter = SizeLetterForScreen();
         RegOptions.AltButtonLook = 0;
     }
+
+    // With no file read whole, this copy's settings count as read: a player's save of some then
+    // keeps the others that another copy saved meanwhile.
+    if (StoredSettings.empty())
+        StoredSettings = SettingsOf(*this).toStdString();
 
     if (OptionsDirty)
         SaveOptions(TOptionsSave::Automatic);
@@ -431,37 +555,43 @@ bool TGameContext::ReadOptionFields(QIODevice& file, bool user)
 }
 
 bool TGameContext::ReadStoredHallOfFame(QIODevice& file, std::vector<THighHandEntry>& entries,
-                                        std::int64_t* settingsEnd)
+                                        std::vector<std::int64_t>* settingEnds)
 {
     entries.clear();
     char tag[OptionsTagSize];
     if (!ReadBytes(file, tag, OptionsTagSize))
         return false;
     const std::int32_t version = VersionOfTag(tag);
-    // The settings are passed over in the order ReadOptionFields reads them.
+    // The settings are passed over in the order ReadOptionFields reads them, each end noted.
     std::string text;
     std::int32_t number = 0;
     std::uint32_t color = 0;
     char letter = 0;
     bool flag = false;
-    if (!ReadString(text, file) || !ReadInt32(file, number))
+    if (settingEnds)
+        settingEnds->clear();
+    const auto noted = [&](bool read) {
+        if (read && settingEnds)
+            settingEnds->push_back(file.pos());
+        return read;
+    };
+    const auto string = [&] { return noted(ReadString(text, file)); };
+    const auto int32 = [&] { return noted(ReadInt32(file, number)); };
+    const auto uint32 = [&] { return noted(ReadUInt32(file, color)); };
+    const auto boolean = [&] { return noted(ReadBool(file, flag)); };
+    if (!string() || !int32())
         return false;
     for (int seat = 0; seat < SeatCount; ++seat)
-        if (!ReadChar(file, letter) || !ReadString(text, file))
+        if (!noted(ReadChar(file, letter)) || !string())
             return false;
-    if (!ReadInt32(file, number) || !ReadInt32(file, number) || !ReadInt32(file, number)
-        || !ReadBool(file, flag) || !ReadBool(file, flag))
+    if (!int32() || !int32() || !int32() || !boolean() || !boolean())
         return false;
-    if (!ReadUInt32(file, color) || !ReadUInt32(file, color) || !ReadString(text, file)
-        || !ReadBool(file, flag))
+    if (!uint32() || !uint32() || !string() || !boolean())
         return false;
-    if (!ReadUInt32(file, color) || !ReadString(text, file) || !ReadBool(file, flag))
+    if (!uint32() || !string() || !boolean())
         return false;
-    if (!ReadUInt32(file, color) || !ReadUInt32(file, color) || !ReadString(text, file)
-        || !ReadBool(file, flag))
+    if (!uint32() || !uint32() || !string() || !boolean())
         return false;
-    if (settingsEnd)
-        *settingsEnd = file.pos();
     std::int32_t count = 0;
     if (!ReadInt32(file, number) || !ReadInt32(file, count))
         return false;
@@ -557,27 +687,17 @@ bool TGameContext::ResolvePicturePath(std::string& path, const std::string& subF
     return false;
 }
 
-void TGameContext::SaveOptions(TOptionsSave by)
+void TGameContext::SaveOptions(TOptionsSave by) { SaveOptionsWith(*this, by, {}); }
+
+void TGameContext::EnterHallOfFame(const std::function<bool()>& enter)
 {
-    if (UserOptionsPath.empty())
-        UserOptionsPath = UserFolder + UserOptionsName;
-    MakeFolder(FolderOfPath(UserOptionsPath));
-
-    const TSaveOutcome outcome = SaveOptionsTo(*this, UserOptionsPath, by);
-    // The user file that could not be read at start waits, unchanged, for the player's own save.
-    if (outcome == TSaveOutcome::Refused)
-        return;
-    if (outcome != TSaveOutcome::Written) {
-        PromptOK("Save Options failure! - " + DeQtf(UserOptionsPath));
+    // Without a file there is no stored hall to consult: this copy's list decides.
+    if (!IsRegularFile(UserOptionsPath.empty() ? UserFolder + UserOptionsName : UserOptionsPath)) {
+        if (enter())
+            SaveOptions(TOptionsSave::Automatic);
         return;
     }
-    UserOptionsUnreadable = false;
-
-    if (const std::unique_ptr<RegKey> key = RegKey::Create(HKey::CurrentUser, OptionsKeyPath)) {
-        key->SetString(UserPathValue, UserOptionsPath);
-        const std::uint8_t one = 1;
-        key->SetBinary(SavedFlagValue, std::span<const std::uint8_t>(&one, 1));
-    }
+    SaveOptionsWith(*this, TOptionsSave::Automatic, enter);
 }
 
 void TGameContext::WriteRegOptions()

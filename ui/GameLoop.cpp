@@ -95,14 +95,13 @@ void TTovScr::EndHand()
     std::string text = name + "~won that hand with~" + std::to_string(winner.Points) + " Points and "
         + std::to_string(winner.Gos) + " Gos~ ~" + name + " made $" + std::to_string(gain) + "!";
 
-    const bool qualifies = std::any_of(c.HeroAmounts.begin(), c.HeroAmounts.end(),
-                                       [gain](std::int32_t amount) { return amount < gain; });
-    const bool humanHero = qualifies && w == SeatHuman;
-    if (humanHero) {
-        text += "~ ~Congratulations!  Your Earnings qualify";
-        text += "~for the Tovak Hall of Heroes!";
-    } else if (qualifies && c.ComputerHeroes) {
-        text += "~ ~Yikes!  " + name + "~gets to enter the Tovak Hall of Heroes!";
+    // Decided on the hall as it is stored now: another running copy may have made room in it.
+    bool qualifies = false;
+    c.EnterHallOfFame([&] {
+        qualifies = std::any_of(c.HeroAmounts.begin(), c.HeroAmounts.end(),
+                                [gain](std::int32_t amount) { return amount < gain; });
+        if (!qualifies || w == SeatHuman || !c.ComputerHeroes)
+            return false;
         // The smallest amount goes: the last of equal positive ones, the first of the empty ones.
         int best = 999999999;
         int chosen = -1;
@@ -114,14 +113,21 @@ void TTovScr::EndHand()
                 chosen = i;
             }
         }
-        if (chosen >= 0) {
-            c.HeroAmounts[chosen] = gain;
-            if (c.HeroNames.size() <= static_cast<std::size_t>(chosen))
-                c.HeroNames.resize(static_cast<std::size_t>(chosen) + 1);
-            c.HeroNames[chosen] = name;
-            c.HeroKinds[chosen] = HeroMachine;
-            c.SaveOptions(TOptionsSave::Automatic);
-        }
+        if (chosen < 0)
+            return false;
+        c.HeroAmounts[chosen] = gain;
+        if (c.HeroNames.size() <= static_cast<std::size_t>(chosen))
+            c.HeroNames.resize(static_cast<std::size_t>(chosen) + 1);
+        c.HeroNames[chosen] = name;
+        c.HeroKinds[chosen] = HeroMachine;
+        return true;
+    });
+    const bool humanHero = qualifies && w == SeatHuman;
+    if (humanHero) {
+        text += "~ ~Congratulations!  Your Earnings qualify";
+        text += "~for the Tovak Hall of Heroes!";
+    } else if (qualifies && c.ComputerHeroes) {
+        text += "~ ~Yikes!  " + name + "~gets to enter the Tovak Hall of Heroes!";
         play("DRUMROLL");
     }
 

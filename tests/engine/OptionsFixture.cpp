@@ -70,6 +70,19 @@ TOptBytes OptionsFile(const TOptValues& v)
     return b;
 }
 
+void Enter(TGameContext& c, int amount, const std::string& name, int kind)
+{
+    int index = 0;
+    for (int i = 0; i < HeroCount; ++i)
+        if (c.HeroAmounts[i] <= c.HeroAmounts[index])
+            index = i;
+    c.HeroAmounts[index] = amount;
+    if (c.HeroNames.size() <= static_cast<std::size_t>(index))
+        c.HeroNames.resize(static_cast<std::size_t>(index) + 1);
+    c.HeroNames[index] = name;
+    c.HeroKinds[index] = kind;
+}
+
 void OptionsTest::SetUp()
 {
     Root = TestSupport::NewTempDir().toStdString() + "/";

@@ -41,6 +41,9 @@ struct TOptValues {
 // A whole options file as the program writes it, with every field end marked.
 TOptBytes OptionsFile(const TOptValues& v);
 
+// An entry as the hand end or the High Hands dialog makes it: into the place of the smallest.
+void Enter(TGameContext& c, int amount, const std::string& name, int kind = HeroHuman);
+
 class OptionsTest : public ::testing::Test {
 protected:
     void SetUp() override;

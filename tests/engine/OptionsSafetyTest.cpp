@@ -74,20 +74,6 @@ std::vector<std::string> Hall(const TGameContext& c)
     return out;
 }
 
-// An entry as the hand end or the High Hands dialog makes it: into the place of the smallest.
-void Enter(TGameContext& c, int amount, const std::string& name, int kind = HeroHuman)
-{
-    int index = 0;
-    for (int i = 0; i < HeroCount; ++i)
-        if (c.HeroAmounts[i] <= c.HeroAmounts[index])
-            index = i;
-    c.HeroAmounts[index] = amount;
-    if (c.HeroNames.size() <= static_cast<std::size_t>(index))
-        c.HeroNames.resize(static_cast<std::size_t>(index) + 1);
-    c.HeroNames[index] = name;
-    c.HeroKinds[index] = kind;
-}
-
 }
 
 TEST_F(OptionsTest, ASaveRefusesWhatIsNoRegularFileAndSaysSo)
@@ -361,7 +347,8 @@ TEST_F(OptionsTest, ASaveOfTheHallOfFameKeepsTheSettingsAnotherCopySaved)
             ExpectSettings(Read(), saved);
             ExpectSettings(*b, own);   // B goes on with what it read at start
 
-            // A's own save keeps B's heroes; so does B's player's, which writes B's settings.
+            // A's own save keeps B's heroes; so does B's player's, which changed no setting: B
+            // takes A's settings over.
             Enter(*a, 40, "Bea");
             a->SaveOptions();
             std::vector<std::string> expected{"60 East Opponent", "55 East Opponent", "40 Bea"};
@@ -371,9 +358,58 @@ TEST_F(OptionsTest, ASaveOfTheHallOfFameKeepsTheSettingsAnotherCopySaved)
             ExpectSettings(*reader, saved);
             b->SaveOptions();
             EXPECT_THAT(Hall(Read()), testing::ElementsAreArray(expected));
-            ExpectSettings(*reader, own);
+            ExpectSettings(*reader, saved);
+            ExpectSettings(*b, saved);
             EXPECT_THAT(Prompts, IsEmpty());
         }
+    }
+}
+
+TEST_F(OptionsTest, APlayersSaveWritesTheSettingsItChangedAndKeepsTheOthers)
+{
+    enum class TStart { Read, None };
+    for (const TStart start : {TStart::Read, TStart::None}) {
+        SCOPED_TRACE(start == TStart::Read ? "a file read at start" : "no file at start");
+        QDir(QString::fromStdString(Root + "user")).removeRecursively();
+        QDir(QString::fromStdString(Config)).removeRecursively();
+        if (start == TStart::Read)
+            WriteFile(User + UserOptionsName, OptionsFile(Named("Ann")).Data);
+        const std::string west = start == TStart::Read ? "Ann" : "West Opponent";
+        auto a = Load();
+        auto b = Load();
+        auto c = Load();
+
+        b->PlayerNames[0] = "Bee";
+        b->SaveOptions();
+        a->Speed = 3;
+        a->SaveOptions();
+        auto read = Load();
+        EXPECT_EQ(read->PlayerNames[0], "Bee");
+        EXPECT_EQ(read->Speed, 3);
+        // A holds what the file holds.
+        EXPECT_EQ(a->PlayerNames[0], "Bee");
+        EXPECT_EQ(a->Speed, 3);
+
+        // C read the West name at start and changes only the money.
+        EXPECT_EQ(c->PlayerNames[0], west);
+        c->InitialMoney = 75;
+        c->SaveOptions();
+        read = Load();
+        EXPECT_EQ(read->PlayerNames[0], "Bee");
+        EXPECT_EQ(read->Speed, 3);
+        EXPECT_EQ(read->InitialMoney, 75);
+        EXPECT_EQ(c->Speed, 3);
+
+        // Both change the same setting: the later save wins, the other settings stay.
+        a->PlayerNames[0] = "Aye";
+        a->SaveOptions();
+        b->PlayerNames[0] = "Bea";
+        b->SaveOptions();
+        read = Load();
+        EXPECT_EQ(read->PlayerNames[0], "Bea");
+        EXPECT_EQ(read->Speed, 3);
+        EXPECT_EQ(read->InitialMoney, 75);
+        EXPECT_THAT(Prompts, IsEmpty());
     }
 }
 

@@ -17,6 +17,15 @@ std::string Open(std::unique_ptr<TGameContext>& context)
     return root;
 }
 
+std::unique_ptr<TGameContext> AnotherCopy(const TGameContext& context)
+{
+    auto copy = std::make_unique<TGameContext>(nullptr);
+    copy->CommonFolder = context.CommonFolder;
+    copy->UserFolder = context.UserFolder;
+    copy->LoadOptions();
+    return copy;
+}
+
 void Close(std::unique_ptr<TGameContext>& context)
 {
     context.reset();

@@ -3,9 +3,14 @@
 
 #include "engine/OptionsStore.h"
 #include "platform/Registry.h"
+#include "platform/SafeFile.h"
+#include "ui/HighHandsDialog.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QTimer>
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -118,6 +123,122 @@ TEST_F(HandEnd, AComputerEntryKeepsTheSettingsAnotherCopySaved)
     EXPECT_EQ(restarted.PlayerNames[SeatWest], "Other West");
     EXPECT_EQ(restarted.InitialMoney, 500);
     EXPECT_EQ(restarted.HeroEntry(0), (THighHandEntry{10, Context->PlayerNames[SeatEast], HeroMachine}));
+}
+
+// The non-empty entries of a hall of fame, best first, as "amount name".
+std::vector<std::string> Hall(const TGameContext& c)
+{
+    std::vector<std::pair<int, std::string>> entries;
+    for (int i = 0; i < HeroCount; ++i)
+        if (const THighHandEntry e = c.HeroEntry(i); e.Amount > 0)
+            entries.emplace_back(e.Amount, e.Name);
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> out;
+    for (const auto& [amount, name] : entries)
+        out.push_back(std::to_string(amount) + " " + name);
+    return out;
+}
+
+void ClearHall(TGameContext& c)
+{
+    c.HeroNames.clear();
+    c.HeroAmounts.fill(0);
+    c.HeroKinds.fill(0);
+}
+
+// Three running copies on one full hall: B enters a hand in place of the smallest; this copy
+// saves its High Hands and so holds it; C, which never saw it, clears the hall. This copy's list
+// is full and out of date: the hall as stored decides, for the computer and for the player.
+TEST_F(HandEnd, AHandEntersTheHallAsItIsStoredNow)
+{
+    struct TCase {
+        int Seat, Points;
+        std::vector<std::string> Stored;
+    };
+    const TCase cases[] = {
+        // $14 would push only B's $12 out of this copy's list.
+        {SeatEast, 7, {"14 East Opponent", "12 Yan"}},
+        // $10 is less than all of this copy's list.
+        {SeatHuman, 5, {"12 Yan", "10 Zoe"}},
+    };
+    PrivateOptions();
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.Seat);
+        Window->NewGame();
+        ClearHall(*Context);
+        for (int i = 0; i < HeroCount; ++i) {
+            Context->HeroAmounts[i] = 100 - 10 * i;
+            Context->HeroNames.push_back("P" + std::to_string(i));
+            Context->HeroKinds[i] = HeroHuman;
+        }
+        Context->SaveOptions();
+        Context->LoadOptions();
+        TGameContext b(nullptr);
+        TGameContext c(nullptr);
+        ASSERT_EQ(b.UserOptionsPath, Context->UserOptionsPath);
+        b.HeroAmounts[9] = 12;
+        b.HeroNames[9] = "Yan";
+        b.HeroKinds[9] = HeroMachine;
+        b.SaveOptions(TOptionsSave::Automatic);
+        Context->SaveOptions(TOptionsSave::HallOfFameByPlayer);
+        ASSERT_EQ(Context->HeroEntry(9), (THighHandEntry{12, "Yan", HeroMachine}));
+        ClearHall(c);
+        c.SaveOptions(TOptionsSave::HallOfFameByPlayer);
+        ASSERT_THAT(Hall(TGameContext(nullptr)), testing::ElementsAre("12 Yan"));
+
+        // The player's entry, once the dialog is offered.
+        bool offered = false;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* d = dynamic_cast<THighHands*>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible())
+                return;
+            watch.stop();
+            offered = true;
+            d->NameField.setText("Zoe");
+            d->AddHand();
+            d->Save();
+        });
+        watch.start();
+        Won(t.Seat, t.Points, 0);
+        Window->EndHand();
+        watch.stop();
+        EXPECT_EQ(offered, t.Seat == SeatHuman);
+        EXPECT_THAT(Hall(TGameContext(nullptr)), testing::ElementsAreArray(t.Stored));
+        EXPECT_THAT(Hall(*Context), testing::ElementsAreArray(t.Stored));
+    }
+    EXPECT_THAT(OkPrompts, testing::IsEmpty());
+}
+
+// A save that fails after this copy took another's hero from the file: a third copy's Clear
+// Hands afterwards is not undone by this copy's next save.
+TEST_F(HandEnd, AFailedSaveBringsBackNoHeroClearedElsewhere)
+{
+    PrivateOptions();
+    ClearHall(*Context);
+    Context->SaveOptions();
+    Context->LoadOptions();
+    TGameContext a(nullptr);
+    a.HeroAmounts[0] = 50;
+    a.HeroNames = {"Axel"};
+    a.HeroKinds[0] = HeroHuman;
+    a.SaveOptions();
+
+    TSafeFile::FailSyncs(true);
+    Won(SeatEast, 5, 0);
+    Window->EndHand();
+    TSafeFile::FailSyncs(false);
+    ASSERT_EQ(OkPrompts.size(), 1u);
+    EXPECT_THAT(Hall(*Context), testing::ElementsAre("50 Axel", "10 East Opponent"));
+
+    TGameContext c(nullptr);
+    ClearHall(c);
+    c.SaveOptions(TOptionsSave::HallOfFameByPlayer);
+    Won(SeatWest, 6, 0);
+    Window->EndHand();
+    EXPECT_THAT(Hall(TGameContext(nullptr)), testing::ElementsAre("12 West Opponent", "10 East Opponent"));
+    EXPECT_EQ(OkPrompts.size(), 1u);
 }
 
 TEST_F(HandEnd, AComputerEntryLeavesAnUnreadableOptionsFileAlone)

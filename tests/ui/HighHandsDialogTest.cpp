@@ -364,6 +364,44 @@ TEST_F(HighHands, SaveKeepsTheSettingsAnotherCopySavedMeanwhile)
     EXPECT_THAT(Prompts, IsEmpty());
 }
 
+TEST_F(HighHands, AnEntryPushedOutOfTheDialogsListStaysWhileTheStoredHallHasRoom)
+{
+    // A full hall; another copy enters Yan in place of the smallest, and this copy learns of it.
+    Hall({100, 90, 80, 70, 60, 50, 40, 30, 20, 10}, {"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9"});
+    Context->SaveOptions();
+    Context->LoadOptions();
+    auto stale = ContextSandbox::AnotherCopy(*Context);
+    {
+        auto other = ContextSandbox::AnotherCopy(*Context);
+        other->HeroAmounts[9] = 12;
+        other->HeroNames[9] = "Yan";
+        other->SaveOptions(TOptionsSave::Automatic);
+    }
+    Context->SaveOptions(TOptionsSave::HallOfFameByPlayer);
+    ASSERT_EQ(Context->HeroEntry(9), (THighHandEntry{12, "Yan", 0}));
+
+    // The player's entry pushes Yan out of the dialog's list; meanwhile a copy that never saw
+    // Yan clears the hall.
+    THighHands entry(Context.get(), 15);
+    entry.NameField.setText("Zoe");
+    EXPECT_EQ(Run(entry,
+                  [&] {
+                      stale->HeroNames.clear();
+                      stale->HeroAmounts.fill(0);
+                      stale->SaveOptions(TOptionsSave::HallOfFameByPlayer);
+                      entry.AddHand();
+                      entry.Save();
+                  }),
+              1);
+    auto restarted = ContextSandbox::AnotherCopy(*Context);
+    std::vector<std::string> hall;
+    for (int i = 0; i < HeroCount; ++i)
+        if (const THighHandEntry e = restarted->HeroEntry(i); e.Amount > 0)
+            hall.push_back(std::to_string(e.Amount) + " " + e.Name);
+    EXPECT_THAT(hall, testing::UnorderedElementsAre("15 Zoe", "12 Yan"));
+    EXPECT_THAT(Prompts, IsEmpty());
+}
+
 TEST_F(HighHands, RunHighHandsTurnsInputOffMeanwhile)
 {
     Context->InputEnabled = true;

@@ -419,6 +419,31 @@ TEST_F(OptionsDialog, SaveWritesEveryChangeCancelNone)
     EXPECT_FALSE(StoredBlock());
 }
 
+TEST_F(OptionsDialog, SaveKeepsWhatAnotherCopySavedOfTheSettingsNotChangedHere)
+{
+    // A second copy of the game, started on the same options file.
+    Context->SaveOptions();
+    Context->LoadOptions();
+    auto other = ContextSandbox::AnotherCopy(*Context);
+    {
+        TTovOpts d(other.get());
+        d.NameEdits[0].clear();
+        Type(d.NameEdits[0], "Bee");
+        EXPECT_EQ(Run(d, [&] { d.SaveButton.click(); }), 1);
+    }
+    {
+        TTovOpts d(Context.get());
+        Choose(d.SpeedDrop, 3);
+        EXPECT_EQ(Run(d, [&] { d.SaveButton.click(); }), 1);
+    }
+    EXPECT_EQ(Context->PlayerNames[0], "Bee");
+    TGameContext reread(nullptr);
+    ASSERT_TRUE(reread.ReadOptionsFile(OptionsFile(), true));
+    EXPECT_EQ(reread.PlayerNames[0], "Bee");
+    EXPECT_EQ(reread.Speed, 3);
+    EXPECT_TRUE(Prompts.empty());
+}
+
 TEST_F(OptionsDialog, EnterCancelsBeforeAChangeAndSavesAfterOne)
 {
     {

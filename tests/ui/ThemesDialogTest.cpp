@@ -56,6 +56,20 @@ protected:
         return result;
     }
 
+    // A run in which the player selects `picture` and saves; answers the result.
+    int SelectAndSave(const std::string& picture)
+    {
+        TTovTheme d(Context.get());
+        d.ChooseImage = [picture](std::string& path, const std::string&) {
+            path = picture;
+            return true;
+        };
+        return Run(d, [&] {
+            d.SelectButton.click();
+            d.SaveButton.click();
+        });
+    }
+
     static void PressEnter(QWidget& w)
     {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
@@ -286,17 +300,7 @@ TEST_F(Themes, SelectChangesOnlyThePreviewsAndCancelKeepsTheGamesTheme)
 
 TEST_F(Themes, SaveAfterSelectMakesItTheGamesThemeAndStoresIt)
 {
-    TTovTheme d(Context.get());
-    d.ChooseImage = [&](std::string& path, const std::string&) {
-        path = Pictures + "Dark.jpg";
-        return true;
-    };
-    EXPECT_EQ(Run(d,
-                  [&] {
-                      d.SelectButton.click();
-                      d.SaveButton.click();
-                  }),
-              1);
+    EXPECT_EQ(SelectAndSave(Pictures + "Dark.jpg"), 1);
     EXPECT_EQ(Context->Theme->PicturePath, Pictures + "Dark.jpg");
     EXPECT_EQ(Context->Theme->CellWidth, 200);
     EXPECT_TRUE(OptionsWritten());
@@ -306,6 +310,35 @@ TEST_F(Themes, SaveAfterSelectMakesItTheGamesThemeAndStoresIt)
     next.UserFolder = Context->UserFolder;
     ASSERT_TRUE(next.ReadOptionsFile(Context->UserOptionsPath, true));
     EXPECT_EQ(next.Theme->PicturePath, Pictures + "Dark.jpg");
+}
+
+TEST_F(Themes, SaveKeepsWhatAnotherCopySavedOfTheOtherSettings)
+{
+    // A second copy of the game, started on the same options file; its player renames West.
+    Context->SaveOptions();
+    Context->LoadOptions();
+    auto other = ContextSandbox::AnotherCopy(*Context);
+    other->PlayerNames[0] = "Bee";
+    other->SaveOptions();
+
+    EXPECT_EQ(SelectAndSave(Pictures + "Dark.jpg"), 1);
+    EXPECT_EQ(Context->PlayerNames[0], "Bee");
+    TGameContext next(nullptr);
+    next.CommonFolder = Context->CommonFolder;
+    next.UserFolder = Context->UserFolder;
+    ASSERT_TRUE(next.ReadOptionsFile(Context->UserOptionsPath, true));
+    EXPECT_EQ(next.PlayerNames[0], "Bee");
+    EXPECT_EQ(next.Theme->PicturePath, Pictures + "Dark.jpg");
+
+    // The other copy's next save of its own keeps the theme, and the other copy shows it.
+    other->Speed = 3;
+    other->SaveOptions();
+    EXPECT_EQ(other->Theme->PicturePath, Pictures + "Dark.jpg");
+    EXPECT_EQ(other->Theme->CellWidth, 200);
+    ASSERT_TRUE(next.ReadOptionsFile(Context->UserOptionsPath, true));
+    EXPECT_EQ(next.Theme->PicturePath, Pictures + "Dark.jpg");
+    EXPECT_EQ(next.Speed, 3);
+    EXPECT_TRUE(Prompts.empty());
 }
 
 TEST_F(Themes, EnterCancelsBeforeAChoiceAndSavesAfterIt)
