@@ -119,6 +119,7 @@ TEST_F(StartUp, AThemePictureThatCannotBeReadGivesTheStandInAndTheWarning)
         Context->Theme->PicturePath = path;
         Context->SaveOptions();
         OpenWindow();
+        ASSERT_TRUE(UntilStartPicturesTaken());
         const TCardTheme& theme = *Context->Theme;
         EXPECT_EQ(theme.PicturePath, path);
         EXPECT_EQ(Window->ThemeOk, !endlessScans);
