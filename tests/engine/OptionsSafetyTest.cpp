@@ -6,12 +6,13 @@
 #include "platform/FileLock.h"
 #include "platform/Registry.h"
 #include "platform/SafeFile.h"
+#include "support/FileOpens.h"
 #include "support/SpecialFiles.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <atomic>
 #include <gmock/gmock.h>
 #include <thread>
 
@@ -456,20 +457,26 @@ TEST_F(OptionsTest, ASaveWaitsForTheSaveOfAnotherCopy)
     auto c = Load();
     c->SaveOptions();
     const std::string path = c->UserOptionsPath;
-    // Another copy is saving: it holds the lock beside the file for a while.
+    const QByteArray before = ReadFile(path);
+    // Another copy is saving: it holds the lock beside the file until this save has come back to
+    // the lock after finding it held (its second open of the lock file), and looks meanwhile.
     TFileLock other(path + ".lock");
     ASSERT_TRUE(other.Acquire(std::chrono::milliseconds(0)));
-    std::thread release([&other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    TFileOpens opens(path + ".lock");
+    std::atomic<bool> saved = false;
+    bool cameBack = false;
+    QByteArray during;
+    std::thread release([&] {
+        cameBack = opens.WaitFor(2, [&saved] { return saved.load(); });
+        during = ReadFile(path);
         other.Release();
     });
-    QElapsedTimer waited;
-    waited.start();
     c->PlayerNames[0] = "After";
     c->SaveOptions();
-    const qint64 elapsed = waited.elapsed();
+    saved = true;
     release.join();
-    EXPECT_GE(elapsed, 250);
+    EXPECT_TRUE(cameBack) << "the save did not wait for the lock";
+    EXPECT_EQ(during, before) << "written while the other copy held the lock";
     EXPECT_THAT(Prompts, IsEmpty());
     EXPECT_EQ(Load()->PlayerNames[0], "After");
 }

@@ -1,5 +1,6 @@
 #include "KitFixture.h"
 #include "kit/KpClose.h"
+#include "support/HangLimit.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -15,7 +16,7 @@ protected:
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, &dialog, [&dialog] { dialog.done(99); });
-        watchdog.start(5000);
+        watchdog.start(TestSupport::HangMs);
         return dialog.exec();
     }
 };

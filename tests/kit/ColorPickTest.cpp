@@ -6,6 +6,7 @@
 #include "look/SysColors.h"
 #include "look/UiGlobals.h"
 #include "platform/Prompt.h"
+#include "support/HangLimit.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -361,7 +362,7 @@ TEST_F(ColorPick, SelectAnswersOneAndEverythingElseTwo)
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, &p, [&p] { p.done(99); });
-        watchdog.start(8000);
+        watchdog.start(TestSupport::HangMs);
         EXPECT_EQ(p.exec(), c.Result);
         EXPECT_FALSE(p.isVisible());
     }
@@ -407,7 +408,7 @@ TEST_F(ColorPick, EnterInAnEditSelectsTheTypedColour)
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, &p, [&p] { p.done(99); });
-        watchdog.start(8000);
+        watchdog.start(TestSupport::HangMs);
         EXPECT_EQ(p.exec(), 1);
         EXPECT_EQ(p.CurrentColor, c.Chosen);
         EXPECT_EQ(Prompts, c.Prompts);

@@ -2,11 +2,13 @@
 // holder leaves behind, and waiting for a live one.
 #include "platform/FileLock.h"
 
+#include "support/FileOpens.h"
 #include "support/HangLimit.h"
 #include "support/SpecialFiles.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -110,13 +112,19 @@ TEST_F(FileLock, OneHolderAtATime)
     EXPECT_FALSE(first.Acquire(0ms));
 
     // A waiter gets the lock when the holder lets go, on a lock file of its own: the holder's
-    // went with it.
-    std::thread release([&second] {
-        std::this_thread::sleep_for(50ms);
+    // went with it. The holder lets go once the waiter has come back to the lock after finding
+    // it held, its second open of the file.
+    TFileOpens opens(Path);
+    std::atomic<bool> returned = false;
+    bool cameBack = false;
+    std::thread release([&] {
+        cameBack = opens.WaitFor(2, [&returned] { return returned.load(); });
         second.Release();
     });
     const bool got = first.Acquire(std::chrono::milliseconds(TestSupport::HangMs));
+    returned = true;
     release.join();
+    EXPECT_TRUE(cameBack) << "the waiter did not wait";
     EXPECT_TRUE(got);
     TFileLock third(Path);
     EXPECT_FALSE(third.Acquire(0ms));

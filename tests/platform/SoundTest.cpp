@@ -7,12 +7,10 @@
 #include <QAudioDevice>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QTemporaryDir>
-#include <QThread>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -132,13 +130,9 @@ TEST(Sound, TheBankTellsWhetherThereIsAnAudioDeviceAndPrintsNothing)
         EXPECT_EQ(bank.DeviceMissing(), QMediaDevices::audioOutputs().isEmpty());
         for (const std::string& name : GameSounds)
             bank.Play(name);
-        // The effects load in the background and report when they are ready.
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 1000) {
-            QCoreApplication::processEvents();
-            QThread::msleep(10);
-        }
+        // The effects load in the background and report when they are ready; what they report
+        // comes by the bank's end, which sees every load through before the module goes.
+        QCoreApplication::processEvents();
     }
     qInstallMessageHandler(previous);
     EXPECT_EQ(std::count(CapturedMessages.begin(), CapturedMessages.end(), "No audio device detected"), 0);

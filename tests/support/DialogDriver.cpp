@@ -110,9 +110,13 @@ QStringList ClippedTexts(const QWidget& panel)
     return clipped;
 }
 
-TWatchdog::TWatchdog(int limitMs)
+TWatchdog::TWatchdog(int limitMs, std::function<qint64()> now)
     : LimitMs(limitMs)
+    , Now(std::move(now))
 {
+    Clock.start();
+    if (!Now)
+        Now = [this] { return Clock.elapsed(); };
     // Seen when they show and when they hide, so that a dialog shown again starts afresh.
     QCoreApplication::instance()->installEventFilter(this);
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -140,17 +144,17 @@ bool TWatchdog::eventFilter(QObject* watched, QEvent* event)
 
 void TWatchdog::Shown(QDialog* dialog)
 {
-    Open.push_back({dialog, {}});
-    Open.back().Since.start();
+    Open.push_back({dialog, Now()});
 }
 
 void TWatchdog::Check()
 {
     std::vector<TOpen> hung;
+    const qint64 now = Open.empty() ? 0 : Now();
     std::erase_if(Open, [&](const TOpen& o) {
         if (!o.Dialog || !o.Dialog->isVisible())
             return true;
-        if (o.Since.elapsed() <= LimitMs)
+        if (now - o.Since <= LimitMs)
             return false;
         hung.push_back(o);
         return true;
@@ -159,7 +163,7 @@ void TWatchdog::Check()
         if (!o.Dialog)
             continue;
         ADD_FAILURE() << "a dialog was left open: " << o.Dialog->windowTitle().toStdString() << " (for "
-                      << o.Since.elapsed() << " ms)";
+                      << now - o.Since << " ms)";
         o.Dialog->reject();
     }
 }

@@ -84,9 +84,10 @@ QStringList ClippedTexts(const QWidget& panel);
 // Rejects, failing the test, every dialog that has stayed open longer than `limitMs` since it
 // was shown, so that a dialog that nobody handles does not block the whole run. Each dialog is
 // judged by its own time open: one shown a moment ago is left alone however long the test has run.
+// `now` (milliseconds) stands in for the wall clock, for the watchdog's own test.
 class TWatchdog : public QObject {
 public:
-    explicit TWatchdog(int limitMs = WatchTimeoutMs);
+    explicit TWatchdog(int limitMs = WatchTimeoutMs, std::function<qint64()> now = {});
     ~TWatchdog() override;
 
 protected:
@@ -98,9 +99,11 @@ private:
 
     struct TOpen {
         QPointer<QDialog> Dialog;
-        QElapsedTimer Since;
+        qint64 Since = 0;
     };
     int LimitMs;
+    QElapsedTimer Clock;
+    std::function<qint64()> Now;
     std::vector<TOpen> Open;
     QTimer Timer;
 };

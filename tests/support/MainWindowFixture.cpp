@@ -5,10 +5,13 @@
 #include "look/UiSizes.h"
 #include "platform/Prompt.h"
 #include "platform/Registry.h"
+#include "support/HangLimit.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <array>
 
 int TTestClock::Start(int periodMs, std::function<void()> tick)
@@ -40,6 +43,7 @@ void MainWindowTest::SetUp()
 {
     SetPromptHook([this](const std::string& text) { OkPrompts.push_back(text); });
     OpenWindow();
+    ASSERT_TRUE(UntilStartPicturesTaken());
 }
 
 void MainWindowTest::OpenWindow()
@@ -56,6 +60,24 @@ void MainWindowTest::OpenWindow()
     Context->Rng = &Random;
     // Nobody enters the hall of fame unless a test asks for it.
     Context->HeroAmounts.fill(1000000000);
+}
+
+bool MainWindowTest::UntilStartPicturesTaken()
+{
+    const auto pending = [this] {
+        for (int i = 0; i < StartPictureCount; ++i)
+            if (Context->StartPicturePending(static_cast<TStartPicture>(i)))
+                return true;
+        return false;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    // A late picture comes through the event loop, posted to the window.
+    while (pending() && waited.elapsed() < TestSupport::HangMs) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return !pending();
 }
 
 void MainWindowTest::TearDown()

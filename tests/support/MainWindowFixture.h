@@ -39,7 +39,12 @@ protected:
     void TearDown() override;
 
     // A new main window with a new context (the old one goes first), wired as above: a restart.
+    // Pictures of the start not read by the window's patience are still coming.
     void OpenWindow();
+    // Processes events until the window has taken every picture of its start, by its patience or
+    // late, so that what a test sees next is the same whichever side of the patience the reads
+    // ended on; false when one never came.
+    bool UntilStartPicturesTaken();
     // Saves the options of this test into the user's options file (in this test process's own
     // data folder), where a new context finds them; the file goes at the end of the test, so
     // later tests in the same process read what they would have read without it.

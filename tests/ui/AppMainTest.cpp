@@ -1,4 +1,5 @@
 // The program as a user starts it, and the picture of a game in progress.
+#include "support/DialogDriver.h"
 #include "support/HangLimit.h"
 #include "support/JpegFixture.h"
 #include "support/MainWindowFixture.h"
@@ -43,16 +44,14 @@ TEST(Program, MessageBoxesAreTitledWithTheProgramsName)
     InstallWidgetPresenters();
     SetPromptHook({});
     QString title;
-    QTimer::singleShot(50, qApp, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            title = box->windowTitle();
-            box->done(1);
-        }
+    DialogDriver::WhenShown<QMessageBox>([&title](QMessageBox& box) {
+        title = box.windowTitle();
+        box.done(1);
     });
-    // A watchdog, so that a box left open cannot hang the test.
-    QTimer::singleShot(8000, qApp, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->done(99);
+    // So that a box of another kind left open cannot hang the test.
+    QTimer::singleShot(TestSupport::HangMs, qApp, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
     });
     PromptOK("Game Load failure!");
     EXPECT_EQ(title, "Tovak");
@@ -120,6 +119,7 @@ TEST_F(StartUp, AThemePictureThatCannotBeReadGivesTheStandInAndTheWarning)
         Context->Theme->PicturePath = path;
         Context->SaveOptions();
         OpenWindow();
+        ASSERT_TRUE(UntilStartPicturesTaken());
         const TCardTheme& theme = *Context->Theme;
         EXPECT_EQ(theme.PicturePath, path);
         EXPECT_EQ(Window->ThemeOk, !endlessScans);

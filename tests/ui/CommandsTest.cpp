@@ -273,6 +273,7 @@ TEST_F(SoundSwitch, WithoutAnAudioDeviceThePlayerIsToldOnceWhenAGameHasSound)
 
     // Sound switched off before the game: told when it is switched on during the game.
     OpenWindow();
+    ASSERT_TRUE(UntilStartPicturesTaken());
     Prompts.Messages.clear();
     Sounds->NoDevice = true;
     Window->Bar.SoundsButton.click();
@@ -289,6 +290,7 @@ TEST_F(SoundSwitch, WithoutAnAudioDeviceThePlayerIsToldOnceWhenAGameHasSound)
     };
     Window->SaveGame();
     OpenWindow();
+    ASSERT_TRUE(UntilStartPicturesTaken());
     Prompts.Messages.clear();
     Sounds->NoDevice = true;
     Window->ChooseLoadPath = [](std::string&, const std::string&) { return false; };
@@ -303,6 +305,7 @@ TEST_F(SoundSwitch, WithoutAnAudioDeviceThePlayerIsToldOnceWhenAGameHasSound)
 
     // With a device, nothing is said.
     OpenWindow();
+    ASSERT_TRUE(UntilStartPicturesTaken());
     Prompts.Messages.clear();
     Window->NewGame();
     Window->Bar.SoundsButton.click();

@@ -352,6 +352,7 @@ TEST_P(StoredOnALargerScreen, TheStoredSizeOutlivesSavesAndRestartsAndComesBackO
     // A restart reads Super and starts at what fits the first screen; on this screen the same
     // size as before, and on the ultra-HD screen Super itself.
     OpenWindow();
+    ASSERT_TRUE(UntilStartPicturesTaken());
     EXPECT_EQ(Context->RegOptions.SizeLetter, 's');
     EXPECT_NE(UiSizeLetter, 's');
     MoveTo(GetParam().Screen);

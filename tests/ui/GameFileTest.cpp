@@ -99,6 +99,7 @@ TEST_F(GameFiles, AGameSavedMidHandLoadsBackIntoTheStartScreenAndOverAnotherGame
 
     // Restart: a new window on its start screen loads it.
     OpenWindow();
+    ASSERT_TRUE(UntilStartPicturesTaken());
     ShowAt(800, 600);
     OkPrompts.clear();
     ASSERT_TRUE(Window->StartScreen);
@@ -151,6 +152,7 @@ TEST_F(GameFiles, AFailedLoadLeavesWhateverRanAndItsTimerAsTheyWere)
 
     for (const bool inGame : {false, true}) {
         OpenWindow();
+        ASSERT_TRUE(UntilStartPicturesTaken());
         if (inGame) {
             Window->NewGame();
             Clock->Fire();

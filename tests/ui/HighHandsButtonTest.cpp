@@ -24,6 +24,7 @@ TEST_F(HighHandsButton, OpensTheListInViewModeAndRestoresTheTimer)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Where);
         OpenWindow();
+        ASSERT_TRUE(UntilStartPicturesTaken());
         Context->Speed = 1;
         if (c.Period != 100) {
             Window->NewGame();

@@ -173,6 +173,7 @@ TEST_F(Layout, TheMenuBarKeepsTheStandardFontAtEveryInterfaceSize)
     Context->RegOptions.SizeLetter = 'h';
     Context->WriteRegOptions();
     OpenWindow();
+    ASSERT_TRUE(UntilStartPicturesTaken());
     // On a desktop's screen, where Huge fits.
     const QScreen* desktop = TestScreens::Find({1920, 1080});
     ASSERT_NE(desktop, nullptr);

@@ -1,3 +1,4 @@
+#include "support/PaintLog.h"
 #include "support/UiSizeFixture.h"
 
 #include "engine/GameContext.h"
@@ -21,6 +22,26 @@ protected:
         DuringModal(
             delayMs, action, [&] { result = msg.exec(); }, watchdogMs);
         return result;
+    }
+
+    // Processes events until the shown message has been painted, which is when its close timer
+    // would start; false when it never was.
+    static bool UntilPainted(TGameMsg& msg)
+    {
+        TPaintLog log;
+        msg.installEventFilter(&log);
+        QElapsedTimer clock;
+        clock.start();
+        while (log.Areas.empty() && clock.elapsed() < TestSupport::HangMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        msg.removeEventFilter(&log);
+        return !log.Areas.empty();
+    }
+
+    // How many timers run for the message.
+    static int TimersOf(TGameMsg& msg)
+    {
+        return static_cast<int>(QAbstractEventDispatcher::instance()->registeredTimers(&msg).size());
     }
 };
 
@@ -163,15 +184,22 @@ TEST_F(GameMsg, ClosesByItselfAfterTheSeconds)
 
 TEST_F(GameMsg, WaitsForAKeyWhenTheOptionIsSet)
 {
+    // Judged after the first paint, where the message's second would start to run: no timer runs
+    // for it then, and it stays until the key.
     context.WaitForKey = true;
     TGameMsg msg(context, "Me~called STOP!", 1);
-    bool openAfterDelay = false;
-    const int result = Run(msg, 1600, [&] {
-        openAfterDelay = msg.isVisible();
+    bool painted = false, openAfterPaint = false;
+    int timers = -1;
+    const int result = Run(msg, 0, [&] {
+        painted = UntilPainted(msg);
+        openAfterPaint = msg.isVisible();
+        timers = TimersOf(msg);
         QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
         QCoreApplication::sendEvent(&msg, &key);
     });
-    EXPECT_TRUE(openAfterDelay);
+    EXPECT_TRUE(painted);
+    EXPECT_TRUE(openAfterPaint);
+    EXPECT_EQ(timers, 0);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(msg.TimerId, 0);
 }
@@ -179,12 +207,17 @@ TEST_F(GameMsg, WaitsForAKeyWhenTheOptionIsSet)
 TEST_F(GameMsg, ZeroSecondsWaitsToo)
 {
     TGameMsg msg(context, "x", 0);
-    bool open = false;
-    Run(msg, 1200, [&] {
+    bool painted = false, open = false;
+    int timers = -1;
+    Run(msg, 0, [&] {
+        painted = UntilPainted(msg);
         open = msg.isVisible();
+        timers = TimersOf(msg);
         msg.Close();
     });
+    EXPECT_TRUE(painted);
     EXPECT_TRUE(open);
+    EXPECT_EQ(timers, 0);
     EXPECT_EQ(msg.TimerId, 0);   // none was ever started
 }
 

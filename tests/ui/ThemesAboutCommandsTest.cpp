@@ -100,6 +100,7 @@ TEST_F(ThemesAndAbout, ASavedThemeIsOnTheBoardAtOnceAndAfterARestart)
 
     // A new start reads the saved options and loads that theme.
     OpenWindow();
+    ASSERT_TRUE(UntilStartPicturesTaken());
     EXPECT_EQ(Context->Theme->PicturePath, dark);
     EXPECT_TRUE(Window->ThemeOk);
     EXPECT_EQ(Context->Theme->CellWidth, 200);

@@ -1,6 +1,7 @@
 // The TIFF and DNG writer: pixels back through our reader, the file's directory read byte by
 // byte, and the Exif directory it appends checked with the distribution's tiffdump.
 #include "imgutil/formats/ByteOrder.h"
+#include "support/HangLimit.h"
 #include "support/PeakMemory.h"
 #include "support/PictureFixture.h"
 #include "support/WriterFixture.h"
@@ -91,7 +92,7 @@ protected:
         arguments << QString::fromStdString(path);
         QProcess dump;
         dump.start(tool, arguments);
-        EXPECT_TRUE(dump.waitForFinished(30000));
+        EXPECT_TRUE(dump.waitForFinished(TestSupport::HangMs));
         return QString::fromUtf8(dump.readAllStandardOutput());
     }
 

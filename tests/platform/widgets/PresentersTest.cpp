@@ -2,6 +2,7 @@
 // box with the plain text and one OK button.
 #include "platform/widgets/Presenters.h"
 #include "platform/Prompt.h"
+#include "support/DialogDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +18,16 @@ TEST(Presenters, ThePromptIsAMessageBoxWithThePlainTextAndOneOkButton)
     QString text;
     int buttons = 0;
     bool plain = false;
-    QTimer::singleShot(50, qApp, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        text = box->text();
-        plain = box->textFormat() == Qt::PlainText;
-        buttons = static_cast<int>(box->buttons().size());
-        box->button(QMessageBox::Ok)->click();
+    DialogDriver::WhenShown<QMessageBox>([&](QMessageBox& box) {
+        text = box.text();
+        plain = box.textFormat() == Qt::PlainText;
+        buttons = static_cast<int>(box.buttons().size());
+        box.button(QMessageBox::Ok)->click();
     });
-    // A watchdog, so that a box left open cannot hang the test.
-    QTimer::singleShot(8000, qApp, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->done(99);
+    // So that a box of another kind left open cannot hang the test.
+    QTimer::singleShot(TestSupport::HangMs, qApp, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
     });
     PromptOK("Save Options failure! - " + DeQtf("/tmp/<b>a&b</b>"));
     EXPECT_EQ(text, "Save Options failure! - /tmp/<b>a&b</b>");
