@@ -171,14 +171,15 @@ struct TJ2kLimits {
     static constexpr double HeaderSeconds = 2;
     static constexpr std::int64_t HeaderAddressBytes = std::int64_t{512} << 20;
     // Decoding: a start, then each unit of work and each byte of the file. A picture of one colour
-    // takes about 40 ns a unit (its samples), a lossless photograph about 0.3 us a byte beside
-    // that: a margin of two and a half, and more for a busy computer.
+    // takes about 35 ns a unit (its samples), a lossless photograph about 0.3 us a byte beside
+    // that: a margin of three, which a computer busy on every core (whose processor time then
+    // runs slower) still leaves room in.
     static constexpr double StartSeconds = 0.25;
-    static constexpr double SecondsPerWork = 100e-9;
+    static constexpr double SecondsPerWork = 120e-9;
     static constexpr double SecondsPerByte = 2e-6;
     // Whatever the count says, no more than this and a share for each byte: a flat colour page
-    // of A4 at 600 dpi reads within it.
-    static constexpr double FreeSeconds = 9;
+    // of A4 at 600 dpi (3.5 s) reads within it on a busy computer.
+    static constexpr double FreeSeconds = 12;
     static constexpr double HostileSecondsPerByte = 5e-6;
     // Its address space: the program and the library's code, then twice the memory counted.
     static constexpr std::int64_t BaseAddressBytes = std::int64_t{128} << 20;

@@ -41,7 +41,8 @@ public:
             THeaderReply header;
             std::memcpy(&header, Said.data(), sizeof header);
             const GrlImgUt::TShrink shrink = GrlImgUt::ShrinkToLimits(header.Width, header.Height, Limit, Limit);
-            if (!shrink.Fits)
+            // A picture no larger than the limit reads as it does at full size: once is enough.
+            if (!shrink.Fits || (Limit > 0 && !shrink.Shrunk))
                 return false;
             const TPlanRequest request{Plan, shrink.Width, shrink.Height, GrlImgUt::TDibImage::MaxSurfaceBytes};
             std::memcpy(data, &request, size);

@@ -2,20 +2,20 @@
 // whatever the helper does, the read fails cleanly, nothing is taken from what it sent beyond what
 // was asked for, and no process is left behind.
 #include "imgutil/formats/Jpeg2000Reader.h"
+#include "support/ChildrenTime.h"
 #include "support/HangLimit.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <stop_token>
 #include <string>
-#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -60,14 +60,6 @@ protected:
     // Gone and reaped: a process not yet waited for could still be signalled.
     static bool Gone(pid_t pid) { return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH; }
 
-    static double ChildrenSeconds()
-    {
-        rusage usage{};
-        ::getrusage(RUSAGE_CHILDREN, &usage);
-        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-            + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    }
-
     std::string Folder;
     std::string PidFile;
     GrlImgUt::TDibImage Image;
@@ -93,7 +85,7 @@ TEST_F(HelperProcess, AStopEndsTheHelperAtOnce)
     // The stop is asked once the helper decodes, which it then does without end, having counted
     // work enough for the most time any read gets; it is killed long before that would end it.
     std::stop_source source;
-    const double before = ChildrenSeconds();
+    const double before = TestSupport::ChildrenSeconds();
     std::future<bool> read = std::async(std::launch::async, [&] {
         return Read(Helper("works"), GrlImgUt::TReadStop(source.get_token()));
     });
@@ -105,5 +97,5 @@ TEST_F(HelperProcess, AStopEndsTheHelperAtOnce)
     ASSERT_EQ(read.wait_until(hang), std::future_status::ready);
     EXPECT_FALSE(read.get());
     EXPECT_TRUE(Gone(HelperId()));
-    EXPECT_LT(ChildrenSeconds() - before, 7.0);
+    EXPECT_LT(TestSupport::ChildrenSeconds() - before, 7.0);
 }
