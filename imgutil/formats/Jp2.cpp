@@ -181,6 +181,13 @@ struct TJ2kLimits {
     // of A4 at 600 dpi (3.5 s) reads within it on a busy computer.
     static constexpr double FreeSeconds = 12;
     static constexpr double HostileSecondsPerByte = 5e-6;
+    // And no more than the picture asked for takes: the library decodes at most twice its sides
+    // in every component (about 0.4 us a pixel) and goes through the file's bytes (a lossless
+    // photograph's preview, 7 ns a byte). A preview of a few kilobytes ends within half a second,
+    // whatever the file; one of a photograph of 40 MB within 1.3 s (it takes 0.3 s).
+    static constexpr double ShownSeconds = 0.5;
+    static constexpr double SecondsPerShownPixel = 1.5e-6;
+    static constexpr double SecondsPerShownByte = 20e-9;
     // Its address space: the program and the library's code, then twice the memory counted.
     static constexpr std::int64_t BaseAddressBytes = std::int64_t{128} << 20;
     // And with the surface the picture goes into, no more than this and a share for each byte of
@@ -189,20 +196,23 @@ struct TJ2kLimits {
     static constexpr std::int64_t FreeAddressBytes = std::int64_t{640} << 20;
     static constexpr std::int64_t AddressBytesPerByte = 4096;
 
-    static THelperLimits ForDecoding(const J2kWire::TPlanReply& plan, std::int64_t fileBytes,
-                                     std::int64_t surfaceBytes)
+    static THelperLimits ForDecoding(const J2kWire::TPlanReply& plan, std::int64_t fileBytes, std::int64_t pixels)
     {
-        const double counted = StartSeconds + static_cast<double>(plan.Work) * SecondsPerWork
-            + static_cast<double>(fileBytes) * SecondsPerByte;
-        const double most = FreeSeconds + static_cast<double>(fileBytes) * HostileSecondsPerByte;
+        const auto bytes = static_cast<double>(fileBytes);
+        const double counted =
+            StartSeconds + static_cast<double>(plan.Work) * SecondsPerWork + bytes * SecondsPerByte;
+        const double most = FreeSeconds + bytes * HostileSecondsPerByte;
+        const double shown =
+            ShownSeconds + static_cast<double>(pixels) * SecondsPerShownPixel + bytes * SecondsPerShownByte;
         THelperLimits limits;
-        limits.CpuSeconds = std::min(counted, most);
-        const std::int64_t bytes = std::min<std::int64_t>(plan.Bytes, std::int64_t{1} << 50);
+        limits.CpuSeconds = std::min({counted, most, shown});
+        const std::int64_t surfaceBytes = 3 * pixels;
+        const std::int64_t counts = std::min<std::int64_t>(plan.Bytes, std::int64_t{1} << 50);
         const std::int64_t mostBytes = fileBytes > (std::int64_t{1} << 40) / AddressBytesPerByte
             ? std::int64_t{1} << 40
             : FreeAddressBytes + fileBytes * AddressBytesPerByte;
         limits.AddressBytes =
-            std::min(BaseAddressBytes + 2 * bytes, std::max(mostBytes - surfaceBytes, BaseAddressBytes));
+            std::min(BaseAddressBytes + 2 * counts, std::max(mostBytes - surfaceBytes, BaseAddressBytes));
         return limits;
     }
 };
@@ -249,8 +259,8 @@ public:
             || reply.Work < 0 || reply.Bytes < 0)
             return false;
         const std::int64_t go = J2kWire::Go;
-        const std::int64_t surface = 3 * width * height;
-        return Process.SetLimits(TJ2kLimits::ForDecoding(reply, FileBytes, surface)) && Process.Send(&go, sizeof go);
+        return Process.SetLimits(TJ2kLimits::ForDecoding(reply, FileBytes, width * height))
+            && Process.Send(&go, sizeof go);
     }
 
     // The next piece, checked: false when the helper failed or sent what was not asked for.
