@@ -1,6 +1,7 @@
 #include "imgutil/formats/CodecModule.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 #include <filesystem>
 #include <system_error>
 
@@ -35,6 +36,17 @@ void* CodecModuleEntry(const std::string& fileName, const char* symbol)
             return entry;
     }
     return nullptr;
+}
+
+std::string CodecHelperPath(const std::string& fileName)
+{
+    for (const std::string& folder : CodecModuleFolders()) {
+        const std::filesystem::path path = std::filesystem::path(folder) / fileName;
+        std::error_code error;
+        if (path.is_absolute() && std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0)
+            return path.string();
+    }
+    return {};
 }
 
 }

@@ -1,8 +1,8 @@
 #pragma once
-// What the JPEG 2000 reader and writer (Jp2.cpp, Jp2Writer.cpp) and the OpenJPEG module
-// (imgutil/modules/OpenJpeg.cpp) share: a decoder that reads the headers first, so that the reader
-// can check the picture's size against its limits, and decodes only then, at the lowest resolution
-// the reader needs; and an encoder. No OpenJPEG type appears here.
+// What the JPEG 2000 reader and writer (Jp2.cpp, Jp2Writer.cpp) and the OpenJPEG code
+// (imgutil/modules/) share: a decoder that reads the headers first, so that the reader can check the
+// picture's size against its limits, and decodes only then, at the lowest resolution the reader
+// needs; and an encoder. No OpenJPEG type appears here.
 #include "imgutil/formats/FileSink.h"
 #include "imgutil/formats/RgbRows.h"
 
@@ -30,6 +30,15 @@ struct TJ2kComponent {
 // data ran out before it), or the library failed.
 enum class TJ2kBand { Decoded, Empty, Failed };
 
+// What decoding will cost, counted from the headers before the library sees them: the work (every
+// sample the library decodes, keeps and transforms, and its structures, in units of a sample), and
+// the library's memory at its peak in bytes.
+struct TJ2kCost {
+    std::int64_t Work = 0;
+    std::int64_t Bytes = 0;
+};
+
+// The decoder, which runs in the JPEG 2000 helper program (Jpeg2000Wire.h) and in its fuzz target.
 class TJpeg2000Decoder {
 public:
     virtual ~TJpeg2000Decoder() = default;
@@ -39,14 +48,16 @@ public:
     // was asked, when they declare a tile grid out of proportion, or more tiles than the file has
     // bytes for (every tile needs a tile-part header of its own).
     virtual bool ReadHeader(std::FILE* file, bool codestream) = 0;
-    // Has the library read the headers, to decode at the lowest resolution whose first component
-    // still has at least `width` x `height` samples (each level halves the sides), at most the full
-    // one; a stream that the file cuts short is decoded at full resolution, as far as it goes. False
-    // when decoding would take more work than the file's bytes can give (every component's samples
-    // at that resolution, a palette's columns, what the library keeps for each code-block, precinct
-    // and packet), more than `maxBytes` of the library's memory at its peak (the tile being decoded
-    // and the band it goes into), or when the library refuses the file.
-    virtual bool Start(std::int64_t width, std::int64_t height, std::int64_t maxBytes) = 0;
+    // Chooses the lowest resolution whose first component still has at least `width` x `height`
+    // samples (each level halves the sides), at most the full one, and counts what decoding it
+    // costs. False when it would take more work than the file's bytes can give (every component's
+    // samples at that resolution, a palette's columns, what the library keeps for each code-block,
+    // precinct and packet), or more than `maxBytes` of the library's memory for its pictures (the
+    // tile being decoded and the band it goes into).
+    virtual bool Plan(std::int64_t width, std::int64_t height, std::int64_t maxBytes) = 0;
+    virtual TJ2kCost Cost() const = 0;
+    // Has the library read the headers, set to the resolution planned; false when it refuses them.
+    virtual bool Start() = 0;
     // The picture decodes band by band, from the top left: a picture of one tile in one band (the
     // library decodes a tile in one call, and a part of it costs nearly as much), a picture of
     // several in bands of whole tiles, each decoded in a call of its own.
@@ -71,13 +82,11 @@ struct TJ2kEncoding {
     double Rate = 0;
 };
 
-// The module's entry points: a new decoder, owned by the caller, or null; and the encoder, which
-// writes the whole file into the empty `file` as the library goes, false when any step of the
-// library failed.
-using TJpeg2000DecoderFactory = TJpeg2000Decoder* (*)();
+// The module's entry point: the encoder, which writes the whole file into the empty `file` as the
+// library goes, false when any step of the library failed. Our own pixels are encoded in the
+// program's process; only decoding outside bytes goes to the helper program.
 using TJpeg2000Encoder = bool (*)(const TJ2kEncoding& encoding, TRgbRows& rows, TFileSink& file);
 inline constexpr char Jpeg2000ModuleFile[] = "libtovak-openjpeg.so";
-inline constexpr char Jpeg2000FactorySymbol[] = "TovakMakeJpeg2000Decoder";
 inline constexpr char Jpeg2000EncoderSymbol[] = "TovakEncodeJpeg2000";
 
 }

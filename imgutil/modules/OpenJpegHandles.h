@@ -15,4 +15,7 @@ struct TImageFree {
     void operator()(opj_image_t* image) const { opj_image_destroy(image); }
 };
 
+// The library's messages go nowhere.
+inline void Quiet(const char*, void*) {}
+
 }

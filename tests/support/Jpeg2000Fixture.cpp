@@ -13,8 +13,6 @@ namespace {
 
 using namespace GrlImgUt::OpenJpegHandles;
 
-void Quiet(const char*, void*) {}
-
 void Put16(std::vector<std::uint8_t>& bytes, unsigned value)
 {
     bytes.push_back(static_cast<std::uint8_t>(value >> 8));

@@ -1,5 +1,6 @@
 // The JPEG 2000 reader, on files that OpenJPEG's encoder writes here.
 #include "support/AllocationMeter.h"
+#include "support/ChildrenTime.h"
 #include "support/Jpeg2000Fixture.h"
 #include "support/PixelProbe.h"
 #include "support/ReaderFixture.h"
@@ -495,5 +496,43 @@ TEST_F(Jp2, FlatPagesRead)
             if (TAllocationMeter::Available()) {
                 EXPECT_LT(meter.Total(), FreeWorkBytes + surface) << c.Name << " " << limit;
             }
+        }
+}
+
+TEST_F(Jp2, WhateverTheLibraryDoesAFewKilobytesCostLittle)
+{
+    // Valid files on which the library spends seconds to minutes and gigabytes where it runs: most
+    // are refused by the count before it sees them, the one whose cost only its data shows (coding
+    // passes) is ended by the helper's limit of processor time, and a flat picture too large for
+    // its few bytes by the helper's address space. Whole and shrunk.
+    struct Case {
+        const char* Name;
+        bool Counted;   // refused before the library starts
+        bool ReadsShrunk;
+    } cases[] = {
+        // 100 layers of a byte, each walking 900,000 code-blocks of 4 x 4.
+        {"g5_L100_181B.j2k", true, false},
+        // 1000 layers of empty packets in precincts of one sample.
+        {"g2_emptypk_L1000_1B.j2k", true, false},
+        // 65535 layers in one byte.
+        {"m10_layers65535_1byte.j2k", true, false},
+        // 31 progression order changes over 80 components.
+        {"g3_poc31_rpcl_c80.j2k", true, false},
+        // 88 coding passes over each of 6400 code-blocks of 64 x 64, in 4 bytes each.
+        {"g1_passes88_len4_48KB.j2k", false, false},
+        // One flat tile of 11400 x 11400 in 97 bytes: within the work allowed, not the memory.
+        {"k2_flat11400_1tile.j2k", false, true},
+    };
+    for (const Case& c : cases)
+        for (const int limit : {0, 48}) {
+            const double before = TestSupport::ChildrenSeconds();
+            const bool reads = Load(Kept(c.Name), limit, limit);
+            EXPECT_EQ(reads, limit ? c.ReadsShrunk : false) << c.Name << " " << limit;
+            if (!reads) {
+                EXPECT_TRUE(Untouched()) << c.Name << " " << limit;
+            }
+            // The helper's processor time: a count is this program's own quick work; the library
+            // ends within the most any file of under 64 KB gets (12 s and a share of its bytes).
+            EXPECT_LT(TestSupport::ChildrenSeconds() - before, c.Counted ? 1.0 : 14.0) << c.Name << " " << limit;
         }
 }
