@@ -102,9 +102,9 @@ public:
     // most (with none, as long as they take): the table, player and card-back pictures into their
     // slots, and after a Later start the theme picture into the theme (TCardTheme::TakePicture).
     // A picture whose read did not end by then (even one that ended while an earlier picture was
-    // being taken) is left to its read: TakeLatePictures takes it once it is ready; meanwhile the colour is drawn for it, and a theme has its stand-in. False
-    // only when the theme picture was read and is unusable: that deserves the warning. Only the
-    // first call takes anything.
+    // being taken) is left to its read: TakeLatePictures takes it once it is ready; meanwhile the
+    // colour is drawn for it, and a theme has its stand-in. False only when the theme picture was
+    // read and is unusable: that deserves the warning. Only the first call takes anything.
     bool TakeStartPictures(std::optional<std::chrono::steady_clock::time_point> deadline);
     // Whether a picture of the start is still being read, or waits its turn.
     bool StartPicturePending(TStartPicture which) const;

@@ -2,10 +2,10 @@
 // Pictures read one after another on a helper thread of its own, so that no picture holds the
 // window while it starts, and no more than one picture is read at a time: each read begins once
 // the picture before it has been taken (or came to nothing), so that no answer waits beside the
-// next read. Each read works with
-// image settings of its own (a reader copy, which carries the stop) and fills a picture of its
-// own: nothing is shared with the thread that started them. A picture that is slow to read is
-// not given up: it is taken whenever it is ready, and the owner hears of each one as it arrives.
+// next read. Each read works with image settings of its own (a reader copy, which carries the
+// stop) and fills a picture of its own: nothing is shared with the thread that started them. A
+// picture that is slow to read is not given up: it is taken whenever it is ready, and the owner
+// hears of each one as it arrives.
 // The helper thread owns everything it works with and is never waited for: when the load goes,
 // the reads are asked to stop and the thread ends on its own, whenever the read going lets it.
 #include "engine/CardTheme.h"
