@@ -113,12 +113,10 @@ public:
     // The components of a piece.
     void Paint(const TJ2kPiece& piece, TDibImage& image)
     {
-        const int count = piece.Count;
-        const auto& Components = piece.Components;
-        const TJ2kComponent& first = Components[0];
+        const TJ2kComponent& first = piece.Components[0];
         std::array<const TJ2kComponent*, 3> sources{};
         for (int b = 0; b < 3; ++b) {
-            const TJ2kComponent& c = Components[static_cast<std::size_t>(count >= 3 ? 2 - b : 0)];
+            const TJ2kComponent& c = piece.Components[static_cast<std::size_t>(piece.Count >= 3 ? 2 - b : 0)];
             const bool usable = c.Samples && c.Width == first.Width && c.Height == first.Height;
             sources[static_cast<std::size_t>(b)] = usable ? &c : nullptr;
         }
@@ -244,8 +242,8 @@ public:
         if (!Process.Started() || !Process.Send(&command, sizeof command) || !Process.Receive(&reply, sizeof reply)
             || reply.Ok != 1 || reply.Width < 1 || reply.Height < 1)
             return false;
-        Width = width = reply.Width;
-        Height = height = reply.Height;
+        width = reply.Width;
+        height = reply.Height;
         return true;
     }
 
@@ -306,9 +304,7 @@ private:
         c.Signed = head.Signed == 1;
         if (!head.HasSamples)
             return true;
-        if (!decoded || head.FirstColumn < 0 || head.Columns < 1 || head.Columns > head.Width - head.FirstColumn
-            || head.FirstRow < 0 || head.Rows < 1 || head.Rows > head.Height - head.FirstRow
-            || head.Columns > J2kWire::PieceSamples || head.Rows > J2kWire::PieceSamples / head.Columns)
+        if (!decoded || !J2kWire::SamplesFit(head))
             return false;
         c.FirstColumn = head.FirstColumn;
         c.Columns = head.Columns;
@@ -324,7 +320,6 @@ private:
 
     THelperProcess Process;
     std::int64_t FileBytes = 0;
-    std::int64_t Width = 0, Height = 0;
 };
 
 }
@@ -346,7 +341,6 @@ bool ReadJpeg2000(const std::string& helper, std::FILE* file, bool codestream, T
     // The surface is made once the first piece is in, so that a file the library cannot decode
     // leaves the image as it was; the picture counts only once the helper ended well.
     std::optional<TBandPainter> painter;
-    TDibImage& picture = image;
     TJ2kPiece piece;
     while (client.Next(piece)) {
         if (piece.Kind == J2kWire::Ended)
@@ -354,16 +348,16 @@ bool ReadJpeg2000(const std::string& helper, std::FILE* file, bool codestream, T
         const TJ2kComponent& first = piece.Components[0];
         if (!painter) {
             painter.emplace(piece, shrink);
-            if ((piece.Kind == J2kWire::Decoded && !first.Samples) || !picture.Create(shrink.Width, shrink.Height, 0, 0))
+            if ((piece.Kind == J2kWire::Decoded && !first.Samples) || !image.Create(shrink.Width, shrink.Height, 0, 0))
                 return false;
-            picture.SourceWidth = static_cast<std::int32_t>(width);
-            picture.SourceHeight = static_cast<std::int32_t>(height);
+            image.SourceWidth = static_cast<std::int32_t>(width);
+            image.SourceHeight = static_cast<std::int32_t>(height);
         } else if (first.Width != painter->First.Width || first.Height != painter->First.Height) {
             return false;
         }
         // A band that the file holds nothing of stays black.
         if (piece.Kind == J2kWire::Decoded)
-            painter->Paint(piece, picture);
+            painter->Paint(piece, image);
     }
     return false;
 }

@@ -64,4 +64,13 @@ struct TComponentHead {
     std::int64_t HasSamples = 0;   // then Columns x Rows 32-bit samples follow, row after row
 };
 
+// Whether the samples a component's head announces lie within its size, a piece's worth at the
+// most: the reader takes no others, and the helper sends no others.
+inline bool SamplesFit(const TComponentHead& c)
+{
+    return c.FirstColumn >= 0 && c.Columns >= 1 && c.Columns <= c.Width - c.FirstColumn && c.FirstRow >= 0
+        && c.Rows >= 1 && c.Rows <= c.Height - c.FirstRow && c.Columns <= PieceSamples
+        && c.Rows <= PieceSamples / c.Columns;
+}
+
 }

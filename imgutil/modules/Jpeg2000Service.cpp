@@ -88,10 +88,6 @@ bool SendBand(const TJpeg2000Decoder& decoder, TPieceKind kind, TJ2kChannel& cha
     return true;
 }
 
-}
-
-namespace {
-
 bool Serve(TJpeg2000Decoder& decoder, std::FILE* file, bool codestream, TJ2kChannel& channel)
 {
     std::int64_t command = 0;

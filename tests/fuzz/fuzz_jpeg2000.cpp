@@ -112,9 +112,7 @@ private:
         FuzzCheck(c.Width > 0 && c.Height > 0);
         if (!c.HasSamples)
             return;
-        FuzzCheck(c.FirstColumn >= 0 && c.Columns > 0 && c.Columns <= c.Width - c.FirstColumn);
-        FuzzCheck(c.FirstRow >= 0 && c.Rows > 0 && c.Rows <= c.Height - c.FirstRow);
-        FuzzCheck(c.Columns <= PieceSamples && c.Rows <= PieceSamples / c.Columns);
+        FuzzCheck(SamplesFit(c));
         SamplesLeft = static_cast<std::size_t>(c.Columns * c.Rows) * sizeof(std::int32_t);
     }
 
