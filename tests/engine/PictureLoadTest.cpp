@@ -173,10 +173,15 @@ TEST(PictureLoad, APictureNotReadByTheDeadlineIsTakenWhenReadAndThoseAfterItWait
 TEST(PictureLoad, AReadThatEndsAfterTheDeadlineIsLeftForLaterAndTheNextWaitsForTheTake)
 {
     TReadNews news;
-    std::promise<void> letGo;
-    std::shared_future<void> held = letGo.get_future().share();
+    // Both reads are held: the first until the news are listened to, so that each answer is told
+    // exactly once (an answer that came before is told again by WhenRead).
+    std::promise<void> listening, letGo;
+    std::shared_future<void> first = listening.get_future().share(), held = letGo.get_future().share();
     std::atomic<bool> readAfter = false;
-    TPictureLoad load({[](std::stop_token) { return Made("theme.jpg", 12); },
+    TPictureLoad load({[first](std::stop_token) {
+                           first.wait();
+                           return Made("theme.jpg", 12);
+                       },
                        [held](std::stop_token) {
                            held.wait();
                            return Made("table.jpg", 14);
@@ -186,6 +191,7 @@ TEST(PictureLoad, AReadThatEndsAfterTheDeadlineIsLeftForLaterAndTheNextWaitsForT
                            return Made("player.jpg", 15);
                        }});
     load.WhenRead(news.Notify());
+    listening.set_value();
     ASSERT_TRUE(load.Take(0, TClock::now() + Hang).has_value());
     // The deadline passes while the second read is held; then it ends, and is told, before the
     // taker comes to it.
